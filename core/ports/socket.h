@@ -1,0 +1,37 @@
+#pragma once
+// The one socket of the program, as the check cycle sees it: it connects,
+// sends text, closes, and reports its events. The platform implements it.
+#include <string>
+#include <string_view>
+
+namespace prv {
+
+class SocketEvents {
+public:
+    virtual ~SocketEvents() = default;
+    virtual void onConnected() = 0;
+    // At most kMaxReceiveLength bytes per call; more arrive in further calls.
+    virtual void onDataAvailable(std::string data) = 0;
+    // The peer closed the connection, or an orderly close completed.
+    virtual void onClosed() = 0;
+    // A connection or transfer failure; no onClosed follows for it.
+    virtual void onError(int code, const std::string& text) = 0;
+};
+
+class Socket {
+public:
+    static constexpr int kMaxReceiveLength = 8192;
+    virtual ~Socket() = default;
+    virtual void setEvents(SocketEvents* events) = 0;
+    virtual void connectTo(const std::string& host, int port) = 0;
+    virtual void send(std::string_view bytes) = 0;
+    // Closes at once; no onClosed is raised.
+    virtual void abort() = 0;
+    // Orderly close; onClosed is raised when it has completed.
+    virtual void close() = 0;
+    virtual bool isOpen() const = 0;
+    // Number of the current connection, shown in the protocol log.
+    virtual int number() const = 0;
+};
+
+}  // namespace prv

@@ -1,0 +1,16 @@
+#pragma once
+// Facts about the machine that mail sent by the program mentions.
+#include <string>
+
+namespace prv {
+
+class SystemInfo {
+public:
+    virtual ~SystemInfo() = default;
+    // Name given in the SMTP greeting.
+    virtual std::string localHostName() const = 0;
+    // Operating-system text sent with mail to the author.
+    virtual std::string versionText() const = 0;
+};
+
+}  // namespace prv

@@ -1,0 +1,42 @@
+#pragma once
+// One entry per message: "<mailbox>-<tag>?<key>". The tag is the size text as
+// LIST gave it (with its leading blank); a tag beginning with "!" marks the
+// message for deletion at the next check. The key ("From" display line and
+// "Date" display line) recognises the message across checks. Entries of one
+// mailbox are contiguous and in message order.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace prv {
+
+class HeaderStore {
+public:
+    void append(std::string entry);
+    // Entry k (0-based) of mailbox m.
+    std::string getTag(int m, int k) const;
+    std::string getKey(int m, int k) const;
+    // Rewrites the entry as "m-tag?key"; without a key the present key stays.
+    void set(int m, int k, const std::string& tag, std::optional<std::string> key = std::nullopt);
+    void remove(int m, int k);
+    // Messages of mailbox m in the store.
+    int countOf(int m) const;
+
+    void clear();
+    bool empty() const;
+    int size() const;
+    // Entry i in its text form "m-tag?key" ("m-tag" before its key is set).
+    std::string entryText(int i) const;
+
+private:
+    // Checks add entries in mailbox order and read them back by (m, k), up to
+    // tens of thousands a check: lookups must not scan the whole store.
+    struct Entry {
+        int mailbox;
+        std::string tag;
+        std::optional<std::string> key;
+    };
+    std::vector<Entry> entries_;
+};
+
+}  // namespace prv

@@ -1,0 +1,28 @@
+#pragma once
+// The protocol log "prvln32a.log": every line sent and received, when the
+// program was started with "/logall".
+#include <string>
+#include <string_view>
+
+namespace prv {
+
+class Clock;
+
+class ProtocolLog {
+public:
+    ProtocolLog() = default;  // off
+    ProtocolLog(std::string path, const Clock* clock) : path_(std::move(path)), clock_(clock) {}
+
+    bool enabled() const { return clock_ != nullptr && !path_.empty(); }
+    // "hh:mm:ss TAG  nnnnn  text": the socket number right-aligned in 5 places.
+    void log(std::string_view tag, int socketNumber, std::string_view text) const;
+
+    static std::string formatLine(std::string_view time, std::string_view tag, int socketNumber,
+                                  std::string_view text);
+
+private:
+    std::string path_;
+    const Clock* clock_ = nullptr;
+};
+
+}  // namespace prv

@@ -1,0 +1,29 @@
+#pragma once
+// What a protocol session may do with its connection. The check cycle
+// implements it over the one socket; tests implement it as a transcript.
+#include <string_view>
+
+namespace prv {
+
+class SessionChannel {
+public:
+    virtual ~SessionChannel() = default;
+    // Sends the line followed by CR LF and logs it ("SND"; the secret of
+    // "PASS" and "APOP" masked). A line holding CR, LF or NUL is refused:
+    // nothing is sent and false is returned.
+    virtual bool sendLine(std::string_view line) = 0;
+    // Closes at once, without the session-closed handling.
+    virtual void closeNow() = 0;
+    // Closes in the orderly way; the session-closed handling follows.
+    virtual void closeOrderly() = 0;
+    virtual bool isOpen() const = 0;
+    // The session is over: go on with the next mailbox (deferred).
+    virtual void startNextMailbox() = 0;
+};
+
+// True when the text may travel inside one command or header line.
+inline bool isSingleLine(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+}  // namespace prv
