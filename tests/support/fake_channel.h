@@ -1,0 +1,48 @@
+#pragma once
+// A connection that records what a session did with it.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/session/session_channel.h"
+
+namespace prv::test {
+
+class FakeChannel : public SessionChannel {
+public:
+    bool sendLine(std::string_view line) override {
+        if (!isSingleLine(line)) {
+            refused.emplace_back(line);
+            return false;
+        }
+        sent.emplace_back(line);
+        return true;
+    }
+    void closeNow() override {
+        open = false;
+        ++closedNow;
+    }
+    void closeOrderly() override {
+        open = false;
+        ++closedOrderly;
+    }
+    bool isOpen() const override { return open; }
+    void startNextMailbox() override { ++nextMailboxCalls; }
+
+    // Lines sent since the last call.
+    std::vector<std::string> takeSent() {
+        std::vector<std::string> out(sent.begin() + static_cast<long>(taken), sent.end());
+        taken = sent.size();
+        return out;
+    }
+
+    std::vector<std::string> sent;
+    std::vector<std::string> refused;
+    std::size_t taken = 0;
+    bool open = true;
+    int closedNow = 0;
+    int closedOrderly = 0;
+    int nextMailboxCalls = 0;
+};
+
+}  // namespace prv::test
