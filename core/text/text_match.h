@@ -1,0 +1,18 @@
+#pragma once
+// Case-insensitive search and the filter-list match.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace prv {
+
+// 1-based position of needle in haystack compared without regard to case; 0 when absent.
+std::size_t findNoCase(std::string_view needle, std::string_view haystack);
+
+// True when some entry, non-empty after trimming blanks, occurs in the value
+// as a substring, compared without regard to case.
+bool listMatch(const std::vector<std::string>& list, std::string_view value);
+
+std::string trimBlanks(std::string_view text);
+
+}  // namespace prv
