@@ -19,6 +19,8 @@ public:
     virtual bool isOpen() const = 0;
     // The session is over: go on with the next mailbox (deferred).
     virtual void startNextMailbox() = 0;
+    // Number of the connection, shown in the protocol log.
+    virtual int socketNumber() const { return 0; }
 };
 
 // True when the text may travel inside one command or header line.
