@@ -6,13 +6,18 @@
 // mailbox are contiguous and in message order.
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+#include "core/session/ranked_slots.h"
 
 namespace prv {
 
 class HeaderStore {
 public:
     void append(std::string entry);
+    // The same without the text form: an entry "m-tag" or "m-tag?key".
+    void append(int m, std::string tag, std::optional<std::string> key = std::nullopt);
     // Entry k (0-based) of mailbox m.
     std::string getTag(int m, int k) const;
     std::string getKey(int m, int k) const;
@@ -30,13 +35,29 @@ public:
 
 private:
     // Checks add entries in mailbox order and read them back by (m, k), up to
-    // tens of thousands a check: lookups must not scan the whole store.
+    // tens of thousands a check: lookups must not scan the whole store. Each
+    // mailbox keeps its own entries; removed ones stay in place, and the
+    // ranked slots find the k-th that is left.
     struct Entry {
         int mailbox;
         std::string tag;
         std::optional<std::string> key;
     };
-    std::vector<Entry> entries_;
+    struct MailboxEntries {
+        std::vector<Entry> entries;
+        RankedSlots live;
+    };
+    // An appended text without "<number>-" is kept as it is and belongs to
+    // no mailbox.
+    static constexpr int kNoMailbox = -1;
+
+    const Entry* find(int m, int k) const;
+    Entry* find(int m, int k);
+    MailboxEntries& entriesOf(int m);
+
+    std::vector<MailboxEntries> mailboxes_;       // in the order they first appeared
+    std::unordered_map<int, std::size_t> blockOf_;  // mailbox -> index into mailboxes_
+    int size_ = 0;
 };
 
 }  // namespace prv

@@ -1,6 +1,7 @@
 #pragma once
 // What a protocol session may do with its connection. The check cycle
 // implements it over the one socket; tests implement it as a transcript.
+#include <string>
 #include <string_view>
 
 namespace prv {
@@ -22,6 +23,10 @@ public:
     // Number of the connection, shown in the protocol log.
     virtual int socketNumber() const { return 0; }
 };
+
+// The line as the protocol log shows it: "PASS xxxxxx" and "APOP xxxxxx"
+// stand for those two commands, whatever followed them.
+std::string maskedForLog(std::string_view line);
 
 // True when the text may travel inside one command or header line.
 inline bool isSingleLine(std::string_view text) {

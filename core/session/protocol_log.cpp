@@ -1,0 +1,31 @@
+#include "core/session/protocol_log.h"
+
+#include <cstdio>
+
+#include "core/base/date_time.h"
+#include "core/ports/clock.h"
+
+namespace prv {
+
+std::string ProtocolLog::formatLine(std::string_view time, std::string_view tag, int socketNumber,
+                                    std::string_view text) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%5d", socketNumber);
+    std::string line;
+    line.reserve(time.size() + tag.size() + text.size() + 16);
+    line.append(time).append(" ").append(tag).append("  ").append(number).append("  ").append(text);
+    return line;
+}
+
+void ProtocolLog::log(std::string_view tag, int socketNumber, std::string_view text) const {
+    if (!enabled()) return;
+    const std::string line =
+        formatLine(formatHourMinuteSecond(clock_->now()), tag, socketNumber, text) + "\n";
+    // Opened and closed for every line, so that the log survives a crash.
+    std::FILE* file = std::fopen(path_.c_str(), "ab");
+    if (file == nullptr) return;  // a log that cannot be written must not stop a check
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+}
+
+}  // namespace prv

@@ -1,0 +1,17 @@
+#include "core/session/session_channel.h"
+
+namespace prv {
+
+std::string maskedForLog(std::string_view line) {
+    // The log may be sent to a helper; it must not carry the password or the
+    // digest made from it.
+    for (std::string_view command : {std::string_view("PASS"), std::string_view("APOP")}) {
+        if (line.starts_with(command) &&
+            (line.size() == command.size() || line[command.size()] == ' ')) {
+            return std::string(command) + " xxxxxx";
+        }
+    }
+    return std::string(line);
+}
+
+}  // namespace prv

@@ -1,0 +1,62 @@
+#include "core/session/session_env.h"
+
+#include "core/ports/translator.h"
+
+namespace prv {
+namespace {
+
+std::string_view withoutLineEnd(std::string_view response) {
+    if (response.ends_with("\r\n")) return response.substr(0, response.size() - 2);
+    if (response.ends_with('\n') || response.ends_with('\r')) {
+        return response.substr(0, response.size() - 1);
+    }
+    return response;
+}
+
+// The mailbox's title line is the first of its lines, which run to the end
+// of the list while its session lasts: its own lines carry its code and its
+// message lines the code plus the message's position. Replacing simply the
+// last line would overwrite a message line when a session fails after it has
+// listed messages.
+int titleLineOf(const HeaderLines& lines, int mailbox) {
+    const int code = mailboxLineCode(mailbox);
+    int title = -1;
+    for (int i = lines.lastIndex(); i >= 0 && lines.code(i) >= code; --i) {
+        if (lines.code(i) == code) title = i;
+    }
+    return title >= 0 ? title : lines.lastIndex();
+}
+
+}  // namespace
+
+void reportSessionError(SessionEnv& env, SessionChannel& channel, int mailbox,
+                        std::string_view message, std::optional<std::string_view> response) {
+    // The web transport marks its session state as ended in error here once
+    // it exists; POP3 has no such state.
+
+    const int code = mailboxLineCode(mailbox);
+    const bool validMailbox =
+        mailbox >= 0 && static_cast<std::size_t>(mailbox) < env.model.mailboxes.size();
+    if (validMailbox && env.lines.size() > 0) {
+        const std::string name = env.model.mailboxes[static_cast<std::size_t>(mailbox)].sName.str();
+        env.lines.post(name + "  ( " + env.tr.translate("Error") + " )", code,
+                       titleLineOf(env.lines, mailbox));
+    }
+    env.lines.post(" ", code);
+    env.lines.post(env.tr.translate(message), code);
+    if (response) {
+        env.lines.post(env.tr.translate("Error") + ": " + env.tr.translate(withoutLineEnd(*response)),
+                       code);
+    }
+    env.lines.post(" ", code);
+
+    std::string logText(message);
+    logText.append(", ");
+    if (response) logText.append(*response);
+    env.log.log("MER", channel.socketNumber(), logText);
+
+    if (channel.isOpen()) channel.closeNow();
+    channel.startNextMailbox();
+}
+
+}  // namespace prv
