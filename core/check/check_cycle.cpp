@@ -1,0 +1,490 @@
+#include "core/check/check_cycle.h"
+
+#include <filesystem>
+
+#include "core/base/host_port.h"
+#include "core/base/working_set.h"
+#include "core/check/completion.h"
+#include "core/check/scheduler.h"
+#include "core/check/status_log.h"
+#include "core/text/text_match.h"
+
+namespace prv {
+namespace {
+
+// The idle counter wraps here (tenths of seconds).
+constexpr int kIdleWrap = 30000;
+constexpr int kSmtpTimeOut = 500;  // 50 seconds without socket activity
+constexpr int kNewsTimeOut = 200;  // 20 seconds
+constexpr int kIgnoredSocketError = 10038;
+constexpr int kDefaultPop3Port = 110;
+
+const char* unsupportedKindText(char k) {
+    switch (k) {
+        case kind::Hotmail: return "Checking Hotmail mailboxes is not supported yet.";
+        case kind::Yahoo: return "Checking Yahoo mailboxes is not supported yet.";
+        default: return "Checking Exchange mailboxes is not supported yet.";
+    }
+}
+
+std::string viewHeadersCaption(Translator& tr, const std::string& state) {
+    return tr.translate("View Headers") + " ( " + state + " )";
+}
+
+}  // namespace
+
+// The socket as the sessions see it: command lines with their log entries,
+// the two ways of closing, and the hand-over to the next mailbox.
+class CheckCycle::Channel final : public SessionChannel {
+public:
+    explicit Channel(CheckCycle& cycle) : cycle_(cycle) {}
+
+    bool sendLine(std::string_view line) override {
+        if (!isSingleLine(line)) return false;
+        std::string wire(line);
+        wire += "\r\n";
+        cycle_.d_.socket.send(wire);
+        if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
+        return true;
+    }
+    void closeNow() override { cycle_.d_.socket.abort(); }
+    void closeOrderly() override { cycle_.d_.socket.close(); }
+    bool isOpen() const override { return cycle_.d_.socket.isOpen(); }
+    void startNextMailbox() override {
+        cycle_.d_.loop.post([this] { cycle_.startNextMailbox(); });
+    }
+    int socketNumber() const override { return cycle_.d_.socket.number(); }
+
+private:
+    CheckCycle& cycle_;
+};
+
+CheckCycle::CheckCycle(CheckCycleDeps deps)
+    : d_(std::move(deps)),
+      channel_(std::make_unique<Channel>(*this)),
+      env_{d_.model, tally_, currentStore_, previousStore_, lines_, replies_, d_.log, d_.tr},
+      pop3_(env_, *channel_),
+      smtp_(*channel_, d_.model.settings, replies_, d_.system, d_.options, d_.clock),
+      news_() {
+    lines_.setSink(&d_.window);
+    d_.socket.setEvents(this);
+}
+
+CheckCycle::~CheckCycle() { d_.socket.setEvents(nullptr); }
+
+void CheckCycle::start() {
+    d_.window.setTrayHint(d_.tr.translate("Your mailbox hasn't been checked yet"));
+    if (!d_.model.firstRun) showIcon("nomail.ico");
+    checkingFrames_ = countFrames("prvlant");
+    mailFrames_ = countFrames("gotmail");
+    checkInSeconds(static_cast<long>(d_.model.settings.iWaitMinutes) * 60 + 2);
+}
+
+int CheckCycle::countFrames(const std::string& prefix) const {
+    int frames = 0;
+    for (int n = 0; n <= 9; ++n) {
+        std::error_code ec;
+        if (std::filesystem::exists(d_.programDir + prefix + std::to_string(n) + ".ico", ec)) {
+            frames = n;
+        }
+    }
+    return frames;
+}
+
+bool CheckCycle::dialUpOnline() {
+    return d_.model.settings.bUseDialup && d_.dialUp.isOnline();
+}
+
+void CheckCycle::checkNow() {
+    checkInSeconds(0);
+    checkRequested_ = true;
+}
+
+void CheckCycle::checkInSeconds(long seconds) {
+    const long interval = currentIntervalSeconds(d_.model.settings, dialUpOnline());
+    lastCheckTime_ = lastCheckForCheckIn(d_.clock.now(), interval, seconds);
+}
+
+void CheckCycle::tick() {
+    const SettingsRecord& s = d_.model.settings;
+    idleCounter_ += 3;
+    if (idleCounter_ > kIdleWrap) idleCounter_ = 0;
+
+    if (running_) {
+        if (checkingFrames_ > 0) {
+            checkingFrame_ = checkingFrame_ % checkingFrames_ + 1;
+            showIcon("prvlant" + std::to_string(checkingFrame_) + ".ico");
+        }
+        if (idleCounter_ >= s.iTimeOut * 10) {
+            idleCounter_ = 0;
+            const std::string reason = d_.tr.translate("TimeOut in server response.");
+            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
+            if (mode_ == SocketMode::MailboxCheck) abortSession(reason);
+        }
+        if (finishing_) complete();
+    } else {
+        const long interval = currentIntervalSeconds(s, dialUpOnline());
+        if (intervalElapsed(lastCheckTime_, d_.clock.now(), interval) || checkRequested_ ||
+            s.bScheduled) {
+            runSchedulerDecision();
+        }
+        if (s.bSuspendNoDial) {
+            const bool online = d_.dialUp.isOnline();
+            if (online && !wasDialUpOnline_) runSchedulerDecision();
+            wasDialUpOnline_ = online;
+        }
+        if (s.bLoopWav && !acknowledged_) {
+            soundCounter_ += 3;
+            if (soundCounter_ >= s.iLoopWav * 10) {
+                soundCounter_ = 0;
+                NotificationPlan again;
+                again.beep = s.bBeep;
+                if (!s.bBeep) again.soundQueue = lastSounds_;
+                d_.window.notify(again);
+            }
+        }
+        if (!acknowledged_ && s.bAnimatedIcons && !suspended_ && mailFrames_ > 0) {
+            mailFrame_ = mailFrame_ % mailFrames_ + 1;
+            showIcon("gotmail" + std::to_string(mailFrame_) + ".ico");
+        }
+    }
+
+    if (sendingMail_ && idleCounter_ >= kSmtpTimeOut) {
+        idleCounter_ = 0;
+        smtp_.timeOut();
+    }
+    if (mode_ == SocketMode::News && idleCounter_ >= kNewsTimeOut) {
+        idleCounter_ = 0;
+        news_.drop();
+        d_.socket.close();
+    }
+}
+
+void CheckCycle::runSchedulerDecision() {
+    if (finishing_) return;
+    if (!(checkRequested_ && !running_)) {
+        const bool dialOk = !d_.model.settings.bSuspendNoDial || d_.dialUp.isOnline();
+        if (suspended_ || running_ || d_.model.mailboxes.empty() || propertiesOpen_ ||
+            sendingMail_ || !dialOk) {
+            return;
+        }
+    }
+    const DateTime now = d_.clock.now();
+    if (!isCheckDue(d_.model.settings, now, checkRequested_)) return;
+    d_.model.settings.dLastCheck = now;
+    checkRequested_ = false;
+    running_ = true;
+    d_.loop.post([this] { beginCheck(); });
+}
+
+void CheckCycle::beginCheck() {
+    SettingsRecord& s = d_.model.settings;
+    d_.window.setCheckCaption(d_.tr.translate("Check &Mailboxes"));
+    tally_.clear();
+    lines_.clear();
+    d_.window.clearHeaderList();
+
+    if (s.bUseDialup) {
+        const std::string dialing = d_.tr.translate("Establishing ISP connection...");
+        d_.window.setCaption(viewHeadersCaption(d_.tr, dialing));
+        d_.window.setTrayHint(dialing);
+        showInfo(d_.tr.translate("Dialing your ISP..."));
+        const DialResult dial = d_.dialUp.connect(s.sDialUpEntry.str(),
+                                                  trimBlanks(s.sDialUpPassword.view()));
+        if (!dial.connected) {
+            lines_.post(dial.errorText, 0);
+            const std::string failed = d_.tr.translate("Couldn't establish ISP connection!") +
+                                       "  (" + formatHourMinute(d_.clock.now()) + ") )";
+            d_.window.setCaption(d_.tr.translate("View Headers") + " ( " + failed);
+            d_.window.setTrayHint(failed);
+            showIcon("nonet.ico");
+            complete();
+            if (s.iReDialTime > 0) checkInSeconds(static_cast<long>(s.iReDialTime) * 60);
+            return;
+        }
+        showInfo(d_.tr.translate("Connect."));
+        d_.loop.postDelayed(s.iWaitTime * 1000, [this] { beginWalk(); });
+        return;
+    }
+    beginWalk();
+}
+
+void CheckCycle::beginWalk() {
+    const std::string checking = d_.tr.translate("Checking for mail...");
+    d_.window.setCaption(viewHeadersCaption(d_.tr, checking));
+    d_.window.setTrayHint(checking);
+    mode_ = SocketMode::MailboxCheck;
+    idleCounter_ = 0;
+    currentMailbox_ = -1;
+    stopAfterMailbox_ = false;
+    previousStore_ = currentStore_;
+    currentStore_.clear();
+    startNextMailbox();
+}
+
+bool CheckCycle::currentMailboxValid() const {
+    return currentMailbox_ >= 0 && currentMailbox_ < static_cast<int>(d_.model.mailboxes.size());
+}
+
+void CheckCycle::startNextMailbox() {
+    if (currentMailbox_ == -2) return;
+    // The mailbox just checked counts for the sounds when its headers came.
+    if (currentMailboxValid() && d_.model.settings.bGetHeaders &&
+        currentStore_.countOf(currentMailbox_) > 0) {
+        ++tally_.mailboxesWithHeaders;
+        tally_.lastMailboxWithHeaders = currentMailbox_;
+    }
+    ++currentMailbox_;
+    if (stopAfterMailbox_ || currentMailbox_ >= static_cast<int>(d_.model.mailboxes.size())) {
+        pop3_.setStep(Pop3Step::CheckFinished);
+        previousStore_.clear();
+        finishing_ = true;
+        currentMailbox_ = -2;
+        stopAfterMailbox_ = true;
+        return;
+    }
+    handOver(currentMailbox_);
+}
+
+void CheckCycle::handOver(int m) {
+    MailboxRecord& box = d_.model.mailboxes[static_cast<std::size_t>(m)];
+    const int code = mailboxLineCode(m);
+    if (box.bDisabled) {
+        lines_.post(box.sName.str() + "  ( " + d_.tr.translate("Disabled") + " )", code);
+        lines_.post(" ", code);
+        lines_.post(" ", code);
+        d_.loop.post([this] { startNextMailbox(); });
+        return;
+    }
+    lines_.post(box.sName.str() + "  ( " + d_.tr.translate("Logging in...") + " )", code);
+
+    if (!isPop3Kind(box.cKind)) {
+        // Web and Exchange mailboxes are checked by modules that are not part
+        // of this program yet.
+        lines_.post(" ", code);
+        lines_.post(d_.tr.translate(unsupportedKindText(box.cKind)), code);
+        lines_.post(" ", code);
+        d_.loop.post([this] { startNextMailbox(); });
+        return;
+    }
+
+    HostPort server = splitHostPort(box.sServer.view(), kDefaultPop3Port);
+    if (box.cKind == kind::NetAddress && server.host.empty()) {
+        server = splitHostPort(d_.options.netAddressPop3Host, kDefaultPop3Port);
+    }
+    pop3_.begin(m);
+    d_.socket.connectTo(server.host, server.port);
+    if (d_.log.enabled()) {
+        d_.log.log("PCO", d_.socket.number(), server.host + ":" + std::to_string(server.port));
+    }
+}
+
+void CheckCycle::abortSession(const std::string& reason) {
+    if (pop3_.step() == Pop3Step::CheckFinished) return;
+    if (!currentMailboxValid()) return;
+    if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
+    pop3_.abort(reason);
+}
+
+// Socket events --------------------------------------------------------------
+
+void CheckCycle::onConnected() {
+    idleCounter_ = 0;
+    if (d_.log.enabled()) d_.log.log("CON", d_.socket.number(), "");
+    if (mode_ == SocketMode::News) channel_->sendLine(NewsFetch::kRequestLine);
+}
+
+void CheckCycle::onDataAvailable(std::string data) {
+    if (d_.log.enabled()) d_.log.log("REC", d_.socket.number(), data);
+    idleCounter_ = 0;
+    switch (mode_) {
+        case SocketMode::MailboxCheck:
+            if (!currentMailboxValid()) return;
+            pop3_.receive(data);
+            break;
+        case SocketMode::SendingMail:
+            smtp_.receive(data);
+            break;
+        case SocketMode::News:
+            news_.append(data);
+            break;
+        case SocketMode::Idle:
+            break;
+    }
+}
+
+void CheckCycle::onClosed() {
+    const int number = d_.socket.number();
+    if (number == lastClosedSocket_) return;
+    if (d_.log.enabled()) {
+        d_.log.log("CLO", number, "Last: " + std::to_string(lastClosedSocket_));
+    }
+    lastClosedSocket_ = number;
+    switch (mode_) {
+        case SocketMode::MailboxCheck:
+            if (currentMailboxValid()) pop3_.sessionClosed();
+            break;
+        case SocketMode::SendingMail:
+            d_.socket.abort();
+            sendingMail_ = false;
+            finishAfterCheck();
+            break;
+        case SocketMode::News:
+            finishNews();
+            break;
+        case SocketMode::Idle:
+            break;
+    }
+}
+
+void CheckCycle::onError(int code, const std::string& text) {
+    if (code == kIgnoredSocketError) return;
+    if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), text);
+    switch (mode_) {
+        case SocketMode::MailboxCheck:
+            abortSession(text);
+            break;
+        case SocketMode::News:
+            news_.drop();
+            mode_ = SocketMode::Idle;
+            showInfo(d_.tr.translate("Unable to retreive news."));
+            followUpAfterNews();
+            break;
+        case SocketMode::SendingMail:
+            // The conversation cannot go on; what was not sent stays queued.
+            sendingMail_ = false;
+            finishAfterCheck();
+            break;
+        case SocketMode::Idle:
+            break;
+    }
+}
+
+// Completion -------------------------------------------------------------------
+
+void CheckCycle::complete() {
+    const SettingsRecord& s = d_.model.settings;
+    completionTime_ = formatHourMinute(d_.clock.now());
+    finishing_ = false;
+    running_ = false;
+
+    const CheckStatus status = checkStatus(tally_, suspended_, d_.tr);
+    if (s.bCheckingLoggFile) {
+        appendStatusLog(d_.programDir + "prvln32.log", d_.clock.now(), status.text);
+    }
+    statusText_ = status.text + " (" + completionTime_ + ")";
+    importantChanged_ =
+        tally_.importantCount > 0 && tally_.importantCount != previousImportantCount_;
+
+    const NotificationPlan plan = planNotifications(d_.model, tally_, statusText_, d_.tr);
+    if (plan.markUnacknowledged) acknowledged_ = false;
+    lastSounds_ = plan.soundQueue;
+
+    if (const auto text =
+            emailNotificationText(s, tally_, previousImportantCount_, statusText_, d_.tr)) {
+        replies_.add(s.sEmailNotify.str(), *text);
+    }
+
+    d_.window.notify(plan);
+    soundCounter_ = 0;
+    previousImportantCount_ = tally_.importantCount;
+    lastCheckTime_ = d_.clock.now();
+
+    if (suspended_) {
+        d_.window.setTrayHint(d_.tr.translate("Parvolant is suspended!"));
+        showIcon("disabled.ico");
+    } else {
+        d_.window.setTrayHint(statusText_);
+        showIcon(status.icon);
+    }
+    d_.window.setCaption(viewHeadersCaption(d_.tr, statusText_));
+    d_.window.checkCompleted(statusText_);
+    trimWorkingSet();
+
+    followUpOnSocket();
+}
+
+void CheckCycle::followUpOnSocket() {
+    if (!tally_.serverAnswered) {
+        finishAfterCheck();
+    } else if (!d_.model.settings.bNews || newsFetched_) {
+        if (!replies_.empty()) {
+            d_.loop.post([this] { startSending(); });
+        } else {
+            finishAfterCheck();
+        }
+    } else {
+        mode_ = SocketMode::News;
+        d_.loop.post([this] { startNewsFetch(); });
+    }
+}
+
+void CheckCycle::startNewsFetch() {
+    showInfo(d_.tr.translate("Retreiving news..."));
+    newsFetched_ = true;
+    news_.begin();
+    idleCounter_ = 0;
+    const HostPort host = NewsFetch::newsServer(d_.options);
+    d_.socket.connectTo(host.host, host.port);
+}
+
+void CheckCycle::finishNews() {
+    mode_ = SocketMode::Idle;
+    d_.socket.abort();
+    showInfo(d_.tr.translate("News retreived."));
+    const NewsResult news = news_.finish(d_.model.settings.iLastNews);
+    if (news.show) {
+        d_.model.settings.iLastNews = news.number;
+        if (d_.saveSettings) d_.saveSettings();
+        d_.window.showNews(news.text);
+    }
+    news_.drop();
+    followUpAfterNews();
+}
+
+void CheckCycle::followUpAfterNews() {
+    if (!replies_.empty()) {
+        d_.loop.post([this] { startSending(); });
+    } else {
+        finishAfterCheck();
+    }
+}
+
+void CheckCycle::startSending() {
+    const HostPort server = SmtpSender::smtpServer(d_.model.settings);
+    if (server.host.empty()) {
+        // Nowhere to send: the queue would only grow with every check.
+        replies_ = ReplyQueue{};
+        finishAfterCheck();
+        return;
+    }
+    mode_ = SocketMode::SendingMail;
+    sendingMail_ = true;
+    idleCounter_ = 0;
+    smtp_.begin();
+    d_.socket.connectTo(server.host, server.port);
+}
+
+void CheckCycle::finishAfterCheck() {
+    mode_ = SocketMode::Idle;
+    d_.window.afterCheckFinished();
+}
+
+void CheckCycle::acknowledge() {
+    if (acknowledged_) return;
+    acknowledged_ = true;
+    const bool reset = d_.model.settings.bResetIcon || tally_.totalCount == 0;
+    showIcon(reset ? "nomail.ico" : "gotmail.ico");
+    soundCounter_ = 0;
+}
+
+void CheckCycle::showInfo(const std::string& text) {
+    if (d_.model.settings.bShowInfo) lines_.post(text, 0);
+}
+
+void CheckCycle::showIcon(const std::string& icon) {
+    trayIcon_ = icon;
+    d_.window.setTrayIcon(icon);
+}
+
+}  // namespace prv

@@ -1,0 +1,164 @@
+#pragma once
+// The engine of the mail checker: the 300 ms tick that decides when a check
+// is due, the walk over the mailboxes with one session at a time on the one
+// socket, the time-outs, and the completion with its follow-up of news and
+// queued mail on the same socket.
+//
+// Everything runs on the thread of the event loop; where the program once
+// started a short-lived thread or waited, the step is posted to the loop, so
+// the order of the steps is kept and no socket event is handled inside
+// another.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/news/news_fetch.h"
+#include "core/pop3/pop3_session.h"
+#include "core/ports/clock.h"
+#include "core/ports/dial_up.h"
+#include "core/ports/event_loop.h"
+#include "core/ports/main_window_sink.h"
+#include "core/ports/program_options.h"
+#include "core/ports/socket.h"
+#include "core/ports/system_info.h"
+#include "core/ports/translator.h"
+#include "core/session/check_tally.h"
+#include "core/session/header_lines.h"
+#include "core/session/header_store.h"
+#include "core/session/protocol_log.h"
+#include "core/settings/settings_model.h"
+#include "core/smtp/smtp_sender.h"
+
+namespace prv {
+
+// What the single socket is used for.
+enum class SocketMode { Idle = 0, MailboxCheck = 1, SendingMail = 2, News = 3 };
+
+struct CheckCycleDeps {
+    SettingsModel& model;
+    Socket& socket;
+    EventLoop& loop;
+    Clock& clock;
+    MainWindowSink& window;
+    Translator& tr;
+    DialUp& dialUp;
+    const SystemInfo& system;
+    const ProgramOptions& options;
+    const ProtocolLog& log;
+    std::string programDir;  // ends in "/": icons and the status log lie here
+    // Saves the settings (the news number); the caller honours FirstRun.
+    std::function<void()> saveSettings;
+};
+
+class CheckCycle : private SocketEvents {
+public:
+    static constexpr int kTickMilliseconds = 300;
+
+    explicit CheckCycle(CheckCycleDeps deps);
+    ~CheckCycle() override;
+    CheckCycle(const CheckCycle&) = delete;
+    CheckCycle& operator=(const CheckCycle&) = delete;
+
+    // Start-up: the first tray hint and icon, the animation frames, and the
+    // first check iWaitMinutes minutes and 2 seconds from now.
+    void start();
+    // One tick of the 300 ms timer.
+    void tick();
+
+    void checkNow();
+    void checkInSeconds(long seconds);
+    // The user acknowledged new mail (clicked the tray icon or the notice).
+    void acknowledge();
+
+    // Set by the window: checking suspended from the tray menu, and the
+    // properties dialog open (no automatic check starts meanwhile).
+    void setSuspended(bool suspended) { suspended_ = suspended; }
+    bool suspended() const { return suspended_; }
+    void setPropertiesOpen(bool open) { propertiesOpen_ = open; }
+
+    bool running() const { return running_; }
+    bool sendingMail() const { return sendingMail_; }
+    bool acknowledged() const { return acknowledged_; }
+    SocketMode socketMode() const { return mode_; }
+    const HeaderLines& lines() const { return lines_; }
+    HeaderStore& currentStore() { return currentStore_; }
+    const CheckTally& tally() const { return tally_; }
+    const ReplyQueue& replyQueue() const { return replies_; }
+    ReplyQueue& replyQueue() { return replies_; }
+    const std::string& statusText() const { return statusText_; }
+    bool importantChanged() const { return importantChanged_; }
+    const std::string& trayIcon() const { return trayIcon_; }
+    int checkingFrames() const { return checkingFrames_; }
+    int mailFrames() const { return mailFrames_; }
+
+private:
+    class Channel;
+
+    // SocketEvents
+    void onConnected() override;
+    void onDataAvailable(std::string data) override;
+    void onClosed() override;
+    void onError(int code, const std::string& text) override;
+
+    void runSchedulerDecision();
+    void beginCheck();
+    void beginWalk();
+    void startNextMailbox();
+    void handOver(int mailbox);
+    void abortSession(const std::string& reason);
+    void complete();
+    void followUpOnSocket();
+    void startNewsFetch();
+    void finishNews();
+    void followUpAfterNews();
+    void startSending();
+    void finishAfterCheck();
+
+    int countFrames(const std::string& prefix) const;
+    void showInfo(const std::string& text);
+    void showIcon(const std::string& icon);
+    bool dialUpOnline();
+    bool currentMailboxValid() const;
+
+    CheckCycleDeps d_;
+    std::unique_ptr<Channel> channel_;
+    HeaderLines lines_;
+    HeaderStore currentStore_;
+    HeaderStore previousStore_;
+    CheckTally tally_;
+    ReplyQueue replies_;
+    SessionEnv env_;
+    Pop3Session pop3_;
+    SmtpSender smtp_;
+    NewsFetch news_;
+
+    bool running_ = false;
+    bool checkRequested_ = false;
+    bool finishing_ = false;
+    bool stopAfterMailbox_ = false;
+    bool sendingMail_ = false;
+    bool newsFetched_ = false;
+    bool suspended_ = false;
+    bool propertiesOpen_ = false;
+    bool acknowledged_ = true;
+    bool wasDialUpOnline_ = false;
+    DateTime lastCheckTime_ = 0.0;
+    int idleCounter_ = 0;  // tenths of seconds since the last socket event
+    int soundCounter_ = 0;
+    SocketMode mode_ = SocketMode::Idle;
+    int currentMailbox_ = -2;  // -1 before the first mailbox, -2 after the last
+    int previousImportantCount_ = 0;
+    bool importantChanged_ = false;  // read by the pager call after the check
+    std::vector<std::string> lastSounds_;  // repeated until acknowledged
+    int lastClosedSocket_ = -1;
+    std::string completionTime_;
+    std::string statusText_;
+    std::string trayIcon_;
+    int checkingFrames_ = 0;
+    int mailFrames_ = 0;
+    int checkingFrame_ = 0;
+    int mailFrame_ = 0;
+};
+
+}  // namespace prv

@@ -1,0 +1,52 @@
+#include "core/check/scheduler.h"
+
+#include <cmath>
+
+namespace prv {
+
+bool intervalWindowOpen(const SettingsRecord& s, DateTime now) {
+    const int weekday = isoWeekday(now);
+    if (!s.bWeekends && weekday >= 6) return false;
+    const int hour = splitDateTime(now).hour;
+    return s.iStartTime <= hour && hour < s.iEndTime;
+}
+
+bool scheduledSlotDue(const SettingsRecord& s, DateTime now) {
+    const int day = isoWeekday(now) - 1;
+    if (!s.abScheduleDays[day]) return false;
+    const double time = timeOfDay(now);
+    // The last check counts only when it was today: a slot that fired a week
+    // ago on this weekday must fire again.
+    const bool lastCheckToday = std::floor(s.dLastCheck) == std::floor(now);
+    const double lastTime = timeOfDay(s.dLastCheck);
+    for (const DateTime slot : s.adScheduleTimes[day]) {
+        if (slot == 0.0) continue;
+        const double slotTime = timeOfDay(slot);  // a slot holds 1.0 + the time of day
+        const double since = time - slotTime;
+        if (since <= 0.0 || since >= kOneMinute) continue;
+        if (lastCheckToday && std::fabs(lastTime - slotTime) < kOneMinute) continue;
+        return true;
+    }
+    return false;
+}
+
+bool isCheckDue(const SettingsRecord& s, DateTime now, bool checkRequested) {
+    if (checkRequested) return true;
+    return s.bScheduled ? scheduledSlotDue(s, now) : intervalWindowOpen(s, now);
+}
+
+long currentIntervalSeconds(const SettingsRecord& s, bool dialUpOnline) {
+    const bool useDialTime = s.bUseDialup && s.iDialTime > 0 && !dialUpOnline;
+    return static_cast<long>(useDialTime ? s.iDialTime : s.iCheckTime) * 60L;
+}
+
+bool intervalElapsed(DateTime lastCheck, DateTime now, long intervalSeconds) {
+    return (now - lastCheck) * 86400.0 > static_cast<double>(intervalSeconds);
+}
+
+DateTime lastCheckForCheckIn(DateTime now, long intervalSeconds, long n) {
+    if (n > intervalSeconds) return now;
+    return now - static_cast<double>(intervalSeconds - n) * kOneSecond;
+}
+
+}  // namespace prv
