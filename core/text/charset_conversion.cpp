@@ -111,7 +111,10 @@ std::string charsetToUtf8(std::string_view bytes, std::string_view charset) {
     if (isPlainCharsetName(name)) {
         IconvToUtf8 converter{std::string(name)};
         if (converter.ok()) {
-            converter.convert(out, bytes);
+            // Some of iconv's converters pass malformed input through.
+            std::string converted;
+            converter.convert(converted, bytes);
+            appendRepairedUtf8(out, converted);
             return out;
         }
     }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/text/header_text.h"
+#include "core/text/utf8.h"
 
 namespace prv {
 namespace {
@@ -18,7 +19,9 @@ std::ostream& operator<<(std::ostream& os, const DecodeCase& c) { return os << c
 class DecodeHeaderText : public ::testing::TestWithParam<DecodeCase> {};
 
 TEST_P(DecodeHeaderText, GivesPlainUtf8) {
-    EXPECT_EQ(decodeHeaderText(GetParam().raw), GetParam().plain);
+    const std::string plain = decodeHeaderText(GetParam().raw);
+    EXPECT_EQ(plain, GetParam().plain);
+    EXPECT_TRUE(isValidUtf8(plain));
 }
 
 // "café" in UTF-8, and the same word as other charsets encode it.
@@ -52,6 +55,8 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"UnknownCharsetReadAsLatin1", "=?x-unknown?Q?caf=E9?=", kCafe},
         DecodeCase{"CharsetNameWithSlashNotUsed", "=?ISO-8859-1//IGNORE?Q?caf=E9?=", kCafe},
         DecodeCase{"InvalidUtf8BecomesReplacement", "=?UTF-8?Q?a=FFb?=", "a\xEF\xBF\xBD" "b"},
+        DecodeCase{"ConverterPassingMalformedInputRepaired", "=?UTF-8+?Q?He=F4=F4ld?=",
+                   "He\xEF\xBF\xBD\xEF\xBF\xBDld"},
         DecodeCase{"RawLatin1TextReadAsLatin1", "Re: caf\xE9", "Re: " + kCafe},
         DecodeCase{"QEqualsWithoutHexKept", "=?UTF-8?Q?1=2=?=", "1=2="},
         DecodeCase{"UnknownEncodingLeftAsIs", "=?UTF-8?X?abc?= x", "=?UTF-8?X?abc?= x"},
