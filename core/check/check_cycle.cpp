@@ -273,6 +273,7 @@ void CheckCycle::handOver(int m) {
         server = splitHostPort(d_.options.netAddressPop3Host, kDefaultPop3Port);
     }
     pop3_.begin(m);
+    ++tally_.serversTried;
     d_.socket.connectTo(server.host, server.port);
     if (d_.log.enabled()) {
         d_.log.log("PCO", d_.socket.number(), server.host + ":" + std::to_string(server.port));
@@ -406,6 +407,8 @@ void CheckCycle::complete() {
 
 void CheckCycle::followUpOnSocket() {
     if (!tally_.serverAnswered) {
+        // Also after a check that reached no server at all: news and mail
+        // wait for a check that did.
         finishAfterCheck();
     } else if (!d_.model.settings.bNews || newsFetched_) {
         if (!replies_.empty()) {

@@ -53,7 +53,9 @@ CheckStatus checkStatus(const CheckTally& tally, bool suspended, Translator& tr)
                   "gotmail.ico"};
     }
     if (suspended) status = {tr.translate("Parvolant is suspended!"), "disabled.ico"};
-    if (!tally.serverAnswered) {
+    // A check that contacted no server (no mailboxes, or all disabled) found
+    // an empty mailbox rather than a dead network.
+    if (tally.serversTried > 0 && !tally.serverAnswered) {
         status = {tr.translate("Couldn't connect to any POP3 server!"), "nonet.ico"};
     }
     return status;

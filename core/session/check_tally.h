@@ -8,6 +8,7 @@ namespace prv {
 struct CheckTally {
     bool newMail = false;         // some mailbox's count changed and is not zero
     bool serverAnswered = false;  // some server greeted with "+OK" (or a web page came)
+    int serversTried = 0;         // mailboxes whose server was contacted
     int importantCount = 0;
     int totalCount = 0;
     int mailboxesWithHeaders = 0;

@@ -1,0 +1,51 @@
+#include "tools/check/command_line.h"
+
+namespace prv {
+
+const char* const kCheckUsage =
+    "usage: prvln32-check [/logall] [SETTINGS_DIR]\n"
+    "       prvln32-check --export FILE [SETTINGS_DIR]\n"
+    "       prvln32-check --import FILE [SETTINGS_DIR]\n"
+    "\n"
+    "Checks every mailbox once, prints the header lines and the status.\n"
+    "Exit status: 0 mail waiting, 1 no mail, 2 no server answered,\n"
+    "3 bad or missing settings, 4 usage error.\n";
+
+std::optional<CheckCommand> parseCheckCommand(const std::vector<std::string>& args,
+                                              std::string& error) {
+    CheckCommand cmd;
+    std::vector<std::string> rest;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "/logall") {
+            cmd.logAll = true;
+        } else if (a == "--help" || a == "-h") {
+            cmd.action = CheckCommand::Action::Help;
+        } else if (a == "--export" || a == "--import") {
+            if (cmd.action == CheckCommand::Action::Export ||
+                cmd.action == CheckCommand::Action::Import) {
+                error = "only one of --export and --import may be given";
+                return std::nullopt;
+            }
+            if (i + 1 >= args.size()) {
+                error = a + " needs a file name";
+                return std::nullopt;
+            }
+            cmd.action = a == "--export" ? CheckCommand::Action::Export : CheckCommand::Action::Import;
+            cmd.file = args[++i];
+        } else if (a.size() > 1 && a[0] == '-') {
+            error = "unknown option " + a;
+            return std::nullopt;
+        } else {
+            rest.push_back(a);
+        }
+    }
+    if (rest.size() > 1) {
+        error = "more than one settings directory given";
+        return std::nullopt;
+    }
+    if (!rest.empty()) cmd.settingsDir = rest.front();
+    return cmd;
+}
+
+}  // namespace prv

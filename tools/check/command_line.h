@@ -1,0 +1,33 @@
+#pragma once
+// prvln32-check [/logall] [SETTINGS_DIR]
+// prvln32-check --export FILE [SETTINGS_DIR]
+// prvln32-check --import FILE [SETTINGS_DIR]
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace prv {
+
+struct CheckCommand {
+    enum class Action { Check, Export, Import, Help } action = Action::Check;
+    bool logAll = false;
+    std::string file;         // --export / --import
+    std::string settingsDir;  // empty: the default directory
+};
+
+// Exit statuses of the checker, for scripts.
+enum ExitStatus {
+    kMailWaiting = 0,
+    kNoMail = 1,
+    kNoServerAnswered = 2,
+    kBadSettings = 3,
+    kUsage = 4,
+};
+
+// nullopt (with the reason in `error`) when the arguments make no sense.
+std::optional<CheckCommand> parseCheckCommand(const std::vector<std::string>& args,
+                                              std::string& error);
+
+extern const char* const kCheckUsage;
+
+}  // namespace prv

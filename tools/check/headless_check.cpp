@@ -1,0 +1,142 @@
+#include "tools/check/headless_check.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "core/check/check_cycle.h"
+#include "core/settings/settings_store.h"
+#include "platform/language/language_library.h"
+#include "platform/options/program_options_file.h"
+#include "platform/paths/program_paths.h"
+#include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_socket.h"
+#include "platform/registry/file_registry.h"
+#include "platform/registry/win_ini.h"
+#include "platform/system/posix_system_info.h"
+#include "tools/check/headless_window.h"
+#include "tools/settings_text/settings_text.h"
+
+namespace prv {
+namespace {
+
+void printMessages(const std::vector<std::string>& messages) {
+    for (const std::string& m : messages) std::fprintf(stderr, "prvln32-check: %s\n", m.c_str());
+}
+
+bool readWholeFile(const std::string& path, std::string& text) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool writeWholeFile(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+    return static_cast<bool>(out);
+}
+
+// Everything a run works with, in the order it is built.
+struct Program {
+    std::string programDir = executableDirectory();
+    std::string dataDir = writableDirectoryFor(programDir);
+    SystemClock clock;
+    LanguageLibrary translator{programDir};
+    FileRegistry registry{FileRegistry::defaultPath()};
+    SettingsModel model;
+
+    std::string settingsDirFor(const CheckCommand& command) const {
+        return settingsDirectoryPath(command.settingsDir.empty() ? dataDir : command.settingsDir);
+    }
+
+    SettingsLoadResult load(SettingsStore& store) {
+        SettingsEnvironment env{&registry, readWinIni("intl", "sLanguage"), translator, clock, {}};
+        SettingsLoadResult result = store.load(model, env);
+        translator.setLanguage(model.settings.sLanguageDll.view());
+        return result;
+    }
+};
+
+int runCheck(Program& p, SettingsStore& store, bool logAll) {
+    const ProgramOptions options = loadProgramOptions(p.programDir);
+    const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
+    PosixSystemInfo system(p.translator);
+    NoDialUp dialUp;
+    QtSocket socket;
+    QtEventLoop loop;
+    HeadlessWindow window([] { QCoreApplication::exit(0); });
+
+    CheckCycle cycle(CheckCycleDeps{
+        p.model, socket, loop, p.clock, window, p.translator, dialUp, system, options, log,
+        p.dataDir, [&] {
+            if (p.model.firstRun) return;
+            printMessages(store.save(p.model).messages);
+        }});
+    cycle.start();
+    cycle.checkNow();
+
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&cycle] { cycle.tick(); });
+    ticker.start(CheckCycle::kTickMilliseconds);
+    QCoreApplication::exec();
+
+    for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
+    std::printf("%s\n", window.status.c_str());
+    if (!window.news.empty()) std::printf("\n%s\n", window.news.c_str());
+    std::fflush(stdout);
+
+    const CheckTally& tally = cycle.tally();
+    if (tally.serversTried > 0 && !tally.serverAnswered) return kNoServerAnswered;
+    return tally.totalCount > 0 ? kMailWaiting : kNoMail;
+}
+
+}  // namespace
+
+int runHeadless(const CheckCommand& command) {
+    Program p;
+    SettingsStore store(p.settingsDirFor(command), p.translator);
+    const SettingsLoadResult loaded = p.load(store);
+    printMessages(loaded.messages);
+
+    switch (command.action) {
+        case CheckCommand::Action::Export: {
+            if (!writeWholeFile(command.file, exportSettingsText(p.model))) {
+                std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
+                return kBadSettings;
+            }
+            return 0;
+        }
+        case CheckCommand::Action::Import: {
+            std::string text;
+            if (!readWholeFile(command.file, text)) {
+                std::fprintf(stderr, "prvln32-check: cannot read %s\n", command.file.c_str());
+                return kBadSettings;
+            }
+            const SettingsTextResult imported = importSettingsText(text, p.model, p.clock);
+            if (!imported.ok()) {
+                std::fprintf(stderr, "prvln32-check: %s\n", imported.error.c_str());
+                return kBadSettings;
+            }
+            p.model.firstRun = false;
+            const SettingsResult saved = store.save(p.model);
+            printMessages(saved.messages);
+            return saved.ok() ? 0 : kBadSettings;
+        }
+        case CheckCommand::Action::Check:
+            if (loaded.source == SettingsSource::FirstRun) {
+                std::fprintf(stderr, "prvln32-check: no usable settings in %s\n",
+                             store.directory().c_str());
+                return kBadSettings;
+            }
+            return runCheck(p, store, command.logAll);
+        case CheckCommand::Action::Help:
+            break;
+    }
+    return 0;
+}
+
+}  // namespace prv
