@@ -1,0 +1,176 @@
+#include "core/smtp/smtp_sender.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+
+#include "core/base/date_time.h"
+#include "core/ports/clock.h"
+#include "core/ports/program_options.h"
+#include "core/ports/system_info.h"
+#include "core/session/check_tally.h"
+#include "core/session/session_channel.h"
+#include "core/settings/records.h"
+#include "core/smtp/smtp_address.h"
+#include "core/smtp/smtp_message.h"
+
+namespace prv {
+
+namespace {
+
+constexpr int kDefaultSmtpPort = 25;
+
+// The decimal number the reply starts with; 0 when it starts otherwise.
+int replyCode(std::string_view reply) {
+    int code = 0;
+    if (reply.empty() || reply.front() < '0' || reply.front() > '9') return 0;
+    auto [ptr, ec] = std::from_chars(reply.data(), reply.data() + reply.size(), code);
+    (void)ptr;
+    return ec == std::errc() ? code : 0;
+}
+
+bool isOneOf(int code, std::initializer_list<int> codes) {
+    return std::find(codes.begin(), codes.end(), code) != codes.end();
+}
+
+}  // namespace
+
+HostPort SmtpSender::smtpServer(const SettingsRecord& settings) {
+    return splitHostPort(settings.sSMTPServer.view(), kDefaultSmtpPort);
+}
+
+void SmtpSender::begin() {
+    step_ = SmtpStep::Greeting;
+    replyBuffer_.clear();
+    mailLines_.clear();
+}
+
+void SmtpSender::receive(std::string_view packet) {
+    replyBuffer_.append(packet);
+    if (replyBuffer_.find("\r\n") == std::string::npos) return;
+    const int code = replyCode(replyBuffer_);
+    replyBuffer_.clear();
+    handleReply(code);
+}
+
+void SmtpSender::timeOut() {
+    step_ = SmtpStep::QuitSent;
+    replyBuffer_.clear();
+    receive("-ERR\r\n");
+}
+
+void SmtpSender::handleReply(int code) {
+    switch (step_) {
+        case SmtpStep::Greeting:
+            if (code == 220) {
+                if (send("HELO " + system_.localHostName())) step_ = SmtpStep::HeloSent;
+            } else if (code == 421) {
+                quit();
+            }
+            break;
+        case SmtpStep::HeloSent:
+            if (code == 250) {
+                sendMailFrom();
+            } else if (isOneOf(code, {421, 500, 501, 504})) {
+                quit();
+            }
+            break;
+        case SmtpStep::MailSent:
+            if (code == 250) {
+                sendFirstRecipient();
+            } else if (isOneOf(code, {421, 451, 452, 500, 501, 552})) {
+                quit();
+            }
+            break;
+        case SmtpStep::RcptSent:
+            if (code == 250 || code == 251) {
+                if (send("DATA")) step_ = SmtpStep::DataSent;
+            } else {
+                quit();
+            }
+            break;
+        case SmtpStep::DataSent:
+            if (code == 354) {
+                sendMail();
+            } else {
+                quit();
+            }
+            break;
+        case SmtpStep::MessageSent:
+            if (code == 250) {
+                mailAccepted();
+            } else {
+                quit();
+            }
+            break;
+        case SmtpStep::QuitSent:
+            if (code != 221) {
+                channel_.sendLine("QUIT");
+                channel_.closeOrderly();
+            }
+            step_ = SmtpStep::Done;
+            break;
+        case SmtpStep::Done:
+            break;
+    }
+}
+
+void SmtpSender::sendMailFrom() {
+    if (send("MAIL FROM: <" + settings_.sEmailAddress.str() + ">")) step_ = SmtpStep::MailSent;
+}
+
+void SmtpSender::sendFirstRecipient() {
+    const std::string support = shortenRecipient(options_.supportAddress);
+    while (!queue_.empty()) {
+        std::string& recipient = queue_.recipients.front();
+        // Checked before shortening, which could cut a line break off and
+        // leave an address that was never meant.
+        const bool wasOneLine = isSingleLine(recipient);
+        recipient = shortenRecipient(recipient);
+        std::optional<AuthorFacts> author;
+        if (recipient == support) {
+            author = AuthorFacts{system_.versionText(), formatShortDate(clock_.now())};
+        }
+        mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(),
+                                      queue_.texts.front(), author);
+        if (wasOneLine && isSendableAddress(recipient) &&
+            std::all_of(mailLines_.begin(), mailLines_.end(),
+                        [](const std::string& line) { return isSingleLine(line); })) {
+            if (send("RCPT TO: <" + recipient + ">")) step_ = SmtpStep::RcptSent;
+            return;
+        }
+        // No server would ever take this mail; kept at the front of the
+        // queue it would hold back every mail behind it.
+        queue_.popFront();
+    }
+    quit();
+}
+
+void SmtpSender::sendMail() {
+    for (const std::string& line : mailLines_) {
+        if (!send(line)) return;
+    }
+    step_ = SmtpStep::MessageSent;
+}
+
+void SmtpSender::mailAccepted() {
+    queue_.popFront();
+    if (queue_.empty()) {
+        quit();
+    } else {
+        sendMailFrom();
+    }
+}
+
+bool SmtpSender::send(std::string_view line) {
+    if (channel_.sendLine(line)) return true;
+    quit();
+    return false;
+}
+
+void SmtpSender::quit() {
+    channel_.sendLine("QUIT");
+    step_ = SmtpStep::QuitSent;
+}
+
+}  // namespace prv

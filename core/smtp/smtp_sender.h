@@ -1,0 +1,98 @@
+#pragma once
+// The one SMTP conversation after a check (RFC 5321) that sends every mail of
+// the reply queue: the automatic replies to rejected mail, the e-mail
+// notification and the mail to the author. One step per reply line.
+//
+//   step                reply               sends                     next
+//   0 Greeting          220                 HELO <local host>         1
+//                       421                 QUIT                      6
+//                       other               -                         0
+//   1 HeloSent          250                 MAIL FROM: <sender>       2
+//                       421 500 501 504     QUIT                      6
+//   2 MailSent          250                 RCPT TO: <recipient>      3
+//                       421 451 452 500     QUIT                      6
+//                       501 552
+//   3 RcptSent          250 251             DATA                      4
+//                       other               QUIT                      6
+//   4 DataSent          354                 the mail, then "."        5
+//                       other               QUIT                      6
+//   5 MessageSent       250                 (mail leaves the queue)
+//                                           MAIL FROM, or QUIT        2 or 6
+//                       other               QUIT                      6
+//   6 QuitSent          221                 -                         7
+//                       other               QUIT, and close           7
+//
+// Steps 1 and 2 wait for another reply on codes not listed. A failed mail
+// ends the conversation and stays queued with the rest for the next check.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/base/host_port.h"
+
+namespace prv {
+
+class Clock;
+class SessionChannel;
+class SystemInfo;
+struct ProgramOptions;
+struct ReplyQueue;
+struct SettingsRecord;
+
+enum class SmtpStep {
+    Greeting = 0,
+    HeloSent = 1,
+    MailSent = 2,
+    RcptSent = 3,
+    DataSent = 4,
+    MessageSent = 5,
+    QuitSent = 6,
+    Done = 7,
+};
+
+class SmtpSender {
+public:
+    SmtpSender(SessionChannel& channel, const SettingsRecord& settings, ReplyQueue& queue,
+               const SystemInfo& system, const ProgramOptions& options, Clock& clock)
+        : channel_(channel), settings_(settings), queue_(queue), system_(system),
+          options_(options), clock_(clock) {}
+
+    // `sSMTPServer`, which may carry ":port" (default 25).
+    static HostPort smtpServer(const SettingsRecord& settings);
+
+    // The connection has been opened; the greeting comes next.
+    void begin();
+    // A received packet. Nothing happens until the buffer holds a CR LF; then
+    // all of it is one reply, handled and dropped.
+    void receive(std::string_view packet);
+    // No reply for too long: handled as "-ERR" while QUIT is sent, which
+    // sends QUIT once more and closes.
+    void timeOut();
+
+    SmtpStep step() const { return step_; }
+    bool done() const { return step_ == SmtpStep::Done; }
+
+private:
+    void handleReply(int code);
+    void sendMailFrom();
+    void sendFirstRecipient();
+    void sendMail();
+    void mailAccepted();
+    // Sends the line; a line the channel refuses ends the conversation with
+    // QUIT instead.
+    bool send(std::string_view line);
+    void quit();
+
+    SessionChannel& channel_;
+    const SettingsRecord& settings_;
+    ReplyQueue& queue_;
+    const SystemInfo& system_;
+    const ProgramOptions& options_;
+    Clock& clock_;
+
+    SmtpStep step_ = SmtpStep::Done;
+    std::string replyBuffer_;
+    std::vector<std::string> mailLines_;  // of the queue's first mail, after "354"
+};
+
+}  // namespace prv

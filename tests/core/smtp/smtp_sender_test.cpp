@@ -1,0 +1,412 @@
+#include "core/smtp/smtp_sender.h"
+
+#include <gtest/gtest.h>
+
+#include "core/ports/clock.h"
+#include "core/ports/program_options.h"
+#include "core/ports/system_info.h"
+#include "core/session/check_tally.h"
+#include "core/settings/records.h"
+#include "tests/support/transcript.h"
+
+namespace prv {
+namespace {
+
+using namespace std::string_literals;
+using test::FakeChannel;
+using test::Feeding;
+
+class FixedSystemInfo : public SystemInfo {
+public:
+    std::string localHostName() const override { return hostName; }
+    std::string versionText() const override { return "Linux 6.1.0 x86_64"; }
+    std::string hostName = "client.example";
+};
+
+// One sender with everything it talks to; begun, so the greeting comes next.
+struct SmtpWorld {
+    SmtpWorld() {
+        settings.sEmailAddress = "me@home.example";
+        options.supportAddress = "author@maker.example";
+        sender.begin();
+    }
+
+    ::testing::AssertionResult replay(std::string_view transcript, Feeding feeding) {
+        return test::replayTranscript(
+            transcript, channel, [this](std::string_view packet) { sender.receive(packet); },
+            feeding);
+    }
+
+    FakeChannel channel;
+    SettingsRecord settings{};
+    ReplyQueue queue;
+    FixedSystemInfo system;
+    ProgramOptions options;
+    ManualClock clock{makeDateTime({2024, 3, 5, 10, 30, 0, 0})};
+    SmtpSender sender{channel, settings, queue, system, options, clock};
+};
+
+constexpr std::string_view kRejectText =
+    "Subject: Your mail was rejected\r\n"
+    "\r\n"
+    "Please do not write again.\r\n";
+
+// Greeting, HELO and MAIL FROM, as every conversation starts.
+const std::string kUpToMailFrom =
+    "S: 220 mail.example ESMTP ready\n"
+    "C: HELO client.example\n"
+    "S: 250 mail.example\n"
+    "C: MAIL FROM: <me@home.example>\n";
+
+// MAIL FROM accepted, one mail to bob@x.example with kRejectText accepted.
+const std::string kBobsRejectMail =
+    "S: 250 OK\n"
+    "C: RCPT TO: <bob@x.example>\n"
+    "S: 250 OK\n"
+    "C: DATA\n"
+    "S: 354 End data with <CR><LF>.<CR><LF>\n"
+    "C: To: bob@x.example\n"
+    "C: From: me@home.example\n"
+    "C: Subject: Your mail was rejected\n"
+    "C:\n"
+    "C: Please do not write again.\n"
+    "C:\n"
+    "C: .\n";
+
+class SmtpConversation : public ::testing::TestWithParam<Feeding> {
+protected:
+    ::testing::AssertionResult replay(std::string_view transcript) {
+        return world.replay(transcript, GetParam());
+    }
+    // Runs the conversation to "354" for the single queued mail and returns
+    // the lines of the mail that follow.
+    std::vector<std::string> mailLinesAfterData(std::string_view recipient) {
+        const std::string transcript = kUpToMailFrom +
+                                       "S: 250 OK\n"
+                                       "C: RCPT TO: <" + std::string(recipient) + ">\n"
+                                       "S: 250 OK\n"
+                                       "C: DATA\n";
+        EXPECT_TRUE(replay(transcript));
+        world.sender.receive("354 go ahead\r\n");
+        EXPECT_EQ(world.sender.step(), SmtpStep::MessageSent);
+        return world.channel.takeSent();
+    }
+
+    SmtpWorld world;
+};
+
+TEST_P(SmtpConversation, SendsOneQueuedMailAndQuits) {
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    EXPECT_TRUE(replay(kUpToMailFrom + kBobsRejectMail +
+                       "S: 250 OK queued\n"
+                       "C: QUIT\n"
+                       "S: 221 Bye\n"));
+    EXPECT_TRUE(world.sender.done());
+    EXPECT_TRUE(world.queue.empty());
+    // The server closes; the cycle's closed event finishes.
+    EXPECT_EQ(world.channel.closedOrderly, 0);
+    EXPECT_EQ(world.channel.closedNow, 0);
+}
+
+TEST_P(SmtpConversation, SendsTwoMailsInOneConversation) {
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    ASSERT_TRUE(world.queue.add("carol@y.example", "Subject: New mail\r\n\r\nYou have 2 messages!\r\n"));
+    EXPECT_TRUE(replay(kUpToMailFrom + kBobsRejectMail +
+                       "S: 250 OK queued\n"
+                       "C: MAIL FROM: <me@home.example>\n"
+                       "S: 250 OK\n"
+                       "C: RCPT TO: <carol@y.example>\n"
+                       "S: 251 User not local; will forward\n"
+                       "C: DATA\n"
+                       "S: 354 go ahead\n"
+                       "C: To: carol@y.example\n"
+                       "C: From: me@home.example\n"
+                       "C: Subject: New mail\n"
+                       "C:\n"
+                       "C: You have 2 messages!\n"
+                       "C:\n"
+                       "C: .\n"
+                       "S: 250 OK queued\n"
+                       "C: QUIT\n"
+                       "S: 221 Bye\n"));
+    EXPECT_TRUE(world.sender.done());
+    EXPECT_TRUE(world.queue.empty());
+}
+
+TEST_P(SmtpConversation, GreetingOf421EndsAtOnce) {
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    EXPECT_TRUE(replay("S: 421 mail.example Service not available\n"
+                       "C: QUIT\n"
+                       "S: 221 Bye\n"));
+    EXPECT_TRUE(world.sender.done());
+    EXPECT_EQ(world.queue.size(), 1u);
+}
+
+TEST_P(SmtpConversation, RefusedMailFromWaitsUntilTheTimeOut) {
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    EXPECT_TRUE(replay(kUpToMailFrom + "S: 550 Sender refused\n"));
+    EXPECT_EQ(world.sender.step(), SmtpStep::MailSent);
+
+    world.sender.timeOut();
+    EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"});
+    EXPECT_EQ(world.channel.closedOrderly, 1);
+    EXPECT_TRUE(world.sender.done());
+    EXPECT_EQ(world.queue.size(), 1u);
+}
+
+TEST_P(SmtpConversation, TimeOutIgnoresAPartialReplyBeforeIt) {
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    EXPECT_TRUE(replay(kUpToMailFrom + kBobsRejectMail +
+                       "S: 250 OK queued\n"
+                       "C: QUIT\n"));
+    world.sender.receive("221");  // and then silence
+    world.sender.timeOut();
+    EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"});
+    EXPECT_EQ(world.channel.closedOrderly, 1);
+    EXPECT_TRUE(world.sender.done());
+}
+
+TEST_P(SmtpConversation, UnexpectedAnswerToQuitClosesTheConnection) {
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    EXPECT_TRUE(replay("S: 421 busy\n"
+                       "C: QUIT\n"
+                       "S: 500 what?\n"
+                       "C: QUIT\n"));
+    EXPECT_EQ(world.channel.closedOrderly, 1);
+    EXPECT_TRUE(world.sender.done());
+}
+
+TEST_P(SmtpConversation, RecipientGoesBareAndStaysShortenedWhenRefused) {
+    ASSERT_TRUE(world.queue.add("Jane <jane@x.example>", std::string(kRejectText)));
+    EXPECT_TRUE(replay(kUpToMailFrom +
+                       "S: 250 OK\n"
+                       "C: RCPT TO: <jane@x.example>\n"
+                       "S: 550 No such user here\n"
+                       "C: QUIT\n"));
+    EXPECT_EQ(world.sender.step(), SmtpStep::QuitSent);
+    ASSERT_EQ(world.queue.size(), 1u);
+    EXPECT_EQ(world.queue.recipients.front(), "jane@x.example");
+    EXPECT_EQ(world.queue.texts.front(), kRejectText);
+}
+
+TEST_P(SmtpConversation, ToLineCarriesTheShortenedRecipient) {
+    ASSERT_TRUE(world.queue.add("Jane <jane@x.example>", "Subject: Hi\r\n"));
+    const std::vector<std::string> lines = mailLinesAfterData("jane@x.example");
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.front(), "To: jane@x.example");
+}
+
+TEST_P(SmtpConversation, MailToTheAuthorCarriesVersionSystemAndDate) {
+    ASSERT_TRUE(world.queue.add("author@maker.example",
+                                "Subject: Hello\r\n\r\n\r\nNice program.\r\n\r\n"));
+    const std::vector<std::string> expected = {
+        "To: author@maker.example",
+        "From: me@home.example",
+        "Subject: Hello",
+        "",
+        "",
+        "Nice program.",
+        "",
+        "Version: 2.21",
+        "OS: Linux 6.1.0 x86_64",
+        "Email: me@home.example",
+        "Date: 24-03-05",
+        "",
+        ".",
+    };
+    EXPECT_EQ(mailLinesAfterData("author@maker.example"), expected);
+}
+
+TEST_P(SmtpConversation, BodyLinesWithALeadingDotAreDoubled) {
+    // Unstuffed, the "." line would end the mail and the next line would
+    // become a command of its own.
+    ASSERT_TRUE(world.queue.add("bob@x.example",
+                                "Subject: Dots\r\n\r\n.\r\nMAIL FROM: <spoof@evil.example>\r\n"
+                                "..two\r\n.end\r\nlast\r\n"));
+    const std::vector<std::string> expected = {
+        "To: bob@x.example", "From: me@home.example", "Subject: Dots", "", "..",
+        "MAIL FROM: <spoof@evil.example>", "...two", "..end", "last", "", ".",
+    };
+    EXPECT_EQ(mailLinesAfterData("bob@x.example"), expected);
+}
+
+TEST_P(SmtpConversation, TextAfterTheLastLineEndIsNotSent) {
+    ASSERT_TRUE(world.queue.add("bob@x.example", "Subject: Cut\r\n\r\nkept\r\nlost"));
+    const std::vector<std::string> expected = {
+        "To: bob@x.example", "From: me@home.example", "Subject: Cut", "", "kept", "", ".",
+    };
+    EXPECT_EQ(mailLinesAfterData("bob@x.example"), expected);
+}
+
+TEST_P(SmtpConversation, SenderAddressWithLineBreakIsNeverSent) {
+    world.settings.sEmailAddress = "me@home.example>\r\nRCPT TO: <victim@z.example";
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    EXPECT_TRUE(replay("S: 220 ready\n"
+                       "C: HELO client.example\n"
+                       "S: 250 hello\n"
+                       "C: QUIT\n"
+                       "S: 221 Bye\n"));
+    EXPECT_EQ(world.channel.refused.size(), 1u);
+    EXPECT_TRUE(world.sender.done());
+    EXPECT_EQ(world.queue.size(), 1u);
+}
+
+TEST_P(SmtpConversation, HostNameWithLineBreakEndsTheConversation) {
+    world.system.hostName = "client.example\nMAIL FROM: <x@y>";
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    EXPECT_TRUE(replay("S: 220 ready\n"
+                       "C: QUIT\n"));
+    EXPECT_EQ(world.channel.refused.size(), 1u);
+    EXPECT_EQ(world.sender.step(), SmtpStep::QuitSent);
+}
+
+TEST_P(SmtpConversation, MailThatNoServerCouldTakeLeavesTheQueue) {
+    // Put in directly: the queue itself refuses line breaks in a recipient.
+    const std::string unsendable[][2] = {
+        {"Jane Doe", std::string(kRejectText)},
+        {"", std::string(kRejectText)},
+        {"Jane <>", std::string(kRejectText)},
+        {"a@b.example\r\nRCPT TO: <victim@z.example>", std::string(kRejectText)},
+        {"bob@x.example", "Subject: bare\nline feed\r\n"},
+        {"bob@x.example", "Subject: nul \0 inside\r\n"s},
+    };
+    for (const auto& [recipient, text] : unsendable) {
+        world.queue.recipients.push_back(recipient);
+        world.queue.texts.push_back(text);
+    }
+    ASSERT_TRUE(world.queue.add("carol@y.example", "Subject: Kept\r\n"));
+    EXPECT_TRUE(replay(kUpToMailFrom +
+                       "S: 250 OK\n"
+                       "C: RCPT TO: <carol@y.example>\n"
+                       "S: 550 Mailbox full\n"
+                       "C: QUIT\n"));
+    EXPECT_TRUE(world.channel.refused.empty());
+    ASSERT_EQ(world.queue.size(), 1u);
+    EXPECT_EQ(world.queue.recipients.front(), "carol@y.example");
+}
+
+TEST_P(SmtpConversation, QueueOfUnsendableMailOnlyQuits) {
+    world.queue.recipients = {"Jane Doe"};
+    world.queue.texts = {std::string(kRejectText)};
+    EXPECT_TRUE(replay(kUpToMailFrom +
+                       "S: 250 OK\n"
+                       "C: QUIT\n"));
+    EXPECT_TRUE(world.queue.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(AllFeedings, SmtpConversation, ::testing::ValuesIn(test::kAllFeedings),
+                         [](const auto& row) {
+                             switch (row.param) {
+                                 case Feeding::Whole: return "Whole";
+                                 case Feeding::ByteByByte: return "ByteByByte";
+                                 case Feeding::Split: return "Split";
+                             }
+                             return "Unknown";
+                         });
+
+// Where each step gives up: QUIT at once, and the mail stays queued.
+TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
+    const std::string toRcpt = kUpToMailFrom +
+                               "S: 250 OK\n"
+                               "C: RCPT TO: <bob@x.example>\n";
+    const std::string toData = toRcpt +
+                               "S: 250 OK\n"
+                               "C: DATA\n";
+    const std::string toMail = toData +
+                               "S: 354 go ahead\n"
+                               "C: To: bob@x.example\n"
+                               "C: From: me@home.example\n"
+                               "C: Subject: Your mail was rejected\n"
+                               "C:\n"
+                               "C: Please do not write again.\n"
+                               "C:\n"
+                               "C: .\n";
+    const std::string toHelo = "S: 220 ready\nC: HELO client.example\n";
+    struct Case {
+        const char* name;
+        std::string transcript;
+    };
+    const Case cases[] = {
+        {"HELO 421", toHelo + "S: 421 closing\n"},
+        {"HELO 500", toHelo + "S: 500 unknown\n"},
+        {"HELO 501", toHelo + "S: 501 bad argument\n"},
+        {"HELO 504", toHelo + "S: 504 not implemented\n"},
+        {"MAIL 421", kUpToMailFrom + "S: 421 closing\n"},
+        {"MAIL 451", kUpToMailFrom + "S: 451 local error\n"},
+        {"MAIL 452", kUpToMailFrom + "S: 452 no room\n"},
+        {"MAIL 552", kUpToMailFrom + "S: 552 too much\n"},
+        {"RCPT 550", toRcpt + "S: 550 no such user\n"},
+        {"RCPT 451", toRcpt + "S: 451 try later\n"},
+        {"DATA 503", toData + "S: 503 bad sequence\n"},
+        {"DATA 250", toData + "S: 250 what data?\n"},
+        {"mail 554", toMail + "S: 554 transaction failed\n"},
+        {"mail 452", toMail + "S: 452 no room\n"},
+    };
+    for (const Case& c : cases) {
+        for (Feeding feeding : test::kAllFeedings) {
+            SCOPED_TRACE(std::string(c.name) + ", " + test::feedingName(feeding));
+            SmtpWorld world;
+            ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+            EXPECT_TRUE(world.replay(c.transcript + "C: QUIT\n", feeding));
+            EXPECT_EQ(world.sender.step(), SmtpStep::QuitSent);
+            EXPECT_EQ(world.queue.size(), 1u);
+        }
+    }
+}
+
+// Replies a step does not expect leave it waiting for the next one.
+TEST(SmtpSenderReplies, UnlistedCodesWait) {
+    struct Case {
+        const char* name;
+        std::string transcript;
+        SmtpStep stays;
+    };
+    const Case cases[] = {
+        {"greeting 554", "S: 554 no service here\n", SmtpStep::Greeting},
+        {"greeting without a code", "S: hello there\n", SmtpStep::Greeting},
+        {"greeting -ERR", "S: -ERR\n", SmtpStep::Greeting},
+        {"HELO 220", "S: 220 ready\nC: HELO client.example\nS: 220 again\n", SmtpStep::HeloSent},
+        {"HELO 550", "S: 220 ready\nC: HELO client.example\nS: 550 no\n", SmtpStep::HeloSent},
+        {"MAIL 550", kUpToMailFrom + "S: 550 sender refused\n", SmtpStep::MailSent},
+        {"MAIL 553", kUpToMailFrom + "S: 553 bad sender\n", SmtpStep::MailSent},
+    };
+    for (const Case& c : cases) {
+        for (Feeding feeding : test::kAllFeedings) {
+            SCOPED_TRACE(std::string(c.name) + ", " + test::feedingName(feeding));
+            SmtpWorld world;
+            ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+            EXPECT_TRUE(world.replay(c.transcript, feeding));
+            EXPECT_EQ(world.sender.step(), c.stays);
+        }
+    }
+}
+
+TEST(SmtpSenderReplies, NothingHappensBeforeALineEnds) {
+    SmtpWorld world;
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    world.sender.receive("220 ready");
+    world.sender.receive("\r");
+    EXPECT_TRUE(world.channel.sent.empty());
+    world.sender.receive("\n");
+    EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"HELO client.example"});
+}
+
+TEST(SmtpSenderReplies, BeginStartsAfreshAfterAnEndedConversation) {
+    SmtpWorld world;
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    world.sender.receive("421 busy\r\n");
+    world.sender.receive("221 Bye\r\n");
+    ASSERT_TRUE(world.sender.done());
+    world.sender.receive("220 ready\r\n");  // after the end: ignored
+    world.channel.takeSent();
+    world.sender.receive("22");  // a stale part of a reply
+    world.sender.begin();
+    EXPECT_EQ(world.sender.step(), SmtpStep::Greeting);
+    world.sender.receive("0 ready\r\n");
+    EXPECT_TRUE(world.channel.takeSent().empty());
+    world.sender.receive("220 ready\r\n");
+    EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"HELO client.example"});
+}
+
+}  // namespace
+}  // namespace prv
