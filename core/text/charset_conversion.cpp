@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include "core/text/text_match.h"
 #include "core/text/utf8.h"
 
 namespace prv {
@@ -20,15 +21,6 @@ bool isPlainCharsetName(std::string_view name) {
         const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
                         c == '-' || c == '_' || c == '.' || c == ':' || c == '+';
         if (!ok) return false;
-    }
-    return true;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(b[i])) return false;
     }
     return true;
 }

@@ -4,6 +4,7 @@
 
 #include "core/text/charset_conversion.h"
 #include "core/text/encoded_word.h"
+#include "core/text/text_match.h"
 #include "core/text/utf8.h"
 
 namespace prv {
@@ -13,13 +14,6 @@ namespace {
 bool isLinearWhiteSpace(std::string_view text) {
     return std::all_of(text.begin(), text.end(),
                        [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
-}
-
-bool sameCharset(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        return lower(x) == lower(y);
-    });
 }
 
 // Builds the plain text. Adjacent words in one charset are converted
@@ -34,7 +28,7 @@ public:
     }
 
     void addWord(const EncodedWord& word) {
-        if (!pendingBytes_.empty() && !sameCharset(pendingCharset_, word.charset)) flushWords();
+        if (!pendingBytes_.empty() && !equalsNoCase(pendingCharset_, word.charset)) flushWords();
         pendingCharset_ = word.charset;
         pendingBytes_ += word.decodedBytes();
     }

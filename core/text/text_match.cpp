@@ -10,13 +10,18 @@ namespace {
 
 char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 32) : c; }
 
+bool sameLetterNoCase(char a, char b) { return upperAscii(a) == upperAscii(b); }
+
 }  // namespace
 
 std::size_t findNoCase(std::string_view needle, std::string_view haystack) {
     if (needle.empty()) return 0;
-    const auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(),
-                                [](char a, char b) { return upperAscii(a) == upperAscii(b); });
+    const auto it = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end(), sameLetterNoCase);
     return it == haystack.end() ? 0 : static_cast<std::size_t>(it - haystack.begin()) + 1;
+}
+
+bool equalsNoCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), sameLetterNoCase);
 }
 
 std::string trimBlanks(std::string_view text) {

@@ -15,4 +15,7 @@ bool listMatch(const std::vector<std::string>& list, std::string_view value);
 
 std::string trimBlanks(std::string_view text);
 
+// Equal when compared without regard to ASCII case (charset names, tokens).
+bool equalsNoCase(std::string_view a, std::string_view b);
+
 }  // namespace prv

@@ -6,9 +6,9 @@ namespace prv {
 
 namespace {
 
+// Always holds a "/", so that dlopen never searches the library path.
 std::string pathInDirectory(const std::string& dir, const std::string& fileName) {
-    std::string path = (std::filesystem::path(dir.empty() ? "." : dir) / fileName).string();
-    return path;
+    return (std::filesystem::path(dir.empty() ? "." : dir) / fileName).string();
 }
 
 }  // namespace
