@@ -1,0 +1,160 @@
+// The sender against a real SMTP server (aiosmtpd) on loopback.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "core/ports/clock.h"
+#include "core/ports/program_options.h"
+#include "core/ports/system_info.h"
+#include "core/session/check_tally.h"
+#include "core/session/session_channel.h"
+#include "core/settings/records.h"
+#include "core/smtp/smtp_sender.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace prv {
+namespace {
+
+// smtp_keeper.py, started for one test and killed after it.
+class SmtpKeeper {
+public:
+    explicit SmtpKeeper(const std::string& folder) {
+        int out[2];
+        if (::pipe(out) != 0) return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, out[0]);
+        const std::string script = PRV_SOURCE_DIR "/tests/core/smtp/smtp_keeper.py";
+        // Debian's own interpreter, which has python3-aiosmtpd.
+        char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
+                        const_cast<char*>(folder.c_str()), nullptr};
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(out[1]);
+        std::string line;
+        char c = 0;
+        while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
+        ::close(out[0]);
+        port_ = std::atoi(line.c_str());
+    }
+    ~SmtpKeeper() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        ::waitpid(pid_, nullptr, 0);
+    }
+    int port() const { return port_; }
+
+private:
+    pid_t pid_ = -1;
+    int port_ = 0;
+};
+
+// A blocking loopback connection, standing in for the program's socket.
+class LoopbackChannel : public SessionChannel {
+public:
+    explicit LoopbackChannel(int port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+            ::close(fd_);
+            fd_ = -1;
+        }
+    }
+    ~LoopbackChannel() override { closeNow(); }
+
+    bool sendLine(std::string_view line) override {
+        if (!isSingleLine(line) || fd_ < 0) return false;
+        const std::string bytes = std::string(line) + "\r\n";
+        return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+               static_cast<ssize_t>(bytes.size());
+    }
+    void closeNow() override {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+    }
+    void closeOrderly() override { closeNow(); }
+    bool isOpen() const override { return fd_ >= 0; }
+    void startNextMailbox() override {}
+
+    // What the server sent next, at most 8192 bytes; empty once it has
+    // closed or stayed silent for ten seconds.
+    std::string receive() {
+        pollfd p{fd_, POLLIN, 0};
+        if (fd_ < 0 || ::poll(&p, 1, 10000) != 1) return {};
+        char buffer[8192];
+        const ssize_t n = ::recv(fd_, buffer, sizeof buffer, 0);
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    }
+
+private:
+    int fd_ = -1;
+};
+
+class FixedSystemInfo : public SystemInfo {
+public:
+    std::string localHostName() const override { return "client.example"; }
+    std::string versionText() const override { return "Linux 6.1.0 x86_64"; }
+};
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(SmtpRealServer, DeliversTheWholeQueueWithItsDotLinesIntact) {
+    test::TempDir folder;
+    SmtpKeeper keeper(folder.path().string());
+    ASSERT_GT(keeper.port(), 0) << "smtp_keeper.py did not start (is python3-aiosmtpd installed?)";
+
+    SettingsRecord settings{};
+    settings.sEmailAddress = "me@home.example";
+    ProgramOptions options;
+    options.supportAddress = "author@maker.example";
+    ReplyQueue queue;
+    ASSERT_TRUE(queue.add("Bob <bob@x.example>",
+                          "Subject: Dots\r\n\r\n.\r\nQUIT\r\n..two\r\nlast\r\n"));
+    ASSERT_TRUE(queue.add("author@maker.example", "Subject: Hello\r\n\r\nNice program.\r\n"));
+    FixedSystemInfo system;
+    ManualClock clock(makeDateTime({2024, 3, 5, 10, 30, 0, 0}));
+
+    LoopbackChannel channel(keeper.port());
+    ASSERT_TRUE(channel.isOpen());
+    SmtpSender sender(channel, settings, queue, system, options, clock);
+    sender.begin();
+    for (std::string data = channel.receive(); !data.empty(); data = channel.receive()) {
+        sender.receive(data);
+    }
+    EXPECT_TRUE(sender.done());
+    EXPECT_TRUE(queue.empty());
+
+    EXPECT_EQ(readFile(folder.file("1.envelope")), "me@home.example\nbob@x.example");
+    EXPECT_EQ(readFile(folder.file("1.eml")),
+              "To: bob@x.example\r\nFrom: me@home.example\r\nSubject: Dots\r\n\r\n"
+              ".\r\nQUIT\r\n..two\r\nlast\r\n\r\n");
+    EXPECT_EQ(readFile(folder.file("2.envelope")), "me@home.example\nauthor@maker.example");
+    EXPECT_EQ(readFile(folder.file("2.eml")),
+              "To: author@maker.example\r\nFrom: me@home.example\r\nSubject: Hello\r\n\r\n"
+              "Nice program.\r\nVersion: 2.21\r\nOS: Linux 6.1.0 x86_64\r\n"
+              "Email: me@home.example\r\nDate: 24-03-05\r\n\r\n");
+}
+
+}  // namespace
+}  // namespace prv
