@@ -228,12 +228,6 @@ bool CheckCycle::currentMailboxValid() const {
 
 void CheckCycle::startNextMailbox() {
     if (currentMailbox_ == -2) return;
-    // The mailbox just checked counts for the sounds when its headers came.
-    if (currentMailboxValid() && d_.model.settings.bGetHeaders &&
-        currentStore_.countOf(currentMailbox_) > 0) {
-        ++tally_.mailboxesWithHeaders;
-        tally_.lastMailboxWithHeaders = currentMailbox_;
-    }
     ++currentMailbox_;
     if (stopAfterMailbox_ || currentMailbox_ >= static_cast<int>(d_.model.mailboxes.size())) {
         pop3_.setStep(Pop3Step::CheckFinished);

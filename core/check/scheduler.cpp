@@ -1,8 +1,16 @@
 #include "core/check/scheduler.h"
 
 #include <cmath>
+#include <cstdlib>
 
 namespace prv {
+namespace {
+
+constexpr long long kMinuteMs = 60 * 1000;
+
+long long millisecondOfDay(DateTime value) { return std::llround(timeOfDay(value) * 86400000.0); }
+
+}  // namespace
 
 bool intervalWindowOpen(const SettingsRecord& s, DateTime now) {
     const int weekday = isoWeekday(now);
@@ -14,17 +22,19 @@ bool intervalWindowOpen(const SettingsRecord& s, DateTime now) {
 bool scheduledSlotDue(const SettingsRecord& s, DateTime now) {
     const int day = isoWeekday(now) - 1;
     if (!s.abScheduleDays[day]) return false;
-    const double time = timeOfDay(now);
+    // Compared in whole milliseconds: the stored values are binary fractions.
+    const long long time = millisecondOfDay(now);
     // The last check counts only when it was today: a slot that fired a week
     // ago on this weekday must fire again.
     const bool lastCheckToday = std::floor(s.dLastCheck) == std::floor(now);
-    const double lastTime = timeOfDay(s.dLastCheck);
-    for (const DateTime slot : s.adScheduleTimes[day]) {
+    const long long lastTime = millisecondOfDay(s.dLastCheck);
+    for (int i = 0; i < 24; ++i) {
+        const DateTime slot = s.adScheduleTimes[day][i];  // packed: read by value, never by reference
         if (slot == 0.0) continue;
-        const double slotTime = timeOfDay(slot);  // a slot holds 1.0 + the time of day
-        const double since = time - slotTime;
-        if (since <= 0.0 || since >= kOneMinute) continue;
-        if (lastCheckToday && std::fabs(lastTime - slotTime) < kOneMinute) continue;
+        const long long slotTime = millisecondOfDay(slot);  // a slot holds 1.0 + the time of day
+        const long long since = time - slotTime;
+        if (since <= 0 || since >= kMinuteMs) continue;
+        if (lastCheckToday && std::llabs(lastTime - slotTime) < kMinuteMs) continue;
         return true;
     }
     return false;

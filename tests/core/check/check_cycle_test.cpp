@@ -1,0 +1,277 @@
+#include "core/check/check_cycle.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/core/check/cycle_harness.h"
+
+namespace prv {
+namespace {
+
+using test::CycleHarness;
+
+// One POP3 mailbox with `count` messages, answered line by line.
+void answerPop3(CycleHarness& h, const std::vector<std::string>& froms) {
+    h.socket.events->onConnected();
+    h.serverSays("+OK ready\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"USER user"});
+    h.serverSays("+OK\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"PASS secret"});
+    h.serverSays("+OK\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"STAT"});
+    h.serverSays("+OK " + std::to_string(froms.size()) + " 900\r\n");
+    if (froms.empty()) {
+        EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"QUIT"});
+    } else {
+        EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"LIST"});
+        std::string list = "+OK\r\n";
+        for (std::size_t i = 0; i < froms.size(); ++i) list += std::to_string(i + 1) + " 300\r\n";
+        h.serverSays(list + ".\r\n");
+        for (std::size_t i = 0; i < froms.size(); ++i) {
+            const auto sent = h.socket.takeLines();
+            ASSERT_EQ(sent.size(), 1u);
+            EXPECT_EQ(sent[0], "TOP " + std::to_string(i + 1) + " 1");
+            h.serverSays("+OK\r\nFrom: " + froms[i] + "\r\nSubject: hello " + std::to_string(i) +
+                         "\r\nDate: Wed, 30 Dec 2026 09:00:00 +0000\r\n\r\nbody\r\n.\r\n");
+        }
+        const auto quit = h.socket.takeLines();
+        ASSERT_FALSE(quit.empty());
+        if (quit.back().rfind("DELE", 0) == 0) return;  // the caller goes on
+        EXPECT_EQ(quit.back(), "QUIT");
+    }
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+}
+
+TEST(CheckCycle, NoMailboxesCheckNowCompletesEmpty) {
+    CycleHarness h;
+    h.cycle().checkNow();
+    h.tickUntilIdle();
+    ASSERT_EQ(h.window.statuses.size(), 1u);
+    EXPECT_EQ(h.window.statuses[0], "Your mailbox is empty! (10:00)");
+    EXPECT_EQ(h.window.icons.back(), "nomail.ico");
+    EXPECT_TRUE(h.socket.connects.empty());
+}
+
+TEST(CheckCycle, NothingStartsWithoutMailboxesUnlessAsked) {
+    CycleHarness h;
+    h.cycle();
+    h.clock.advanceSeconds(3 * 3600);
+    h.tickUntilIdle(5);
+    EXPECT_TRUE(h.window.statuses.empty());
+}
+
+TEST(CheckCycle, FirstCheckAfterWaitMinutesAndTwoSeconds) {
+    CycleHarness h;
+    h.model.settings.iWaitMinutes = 5;
+    h.addMailbox("Home");
+    h.cycle();
+    h.clock.advanceSeconds(5 * 60 + 1);
+    h.cycle().tick();
+    h.loop.runAll();
+    EXPECT_TRUE(h.socket.connects.empty());
+    h.clock.advanceSeconds(2);
+    h.cycle().tick();
+    h.loop.runAll();
+    EXPECT_EQ(h.socket.connects, std::vector<std::string>{"pop.example:1110"});
+}
+
+TEST(CheckCycle, WalksMailboxesSkippingDisabledAndCompletes) {
+    CycleHarness h;
+    h.addMailbox("Home");
+    h.addMailbox("Old").bDisabled = 1;
+    h.addMailbox("Work", kind::Pop3, "work.example");
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    ASSERT_TRUE(h.cycle().running());
+    EXPECT_EQ(h.window.hint, "Checking for mail...");
+
+    answerPop3(h, {"a@example.com", "b@example.com"});
+    answerPop3(h, {"c@example.com"});
+    EXPECT_EQ(h.socket.connects,
+              (std::vector<std::string>{"pop.example:1110", "work.example:110"}));
+    h.tickUntilIdle();
+    ASSERT_EQ(h.window.statuses.size(), 1u);
+    EXPECT_EQ(h.window.statuses[0], "You have 3 messages! (10:00)");
+    EXPECT_EQ(h.window.caption, "View Headers ( You have 3 messages! (10:00) )");
+    EXPECT_EQ(h.cycle().tally().mailboxesWithHeaders, 2);
+
+    const auto& texts = h.cycle().lines().texts();
+    const auto& codes = h.cycle().lines().codes();
+    EXPECT_EQ(texts[0], "Home  ( 2 messages )");
+    const auto disabled = std::find(texts.begin(), texts.end(), "Old  ( Disabled )");
+    ASSERT_NE(disabled, texts.end());
+    EXPECT_EQ(codes[static_cast<std::size_t>(disabled - texts.begin())], 20000);
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Work  ( 1 message )"), texts.end());
+}
+
+TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.addMailbox("Silent");
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    h.socket.events->onConnected();
+    int ticks = 0;
+    while (h.socket.open && ticks < 200) {
+        h.cycle().tick();
+        h.loop.runAll();
+        ++ticks;
+    }
+    // 30 seconds are 100 ticks of 300 ms (the connect event reset the counter).
+    EXPECT_NEAR(ticks, 100, 2);
+    h.confirmClose();
+    h.tickUntilIdle();
+    const auto& texts = h.cycle().lines().texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "TimeOut in server response."), texts.end());
+    ASSERT_EQ(h.window.statuses.size(), 1u);
+    EXPECT_EQ(h.window.statuses[0], "Couldn't connect to any POP3 server! (10:00)");
+    EXPECT_EQ(h.window.icons.back(), "nonet.ico");
+}
+
+TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
+    CycleHarness h;
+    h.addMailbox("Web", kind::Hotmail);
+    h.addMailbox("Office", kind::Exchange);
+    h.cycle().checkNow();
+    h.tickUntilIdle();
+    EXPECT_TRUE(h.socket.connects.empty());
+    const auto& texts = h.cycle().lines().texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Checking Hotmail mailboxes is not supported yet."),
+              texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "Checking Exchange mailboxes is not supported yet."),
+              texts.end());
+}
+
+TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
+    CycleHarness h;
+    h.model.settings.bNews = 1;
+    h.model.settings.iLastNews = 3;
+    h.model.settings.bEmailRejection = 1;
+    h.model.settings.bAutoRespond = 1;
+    h.model.settings.sSMTPServer = "smtp.example:2525";
+    h.model.settings.sEmailAddress = "me@example.com";
+    h.model.rejectFromList = {"spam.example"};
+    h.model.rejectReplyText = "Subject: Mail has bounced\r\n\r\nGo away.\r\n";
+    h.options.newsHost = "news.example:8080";
+    h.addMailbox("Home");
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+
+    answerPop3(h, {"Spammer <bulk@spam.example>"});
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{});
+    h.serverSays("+OK deleted\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"QUIT"});
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.back(), "Your mailbox is empty! (10:00)");
+
+    // News: the bare request, then the file, then the close.
+    ASSERT_EQ(h.socket.connects.back(), "news.example:8080");
+    EXPECT_EQ(h.cycle().socketMode(), SocketMode::News);
+    h.socket.events->onConnected();
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"GET /infoprv32.txt"});
+    h.serverSays("4\r\nNew release!\r\n");
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+    ASSERT_EQ(h.window.news.size(), 1u);
+    EXPECT_EQ(h.model.settings.iLastNews, 4);
+    EXPECT_EQ(h.saves, 1);
+
+    // The reply to the rejected sender, in one SMTP conversation.
+    ASSERT_EQ(h.socket.connects.back(), "smtp.example:2525");
+    EXPECT_TRUE(h.cycle().sendingMail());
+    h.socket.events->onConnected();
+    h.serverSays("220 smtp.example\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"HELO desk.example"});
+    h.serverSays("250 hi\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"MAIL FROM: <me@example.com>"});
+    h.serverSays("250 ok\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"RCPT TO: <bulk@spam.example>"});
+    h.serverSays("250 ok\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"DATA"});
+    h.serverSays("354 go\r\n");
+    const auto mail = h.socket.takeLines();
+    ASSERT_GE(mail.size(), 3u);
+    EXPECT_EQ(mail[0], "To: bulk@spam.example");
+    h.serverSays("250 queued\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"QUIT"});
+    h.serverSays("221 bye\r\n");
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+    EXPECT_FALSE(h.cycle().sendingMail());
+    EXPECT_TRUE(h.cycle().replyQueue().empty());
+    EXPECT_EQ(h.window.finished, 1);
+
+    // The next check does not fetch news again.
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.finished, 2);
+    EXPECT_EQ(h.socket.connects.back(), "pop.example:1110");
+}
+
+TEST(CheckCycle, HostileEncodedSenderCannotInjectSmtpCommands) {
+    // "x@evil.example>\r\nRCPT TO:<victim@other.example" hidden in a B word.
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.model.settings.bEmailRejection = 1;
+    h.model.settings.bAutoRespond = 1;
+    h.model.settings.sSMTPServer = "smtp.example";
+    h.model.settings.sEmailAddress = "me@example.com";
+    h.model.rejectSubjectList = {"hello"};
+    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
+    h.addMailbox("Home");
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    answerPop3(h, {"=?UTF-8?B?eEBldmlsLmV4YW1wbGU+DQpSQ1BUIFRPOjx2aWN0aW1Ab3RoZXIuZXhhbXBsZQ==?="});
+    EXPECT_EQ(h.socket.sent, std::vector<std::string>{}) << "DELE was taken already";
+    h.serverSays("+OK deleted\r\n");
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+
+    // The rejected mail was deleted, but its sender is no recipient: nothing
+    // was queued and no SMTP conversation began.
+    EXPECT_TRUE(h.cycle().replyQueue().empty());
+    EXPECT_EQ(h.socket.connects, std::vector<std::string>{"pop.example:1110"});
+    EXPECT_EQ(h.window.finished, 1);
+}
+
+TEST(CheckCycle, AcknowledgeResetsIconAndStopsRepeats) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.model.settings.bLoopWav = 1;
+    h.model.settings.iLoopWav = 3;
+    h.model.settings.bPlayWave = 1;
+    h.model.settings.sWave = "ding.wav";
+    h.addMailbox("Home");
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    answerPop3(h, {"a@example.com"});
+    h.tickUntilIdle();
+    EXPECT_FALSE(h.cycle().acknowledged());
+    const std::size_t plans = h.window.plans.size();
+    for (int i = 0; i < 10; ++i) h.cycle().tick();  // 3 seconds
+    ASSERT_EQ(h.window.plans.size(), plans + 1) << "the sound repeats";
+    EXPECT_EQ(h.window.plans.back().soundQueue, std::vector<std::string>{"ding.wav"});
+
+    h.cycle().acknowledge();
+    EXPECT_EQ(h.window.icons.back(), "gotmail.ico");
+    for (int i = 0; i < 20; ++i) h.cycle().tick();
+    EXPECT_EQ(h.window.plans.size(), plans + 1) << "no repeats after acknowledge";
+}
+
+}  // namespace
+}  // namespace prv

@@ -1,0 +1,164 @@
+#pragma once
+// A check cycle wired to fakes: a socket the test speaks for, an event loop
+// the test runs, a window that records, and a clock that stands still.
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/check/check_cycle.h"
+
+namespace prv::test {
+
+class FakeSocket final : public Socket {
+public:
+    void setEvents(SocketEvents* e) override { events = e; }
+    void connectTo(const std::string& host, int port) override {
+        ++connection;
+        open = true;
+        connects.push_back(host + ":" + std::to_string(port));
+    }
+    void send(std::string_view bytes) override { sent.emplace_back(bytes); }
+    void abort() override { open = false; }
+    void close() override {
+        if (!open) return;
+        open = false;
+        closePending = true;
+    }
+    bool isOpen() const override { return open; }
+    int number() const override { return connection; }
+
+    // Lines sent since the last call, without their CR LF.
+    std::vector<std::string> takeLines() {
+        std::vector<std::string> out;
+        for (std::string s : sent) {
+            while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
+            out.push_back(s);
+        }
+        sent.clear();
+        return out;
+    }
+
+    SocketEvents* events = nullptr;
+    std::vector<std::string> connects;
+    std::vector<std::string> sent;
+    bool open = false;
+    bool closePending = false;  // an orderly close waits for the test to confirm it
+    int connection = 0;
+};
+
+class ManualLoop final : public EventLoop {
+public:
+    void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
+    void postDelayed(int, std::function<void()> task) override { tasks.push_back(std::move(task)); }
+    void runAll() {
+        while (!tasks.empty()) {
+            auto t = std::move(tasks.front());
+            tasks.pop_front();
+            t();
+        }
+    }
+    std::deque<std::function<void()>> tasks;
+};
+
+class RecordingWindow final : public MainWindowSink {
+public:
+    void setCaption(const std::string& t) override { caption = t; }
+    void setTrayHint(const std::string& t) override { hint = t; }
+    void setTrayIcon(const std::string& i) override { icons.push_back(i); }
+    void refreshHeaderList(int) override {}
+    void clearHeaderList() override {}
+    void setCheckCaption(const std::string& t) override { checkCaption = t; }
+    void notify(const NotificationPlan& p) override { plans.push_back(p); }
+    void showNews(const std::string& t) override { news.push_back(t); }
+    void checkCompleted(const std::string& s) override { statuses.push_back(s); }
+    void afterCheckFinished() override { ++finished; }
+
+    std::string caption, hint, checkCaption;
+    std::vector<std::string> icons, news, statuses;
+    std::vector<NotificationPlan> plans;
+    int finished = 0;
+};
+
+class NullSystem final : public SystemInfo {
+public:
+    std::string localHostName() const override { return "desk.example"; }
+    std::string versionText() const override { return "Linux ver 6.1"; }
+};
+
+struct CycleHarness {
+    explicit CycleHarness(DateTime now = makeDateTime({2026, 12, 30, 10, 0, 0, 0}))
+        : clock(now) {
+        model.settings.iCheckTime = 60;
+        model.settings.iTimeOut = 30;
+        model.settings.iEndTime = 24;
+        model.settings.bWeekends = 1;
+        model.settings.bGetHeaders = 1;
+        model.settings.bShowTo = model.settings.bShowFrom = 1;
+        model.settings.bShowSubject = model.settings.bShowDate = 1;
+        model.settings.bShowDeleted = 1;
+        for (auto& d : model.settings.abScheduleDays) d = 1;
+    }
+
+    CheckCycle& cycle() {
+        if (!cycle_) {
+            cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
+                model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/",
+                [this] { ++saves; }});
+            cycle_->start();
+        }
+        return *cycle_;
+    }
+
+    MailboxRecord& addMailbox(const std::string& name, char kindCode = kind::Pop3,
+                              const std::string& server = "pop.example:1110") {
+        MailboxRecord box{};
+        box.sName = name;
+        box.cKind = kindCode;
+        box.sUser = "user";
+        box.sPass = "secret";
+        box.sServer = server;
+        model.mailboxes.push_back(box);
+        return model.mailboxes.back();
+    }
+
+    // Runs ticks (and what they post) until completion or the limit.
+    int tickUntilIdle(int maxTicks = 50) {
+        for (int i = 0; i < maxTicks; ++i) {
+            cycle().tick();
+            loop.runAll();
+            if (!cycle().running() && window.statuses.size() > 0) return i + 1;
+        }
+        return maxTicks;
+    }
+
+    void serverSays(std::string_view text) {
+        std::string data(text);
+        socket.events->onDataAvailable(data);
+        loop.runAll();
+    }
+    void confirmClose() {
+        if (socket.closePending) {
+            socket.closePending = false;
+            socket.events->onClosed();
+            loop.runAll();
+        }
+    }
+
+    SettingsModel model;
+    FakeSocket socket;
+    ManualLoop loop;
+    ManualClock clock;
+    RecordingWindow window;
+    IdentityTranslator tr;
+    NoDialUp dialUp;
+    NullSystem system;
+    ProgramOptions options;
+    ProtocolLog log;
+    int saves = 0;
+
+private:
+    std::unique_ptr<CheckCycle> cycle_;
+};
+
+}  // namespace prv::test
