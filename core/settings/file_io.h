@@ -1,0 +1,28 @@
+#pragma once
+// Whole-file reading and writing for the files that hold settings.
+#include <string>
+#include <string_view>
+
+namespace prv {
+
+struct FileReadResult {
+    enum class Status { Read, Missing, Failed };
+    Status status = Status::Missing;
+    std::string bytes;
+    std::string error;  // the system's text when Failed
+};
+
+FileReadResult readWholeFile(const std::string& path);
+
+struct FileWriteResult {
+    bool ok = false;
+    std::string error;  // the system's text when not ok
+};
+
+// Writes the bytes to a temporary file beside the target, flushes it to disk
+// and renames it over the target, so that the target is always either the old
+// file or the new one, never a part. The file gets mode 0600: settings hold
+// passwords.
+FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes);
+
+}  // namespace prv

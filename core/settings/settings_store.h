@@ -1,0 +1,73 @@
+#pragma once
+// Loading and saving everything the user configures: "prvln32.cfg" (the
+// settings record and the mailboxes), "prvlnrej.cfg" and "prvlnimp.cfg" (the
+// reject and important lists) and "prvlnrej.txt" (the reply text), all in
+// the settings directory.
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/ports/clock.h"
+#include "core/ports/registry.h"
+#include "core/ports/translator.h"
+#include "core/settings/first_run.h"
+#include "core/settings/settings_model.h"
+
+namespace prv {
+
+inline constexpr std::string_view kSettingsFileName = "prvln32.cfg";
+inline constexpr std::string_view kRejectListFileName = "prvlnrej.cfg";
+inline constexpr std::string_view kImportantListFileName = "prvlnimp.cfg";
+inline constexpr std::string_view kReplyTextFileName = "prvlnrej.txt";
+
+// The directory with a "/" appended when it does not end in one.
+std::string settingsDirectoryPath(std::string_view directory);
+
+struct SettingsEnvironment {
+    Registry* registry = nullptr;  // null where there is no registry
+    // The "sLanguage" value of section "intl" of win.ini; empty when absent.
+    std::string windowsLanguage;
+    Translator& translator;
+    Clock& clock;
+    ScreenSize screen;  // for the window positions of a first run
+};
+
+enum class SettingsSource { LegacyRegistry, SettingsFile, FirstRun };
+
+struct SettingsResult {
+    // Already translated; each is shown to the user once.
+    std::vector<std::string> messages;
+    bool ok() const { return messages.empty(); }
+};
+
+struct SettingsLoadResult : SettingsResult {
+    SettingsSource source = SettingsSource::FirstRun;
+    int saves = 0;  // saves made by the migration steps
+};
+
+class SettingsStore {
+public:
+    // The translator words the messages of save.
+    SettingsStore(std::string_view directory, Translator& translator);
+
+    const std::string& directory() const { return directory_; }
+    std::string filePath(std::string_view fileName) const { return directory_ + std::string(fileName); }
+
+    // Fills the model: from the legacy registry form when its key exists,
+    // else from "prvln32.cfg", else with first-run values (firstRun set, as
+    // also for a damaged or unreadable file, so that nothing overwrites it
+    // before the user saves); then the lists, the reply text and the
+    // migration steps with their saves. The caller hands sLanguageDll to the
+    // language loader afterwards.
+    SettingsLoadResult load(SettingsModel& model, const SettingsEnvironment& environment);
+
+    // Writes the four files, each replaced whole; the record is stored as
+    // version 16. The first error ends the save.
+    SettingsResult save(const SettingsModel& model);
+
+private:
+    std::string directory_;
+    Translator& translator_;
+};
+
+}  // namespace prv
