@@ -1,0 +1,106 @@
+#include "installer/scripts/file_copy.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "installer/scripts/install_path.h"
+#include "platform/szdd/lz_file.h"
+
+namespace prv::installer {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+void carryExecutableBits(const std::string& source, const std::string& destination) {
+    std::error_code ec;
+    const fs::perms from = fs::status(source, ec).permissions();
+    if (ec || (from & fs::perms::owner_exec) == fs::perms::none) return;
+    const fs::perms to = fs::status(destination, ec).permissions();
+    if (ec) return;
+    fs::perms exec = fs::perms::owner_exec;
+    if ((to & fs::perms::group_read) != fs::perms::none) exec |= fs::perms::group_exec;
+    if ((to & fs::perms::others_read) != fs::perms::none) exec |= fs::perms::others_exec;
+    fs::permissions(destination, exec, fs::perm_options::add, ec);
+}
+
+// Writes the open source to destination; false on any read or write error.
+bool writeChunks(szdd::LzFile& in, std::FILE* out, std::int64_t size, const ChunkProgress& progress) {
+    std::uint8_t chunk[kCopyChunk];
+    std::int64_t copied = 0;
+    progress(copied, size);
+    for (;;) {
+        const std::int64_t n = in.read(chunk, sizeof chunk);
+        if (n < 0) return false;
+        copied += n;
+        progress(copied, size);
+        if (std::fwrite(chunk, 1, static_cast<std::size_t>(n), out) != static_cast<std::size_t>(n)) {
+            return false;
+        }
+        if (n < static_cast<std::int64_t>(sizeof chunk)) return true;
+    }
+}
+
+}  // namespace
+
+std::int64_t expandedSize(const std::string& path) {
+    szdd::LzFile file = szdd::LzFile::open(path);
+    const std::int64_t size = file.seek(0, szdd::SeekOrigin::End);
+    return size < 0 ? 0 : size;
+}
+
+std::int64_t copyExpanded(const std::string& source, const std::string& destination,
+                          const ChunkProgress& progress) {
+    szdd::LzFile in = szdd::LzFile::open(source);
+    const std::int64_t size = in.seek(0, szdd::SeekOrigin::End);
+    if (size < 1 || in.seek(0, szdd::SeekOrigin::Begin) != 0) return 0;
+
+    std::error_code ignored;
+    fs::create_directories(fs::path(destination).parent_path(), ignored);
+
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(destination.c_str(), "wb"));
+    if (!out) return 0;
+    bool ok = writeChunks(in, out.get(), size, progress);
+    in.close();
+    if (std::fclose(out.release()) != 0) ok = false;
+    if (!ok) {
+        fs::remove(destination, ignored);
+        return 0;
+    }
+    carryExecutableBits(source, destination);
+    return size;
+}
+
+CopyOutcome copyAllFiles(const FilesScript& script, const std::string& installerDir,
+                         const std::string& installDir, CopyObserver& observer) {
+    std::int64_t total = 0;
+    for (const FilePair& pair : script.files) total += expandedSize(installerDir + pair.source);
+
+    std::int64_t finished = 0;
+    for (const FilePair& pair : script.files) {
+        const std::string destination = installDir + pair.destination;
+        std::int64_t written = 0;
+        if (isContainedRelativePath(pair.destination)) {
+            written = copyExpanded(installerDir + pair.source, destination,
+                                   [&](std::int64_t copied, std::int64_t size) {
+                                       observer.progress(destination, copied, size, finished, total);
+                                   });
+        }
+        if (written < 1) return CopyOutcome{false, pair.destination};
+        finished += written;
+    }
+    return CopyOutcome{};
+}
+
+int percentOf(std::int64_t part, std::int64_t whole) {
+    if (whole <= 0 || part <= 0) return 0;
+    if (part >= whole) return 100;
+    return static_cast<int>(part * 100 / whole);
+}
+
+}  // namespace prv::installer

@@ -1,0 +1,56 @@
+#include "installer/scripts/program_items.h"
+
+#include "installer/scripts/install_path.h"
+
+namespace prv::installer {
+namespace {
+
+// The program part of a "Shortcuts" value, without quotes and arguments.
+std::string programOf(const std::string& value) {
+    if (value.empty() || value.front() != '"') return value;
+    const std::size_t close = value.find('"', 1);
+    return value.substr(1, close == std::string::npos ? std::string::npos : close - 1);
+}
+
+}  // namespace
+
+std::string itemCommandLine(const std::string& installDir, const std::string& value) {
+    if (!value.empty() && value.front() == '"') return '"' + installDir + value.substr(1);
+    return '"' + installDir + value + '"';
+}
+
+std::string itemDefaultDirectory(const std::string& installDir, const std::string& value) {
+    // Taken from the program alone: arguments such as "/logall" hold the separator too.
+    return '"' + directoryPart(installDir + programOf(value)) + '"';
+}
+
+ProgramItem buildProgramItem(const LanguageScript& script, const std::string& name,
+                             const std::string& installDir) {
+    const std::string value = script.shortcutCommand(name);
+    const std::string icon = script.shortcutIcon(name);
+    ProgramItem item;
+    item.commandLine = itemCommandLine(installDir, value);
+    item.name = name;
+    item.iconPath = icon.empty() ? std::string() : installDir + icon;
+    item.iconIndex = 0;
+    item.defaultDirectory = itemDefaultDirectory(installDir, value);
+    return item;
+}
+
+std::vector<ProgramItem> shortcutItems(const LanguageScript& script, const std::string& installDir) {
+    std::vector<ProgramItem> items;
+    for (const std::string& name : script.shortcutNames()) {
+        items.push_back(buildProgramItem(script, name, installDir));
+    }
+    return items;
+}
+
+std::vector<ProgramItem> autostartItems(const LanguageScript& script, const std::string& installDir) {
+    std::vector<ProgramItem> items;
+    for (const std::string& name : script.autostartNames()) {
+        items.push_back(buildProgramItem(script, name, installDir));
+    }
+    return items;
+}
+
+}  // namespace prv::installer
