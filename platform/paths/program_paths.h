@@ -11,13 +11,10 @@ namespace prv {
 // Directory of the running executable, ending in "/".
 std::string executableDirectory();
 
-// "$XDG_CONFIG_HOME/parvolant32/" (default "~/.config/parvolant32/"), created
-// private to the user when missing.
-std::string userConfigDirectory();
-
 bool isWritableDirectory(const std::string& dir);
 
-// The program directory when it is writable, else userConfigDirectory().
+// The program directory when it is writable, else the user's configuration
+// directory ("$XDG_CONFIG_HOME/parvolant32/"), created private to the user.
 std::string writableDirectoryFor(const std::string& programDir);
 
 }  // namespace prv

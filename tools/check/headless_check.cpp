@@ -46,7 +46,7 @@ struct Program {
     std::string dataDir = writableDirectoryFor(programDir);
     SystemClock clock;
     LanguageLibrary translator{programDir};
-    FileRegistry registry{FileRegistry::defaultPath()};
+    std::unique_ptr<FileRegistry> registry = FileRegistry::openDefault();
     SettingsModel model;
 
     std::string settingsDirFor(const CheckCommand& command) const {
@@ -54,7 +54,8 @@ struct Program {
     }
 
     SettingsLoadResult load(SettingsStore& store) {
-        SettingsEnvironment env{&registry, readWinIni("intl", "sLanguage"), translator, clock, {}};
+        SettingsEnvironment env{registry.get(), readWinIni("intl", "sLanguage").value_or(""),
+                                translator, clock, {}};
         SettingsLoadResult result = store.load(model, env);
         translator.setLanguage(model.settings.sLanguageDll.view());
         return result;
