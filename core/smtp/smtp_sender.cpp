@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <initializer_list>
 #include <optional>
 
 #include "core/base/date_time.h"
@@ -24,9 +25,8 @@ constexpr int kDefaultSmtpPort = 25;
 int replyCode(std::string_view reply) {
     int code = 0;
     if (reply.empty() || reply.front() < '0' || reply.front() > '9') return 0;
-    auto [ptr, ec] = std::from_chars(reply.data(), reply.data() + reply.size(), code);
-    (void)ptr;
-    return ec == std::errc() ? code : 0;
+    const auto read = std::from_chars(reply.data(), reply.data() + reply.size(), code);
+    return read.ec == std::errc() ? code : 0;
 }
 
 bool isOneOf(int code, std::initializer_list<int> codes) {

@@ -1,7 +1,7 @@
 #pragma once
 // The one SMTP conversation after a check (RFC 5321) that sends every mail of
 // the reply queue: the automatic replies to rejected mail, the e-mail
-// notification and the mail to the author. One step per reply line.
+// notification and the mail to the author. One step per reply.
 //
 //   step                reply               sends                     next
 //   0 Greeting          220                 HELO <local host>         1
@@ -24,6 +24,8 @@
 //
 // Steps 1 and 2 wait for another reply on codes not listed. A failed mail
 // ends the conversation and stays queued with the rest for the next check.
+// Mail that no server could take (no usable address, a line break or NUL
+// inside a line) is taken off the queue before its RCPT TO.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -312,15 +312,7 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
     const std::string toData = toRcpt +
                                "S: 250 OK\n"
                                "C: DATA\n";
-    const std::string toMail = toData +
-                               "S: 354 go ahead\n"
-                               "C: To: bob@x.example\n"
-                               "C: From: me@home.example\n"
-                               "C: Subject: Your mail was rejected\n"
-                               "C:\n"
-                               "C: Please do not write again.\n"
-                               "C:\n"
-                               "C: .\n";
+    const std::string toMail = kUpToMailFrom + kBobsRejectMail;
     const std::string toHelo = "S: 220 ready\nC: HELO client.example\n";
     struct Case {
         const char* name;
