@@ -3,12 +3,16 @@
 // "N" (RFC 1939): log-in by USER/PASS or APOP, STAT, LIST, TOP for every
 // message, DELE for rejected and marked messages, QUIT. One step per complete
 // server response.
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/pop3/multiline_response.h"
 #include "core/session/session_env.h"
 
 namespace prv {
+
+struct TopResponse;
 
 enum class Pop3Step {
     Connected = 0,   // waiting for the greeting
@@ -28,19 +32,74 @@ public:
 
     // The connection to mailbox m is being opened; the greeting comes next.
     void begin(int mailbox);
+    // Bytes from the server. They are collected until they hold a CR LF; then
+    // all of them are one response.
+    void receive(std::string_view data);
     // The receive buffer holds at least one CR LF: all of it is one response.
     void handleResponse(std::string_view response);
+    // A time-out or socket error: the reason is posted and the session ends
+    // through the QUIT-sent step. The caller has checked that the mailbox is
+    // valid and enabled.
+    void abort(std::string_view reason);
+    // The connection closed (the server's doing or the orderly close after
+    // QUIT): the mailbox's lines end and the walk goes on.
+    void sessionClosed();
 
     Pop3Step step() const { return step_; }
     void setStep(Pop3Step s) { step_ = s; }
     int mailbox() const { return mailbox_; }
+    int messageCount() const { return messageCount_; }
+    int currentMessage() const { return currentMessage_; }
+    int deletedInSession() const { return deletedInSession_; }
 
 private:
+    // Talking until the session has handed its connection back: Closing
+    // waits for the orderly close, Ended has started the next mailbox.
+    enum class Phase { Talking, Closing, Ended };
+
+    void onGreeting(std::string_view response);
+    void onUserReply(std::string_view response);
+    void onPassReply(std::string_view response);
+    void onStatReply(std::string_view response);
+    void onListPart(std::string_view response);
+    void onTopPart(std::string_view response);
+    void onDeleReply(std::string_view response);
+    void onQuitStep();
+
+    // Collects a multi-line response; false while it is incomplete or when
+    // its status line failed (the session has then ended with failureText).
+    bool collect(std::string_view part, std::string_view failureText);
+    void recordList();
+    void handleMessage();
+    void postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
+                          const std::string& toLine, const std::string& fromLine,
+                          const std::string& dateLine, const std::string& subjectLine);
+    void nextMessageOrQuit();
+    void sendTop();
+    void sendQuit();
+
+    // Sends QUIT and ends the session with the error report.
+    void failAfterQuit(std::string_view message, std::optional<std::string_view> response);
+    void fail(std::string_view message, std::optional<std::string_view> response);
+    // Two blank lines end the mailbox's lines; then the next mailbox.
+    void finish();
+
+    MailboxRecord& record();
+    int mailboxCode() const { return mailboxLineCode(mailbox_); }
+    void post(std::string text, int code) { env_.lines.post(std::move(text), code); }
+    std::string tr(std::string_view english) const;
+
     SessionEnv& env_;
     SessionChannel& channel_;
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;
-    // (further session state: response buffer, counts, current message, ...)
+    Phase phase_ = Phase::Ended;
+    std::string receiveBuffer_;
+    MultiLineResponse response_;  // LIST or TOP being collected
+    int messageCount_ = 0;        // as STAT gave it
+    int currentMessage_ = 1;      // POP3 message number, 1-based
+    int deletedInSession_ = 0;
+    int oldCount_ = 0;            // the mailbox's count when the session began
 };
 
 }  // namespace prv

@@ -1,0 +1,380 @@
+#include "core/pop3/pop3_session.h"
+
+#include <charconv>
+#include <climits>
+
+#include "core/pop3/apop_digest.h"
+#include "core/pop3/top_response.h"
+#include "core/ports/translator.h"
+#include "core/text/header_text.h"
+#include "core/text/text_match.h"
+
+namespace prv {
+namespace {
+
+// "+OK" in the first three characters (RFC 1939 section 3).
+bool isOk(std::string_view response) { return response.starts_with("+OK"); }
+
+// STAT: "+OK nn mm"; the count begins at the fifth character.
+int statCount(std::string_view response) {
+    if (response.size() <= 4) return 0;
+    const std::string_view digits = response.substr(4);
+    long long count = 0;
+    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), count);
+    if (ec == std::errc::result_out_of_range) return INT_MAX;
+    if (ec != std::errc() || count < 0) return 0;
+    return count > INT_MAX ? INT_MAX : static_cast<int>(count);
+}
+
+int saturatingAdd(int a, int b) {
+    if (b > 0 && a > INT_MAX - b) return INT_MAX;
+    return a + b;
+}
+
+}  // namespace
+
+std::string Pop3Session::tr(std::string_view english) const { return env_.tr.translate(english); }
+
+MailboxRecord& Pop3Session::record() {
+    return env_.model.mailboxes[static_cast<std::size_t>(mailbox_)];
+}
+
+void Pop3Session::begin(int mailbox) {
+    mailbox_ = mailbox;
+    step_ = Pop3Step::Connected;
+    phase_ = Phase::Talking;
+    receiveBuffer_.clear();
+    response_.clear();
+    messageCount_ = 0;
+    currentMessage_ = 1;
+    deletedInSession_ = 0;
+    const bool valid = mailbox >= 0 && static_cast<std::size_t>(mailbox) < env_.model.mailboxes.size();
+    oldCount_ = valid ? record().iMsgCount : 0;
+}
+
+void Pop3Session::receive(std::string_view data) {
+    if (phase_ != Phase::Talking || step_ == Pop3Step::CheckFinished) return;
+    // A CR ending the buffer may meet its LF in this packet.
+    const std::size_t searchFrom = receiveBuffer_.empty() ? 0 : receiveBuffer_.size() - 1;
+    receiveBuffer_.append(data);
+    if (receiveBuffer_.find("\r\n", searchFrom) == std::string::npos) return;
+    const std::string response = std::move(receiveBuffer_);
+    receiveBuffer_.clear();
+    handleResponse(response);
+}
+
+void Pop3Session::handleResponse(std::string_view response) {
+    if (phase_ != Phase::Talking) return;
+    if (mailbox_ < 0 || static_cast<std::size_t>(mailbox_) >= env_.model.mailboxes.size()) return;
+    switch (step_) {
+        case Pop3Step::Connected: onGreeting(response); break;
+        case Pop3Step::UserSent: onUserReply(response); break;
+        case Pop3Step::PassSent: onPassReply(response); break;
+        case Pop3Step::StatSent: onStatReply(response); break;
+        case Pop3Step::ListSent: onListPart(response); break;
+        case Pop3Step::TopSent: onTopPart(response); break;
+        case Pop3Step::DeleSent: onDeleReply(response); break;
+        case Pop3Step::QuitSent: onQuitStep(); break;
+        case Pop3Step::CheckFinished: break;
+    }
+}
+
+void Pop3Session::abort(std::string_view reason) {
+    if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return;
+    step_ = Pop3Step::QuitSent;
+    post(std::string(reason), mailboxCode());
+    if (phase_ == Phase::Closing) {
+        // The orderly close never completed; no session-closed event will come.
+        channel_.closeNow();
+        finish();
+        return;
+    }
+    receiveBuffer_.clear();
+    handleResponse("-ERR\r\n");
+}
+
+void Pop3Session::sessionClosed() {
+    if (phase_ == Phase::Ended || step_ == Pop3Step::CheckFinished) return;
+    finish();
+}
+
+// S: +OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>
+// C: USER mrose                  (kind "A": APOP mrose c4c9334bac560ecc979e58001b3e22fb)
+void Pop3Session::onGreeting(std::string_view response) {
+    if (!isOk(response)) {
+        fail("Couldn't connect to server.", response);
+        return;
+    }
+    env_.tally.serverAnswered = true;
+    const MailboxRecord& mb = record();
+    if (mb.cKind == kind::Apop) {
+        const std::string digest = apopDigest(response, mb.sPass.view());
+        if (!channel_.sendLine("APOP " + mb.sUser.str() + " " + digest)) {
+            failAfterQuit("Couldn't verify password.", std::nullopt);
+            return;
+        }
+        step_ = Pop3Step::PassSent;
+        return;
+    }
+    if (!channel_.sendLine("USER " + mb.sUser.str())) {
+        failAfterQuit("Couldn't verify user.", std::nullopt);
+        return;
+    }
+    step_ = Pop3Step::UserSent;
+}
+
+// S: +OK mrose is a real hoopy frood
+// C: PASS secret
+void Pop3Session::onUserReply(std::string_view response) {
+    if (!isOk(response)) {
+        failAfterQuit("Couldn't verify user.", response);
+        return;
+    }
+    if (!channel_.sendLine("PASS " + record().sPass.str())) {
+        failAfterQuit("Couldn't verify password.", std::nullopt);
+        return;
+    }
+    step_ = Pop3Step::PassSent;
+}
+
+// S: +OK maildrop has 2 messages (320 octets)
+// C: STAT
+void Pop3Session::onPassReply(std::string_view response) {
+    if (!isOk(response)) {
+        failAfterQuit("Couldn't verify password.", response);
+        return;
+    }
+    channel_.sendLine("STAT");
+    step_ = Pop3Step::StatSent;
+}
+
+// S: +OK 2 320
+// C: LIST                        (or QUIT: no headers wanted, or no mail)
+void Pop3Session::onStatReply(std::string_view response) {
+    if (!isOk(response)) {
+        failAfterQuit("Couldn't retreive mailbox status.", response);
+        return;
+    }
+    MailboxRecord& mb = record();
+    messageCount_ = statCount(response);
+    deletedInSession_ = 0;
+    mb.iMsgCount = messageCount_;
+    if (messageCount_ != mb.iPrevCount && messageCount_ > 0) env_.tally.newMail = true;
+    mb.iPrevCount = messageCount_;
+    env_.tally.totalCount = saturatingAdd(env_.tally.totalCount, messageCount_);
+
+    std::string state;
+    if (messageCount_ == 0) {
+        state = tr("Empty");
+    } else if (messageCount_ == 1) {
+        state = tr("1 message");
+    } else {
+        state = std::to_string(messageCount_) + " " + tr("messages");
+    }
+    // The title line is the last line posted so far.
+    env_.lines.post(mb.sName.str() + "  ( " + state + " )", mailboxCode(), env_.lines.lastIndex());
+
+    if (env_.model.settings.bGetHeaders && messageCount_ > 0) {
+        ++env_.tally.mailboxesWithHeaders;
+        env_.tally.lastMailboxWithHeaders = mailbox_;
+        response_.clear();
+        channel_.sendLine("LIST");
+        step_ = Pop3Step::ListSent;
+        return;
+    }
+    sendQuit();
+}
+
+bool Pop3Session::collect(std::string_view part, std::string_view failureText) {
+    if (response_.empty() && !isOk(part)) {
+        failAfterQuit(failureText, part);
+        return false;
+    }
+    return response_.append(part);
+}
+
+// S: +OK 2 messages (320 octets)
+// S: 1 120
+// S: 2 200
+// S: .
+// C: TOP 1 1
+void Pop3Session::onListPart(std::string_view response) {
+    if (!collect(response, "Couldn't size list.")) return;
+    recordList();
+    response_.clear();
+    sendTop();
+    step_ = Pop3Step::TopSent;
+}
+
+void Pop3Session::recordList() {
+    std::string_view rest = response_.text();
+    const std::size_t statusEnd = rest.find("\r\n");
+    rest.remove_prefix(statusEnd == std::string_view::npos ? rest.size() : statusEnd + 2);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+        if (line == ".") break;
+        const std::size_t blank = line.find(' ');
+        if (blank != std::string_view::npos) {
+            env_.currentStore.append(mailbox_, std::string(line.substr(blank)));
+        }
+    }
+}
+
+// S: +OK
+// S: From: ...                   (header, empty line, body lines, ".")
+// C: TOP 2 1                     (or DELE 1, or QUIT after the last)
+void Pop3Session::onTopPart(std::string_view response) {
+    if (!collect(response, "Couldn't retrieve headers. (TOP problem?)")) return;
+    handleMessage();
+}
+
+void Pop3Session::handleMessage() {
+    const SettingsRecord& s = env_.model.settings;
+    const SettingsModel& model = env_.model;
+    const int n = currentMessage_;
+    const std::size_t showLines = s.iShowLines > 0 ? static_cast<std::size_t>(s.iShowLines) : 0;
+    const TopResponse top = readTopResponse(response_.text(), showLines);
+
+    const auto decoded = [](const std::optional<std::string>& raw) {
+        return raw ? decodeHeaderText(*raw) : std::string();
+    };
+    const std::string to = decoded(top.to);
+    const std::string from = decoded(top.from);
+    const std::string subject = decoded(top.subject);
+    const auto displayLine = [this](const std::optional<std::string>& raw, std::string_view label,
+                                    const std::string& value) {
+        return raw ? tr(label) + ":\t" + asOneLine(value) : std::string();
+    };
+    const std::string toLine = displayLine(top.to, "To", to);
+    const std::string fromLine = displayLine(top.from, "From", from);
+    const std::string dateLine = displayLine(top.date, "Date", top.date.value_or(""));
+    const std::string subjectLine = displayLine(top.subject, "Subject", subject);
+    const std::string toMatch = trimBlanks(asOneLine(to));
+    const std::string fromMatch = trimBlanks(asOneLine(from));
+    const std::string subjectMatch = trimBlanks(asOneLine(subject));
+
+    if (s.bImportant && (listMatch(model.importantFromList, fromMatch) ||
+                         listMatch(model.importantToList, toMatch) ||
+                         listMatch(model.importantSubjectList, subjectMatch))) {
+        ++env_.tally.importantCount;
+    }
+
+    bool marked = false;
+    if (s.bEmailRejection && ((fromMatch.empty() && s.bRejectMailWithoutSender) ||
+                              listMatch(model.rejectFromList, fromMatch) ||
+                              listMatch(model.rejectToList, toMatch) ||
+                              listMatch(model.rejectSubjectList, subjectMatch))) {
+        marked = true;
+        // The decoded sender as it is: a sender that would break the reply's
+        // command lines is refused by the queue. Nobody to answer without one.
+        const std::string sender = trimBlanks(from);
+        if (s.bAutoRespond && !sender.empty()) env_.replies.add(sender, model.rejectReplyText);
+    }
+
+    // Marked by the user in the previous check, if it is still the same message.
+    const std::string key = fromLine + dateLine;
+    if (n <= oldCount_ && env_.previousStore.getTag(mailbox_, n - 1).starts_with('!') &&
+        env_.previousStore.getKey(mailbox_, n - 1) == key) {
+        marked = true;
+    }
+
+    const bool shown = !marked || s.bShowDeleted;
+    if (shown) post(" ", mailboxCode());
+    const int storeIndex = n - deletedInSession_ - 1;
+    const std::string sizeTag = env_.currentStore.getTag(mailbox_, storeIndex);
+    env_.currentStore.set(mailbox_, storeIndex, sizeTag, key);
+    if (shown) postMessageLines(top, sizeTag, marked, toLine, fromLine, dateLine, subjectLine);
+
+    if (marked) {
+        channel_.sendLine("DELE " + std::to_string(n));
+        step_ = Pop3Step::DeleSent;
+        return;
+    }
+    nextMessageOrQuit();
+}
+
+void Pop3Session::postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
+                                   const std::string& toLine, const std::string& fromLine,
+                                   const std::string& dateLine, const std::string& subjectLine) {
+    const SettingsRecord& s = env_.model.settings;
+    const int code = marked ? mailboxCode() : mailboxCode() + (currentMessage_ - deletedInSession_);
+    if (s.bShowTo && top.to) post(toLine, code);
+    if (s.bShowFrom && top.from) post(fromLine, code);
+    if (s.bShowDate && top.date) post(dateLine, code);
+    if (s.bShowSubject && top.subject) post(subjectLine, code);
+    if (s.bShowSize) post(tr("Size") + ":\t" + sizeTag + " bytes", code);
+    for (const std::string& line : top.bodyLines) post(asOneLine(line), code);
+}
+
+// S: +OK message 1 deleted
+// C: TOP 2 1                     (or QUIT after the last)
+void Pop3Session::onDeleReply(std::string_view response) {
+    const bool showDeleted = env_.model.settings.bShowDeleted;
+    if (isOk(response)) {
+        if (showDeleted) post(tr("Message deleted!"), mailboxCode());
+        // Message numbers stay as they were; the store's positions close up.
+        env_.currentStore.remove(mailbox_, currentMessage_ - deletedInSession_ - 1);
+        ++deletedInSession_;
+        MailboxRecord& mb = record();
+        --mb.iMsgCount;
+        --mb.iPrevCount;
+        --env_.tally.totalCount;
+    } else if (showDeleted) {
+        post(tr("Failed to delete this message!"), mailboxCode());
+    }
+    nextMessageOrQuit();
+}
+
+void Pop3Session::nextMessageOrQuit() {
+    if (currentMessage_ < messageCount_) {
+        ++currentMessage_;
+        response_.clear();
+        sendTop();
+        step_ = Pop3Step::TopSent;
+        return;
+    }
+    sendQuit();
+}
+
+void Pop3Session::sendTop() {
+    const SettingsRecord& s = env_.model.settings;
+    const long long lines = (s.iShowLines > 0 ? static_cast<long long>(s.iShowLines) : 0) + 1;
+    channel_.sendLine("TOP " + std::to_string(currentMessage_) + " " + std::to_string(lines));
+}
+
+void Pop3Session::sendQuit() {
+    channel_.sendLine("QUIT");
+    step_ = Pop3Step::QuitSent;
+}
+
+// S: +OK dewey POP3 server signing off     (or "-ERR" fed by an abort)
+void Pop3Session::onQuitStep() {
+    env_.log.log("PQU", channel_.socketNumber(), "Event-closing socket");
+    if (!channel_.isOpen()) {
+        finish();
+        return;
+    }
+    phase_ = Phase::Closing;
+    channel_.closeOrderly();
+}
+
+void Pop3Session::failAfterQuit(std::string_view message, std::optional<std::string_view> response) {
+    channel_.sendLine("QUIT");
+    fail(message, response);
+}
+
+void Pop3Session::fail(std::string_view message, std::optional<std::string_view> response) {
+    phase_ = Phase::Ended;
+    reportSessionError(env_, channel_, mailbox_, message, response);
+}
+
+void Pop3Session::finish() {
+    phase_ = Phase::Ended;
+    post(" ", mailboxCode());
+    post(" ", mailboxCode());
+    channel_.startNextMailbox();
+}
+
+}  // namespace prv

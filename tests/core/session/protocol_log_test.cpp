@@ -1,0 +1,92 @@
+#include "core/session/protocol_log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "core/ports/clock.h"
+#include "core/session/session_channel.h"
+
+namespace prv {
+namespace {
+
+std::string readFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class ProtocolLogFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() /
+               ("prv-log-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir_);
+        std::filesystem::create_directories(dir_);
+        path_ = dir_ / "prvln32a.log";
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+
+    std::filesystem::path dir_;
+    std::filesystem::path path_;
+    ManualClock clock_{makeDateTime({2024, 3, 5, 9, 7, 4, 0})};
+};
+
+TEST(ProtocolLogLine, SocketNumberIsRightAlignedInFivePlaces) {
+    EXPECT_EQ(ProtocolLog::formatLine("09:07:04", "SND", 12, "USER bob"),
+              "09:07:04 SND     12  USER bob");
+    EXPECT_EQ(ProtocolLog::formatLine("23:59:59", "CLO", 12345, "Last: 7"),
+              "23:59:59 CLO  12345  Last: 7");
+    EXPECT_EQ(ProtocolLog::formatLine("00:00:00", "CON", 0, ""), "00:00:00 CON      0  ");
+}
+
+TEST_F(ProtocolLogFile, CreatesThenAppendsOneLinePerCall) {
+    ProtocolLog log(path_.string(), &clock_);
+    ASSERT_TRUE(log.enabled());
+    log.log("PCO", 12, "pop.example.org:110");
+    clock_.advanceSeconds(61);
+    log.log("REC", 12, "+OK ready\r\n");
+    EXPECT_EQ(readFile(path_),
+              "09:07:04 PCO     12  pop.example.org:110\n"
+              "09:08:05 REC     12  +OK ready\r\n\n");
+
+    ProtocolLog again(path_.string(), &clock_);  // a later run appends too
+    again.log("CON", 3, "");
+    EXPECT_TRUE(readFile(path_).ends_with("\n09:08:05 CON      3  \n"));
+}
+
+TEST_F(ProtocolLogFile, SwitchedOffWritesNothing) {
+    ProtocolLog off;
+    EXPECT_FALSE(off.enabled());
+    off.log("SND", 1, "USER bob");
+    ProtocolLog noClock(path_.string(), nullptr);
+    noClock.log("SND", 1, "USER bob");
+    EXPECT_FALSE(std::filesystem::exists(path_));
+}
+
+TEST(LogMasking, SecretsOfPassAndApopNeverReachTheLog) {
+    struct Case {
+        const char* sent;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"PASS secret", "PASS xxxxxx"},
+        {"PASS ", "PASS xxxxxx"},
+        {"PASS", "PASS xxxxxx"},
+        {"APOP mrose c4c9334bac560ecc979e58001b3e22fb", "APOP xxxxxx"},
+        {"USER bob", "USER bob"},
+        {"PASSWORD x", "PASSWORD x"},
+        {"STAT", "STAT"},
+        {"TOP 1 1", "TOP 1 1"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(maskedForLog(c.sent), c.logged) << c.sent;
+}
+
+}  // namespace
+}  // namespace prv
