@@ -1,0 +1,512 @@
+#!/usr/bin/python3
+"""A private Dovecot instance (POP3, APOP, IMAP) on loopback, for tests, the
+demo mailbox and the benchmark.
+
+Usage (run with Debian's /usr/bin/python3):
+  dovecot_instance.py start DIR            start in the background; prints
+                                           {"pop3_port": P, "imap_port": I, "pid": N}
+  dovecot_instance.py run DIR              as start, then stay in the foreground and
+                                           stop Dovecot on SIGTERM or when stdin closes
+  dovecot_instance.py stop DIR
+  dovecot_instance.py status DIR           the JSON line of a running instance, or exit 1
+  dovecot_instance.py add-user DIR NAME PASSWORD
+  dovecot_instance.py deliver DIR NAME FILE|-
+  dovecot_instance.py list DIR NAME [--headers]
+
+Everything lives under DIR: dovecot.conf, run/ (base_dir), state/, users/
+(one passwd-file per user), mail/NAME/Maildir and dovecot.log.  Run as root,
+Dovecot keeps its own dovecot/dovenull users and the mail belongs to the
+"mail" user; run as anyone else, every process and file is that user's.
+
+The module is also imported by the demo set-up and the benchmark.
+"""
+
+import errno
+import json
+import os
+import pwd
+import grp
+import re
+import select
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+DOVECOT = "/usr/sbin/dovecot"
+START_TIMEOUT = 20.0
+STOP_TIMEOUT = 10.0
+USER_NAME = re.compile(r"^[A-Za-z0-9_][A-Za-z0-9._-]{0,63}$")
+
+
+class InstanceError(Exception):
+    pass
+
+
+def free_port():
+    """A port that nothing listens on right now (Dovecot has no "any port")."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def port_accepts(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=0.5):
+            return True
+    except OSError:
+        return False
+
+
+def _pid_alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    # A zombie still answers kill(0); it has ended all the same.
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
+class MailOwner:
+    """Who the mail files belong to, and who Dovecot's own processes run as."""
+
+    def __init__(self):
+        self.as_root = os.geteuid() == 0
+        if self.as_root:
+            mail = pwd.getpwnam("mail")
+            self.uid, self.gid = mail.pw_uid, mail.pw_gid
+            self.internal_user, self.internal_group = "dovecot", "dovecot"
+            self.login_user = "dovenull"
+        else:
+            self.uid, self.gid = os.geteuid(), os.getegid()
+            self.internal_user = pwd.getpwuid(self.uid).pw_name
+            self.internal_group = grp.getgrgid(self.gid).gr_name
+            self.login_user = self.internal_user
+
+    def own(self, path):
+        if self.as_root:
+            os.chown(path, self.uid, self.gid)
+
+
+class DovecotInstance:
+    def __init__(self, directory):
+        self.dir = os.path.abspath(directory)
+        self.owner = MailOwner()
+
+    # -- paths ---------------------------------------------------------------
+    @property
+    def conf_path(self):
+        return os.path.join(self.dir, "dovecot.conf")
+
+    @property
+    def base_dir(self):
+        return os.path.join(self.dir, "run")
+
+    @property
+    def log_path(self):
+        return os.path.join(self.dir, "dovecot.log")
+
+    @property
+    def ports_path(self):
+        return os.path.join(self.dir, "ports.json")
+
+    @property
+    def console_path(self):
+        return os.path.join(self.dir, "dovecot.out")
+
+    def console_text(self):
+        try:
+            with open(self.console_path, errors="replace") as f:
+                return f.read()
+        except OSError:
+            return ""
+
+    def user_file(self, name):
+        return os.path.join(self.dir, "users", name)
+
+    def home(self, name):
+        return os.path.join(self.dir, "mail", name)
+
+    def maildir(self, name):
+        return os.path.join(self.home(name), "Maildir")
+
+    # -- configuration -------------------------------------------------------
+    def write_config(self, pop3_port, imap_port):
+        o = self.owner
+        d = self.dir
+        # One passwd-file per user: Dovecot re-reads a changed passwd-file at
+        # most once a second, so a user appended to a shared file could stay
+        # unknown to a log-in made in the same second.  A new file is read at
+        # once.  Plain passwords make Dovecot offer the APOP time stamp.
+        rootless = "" if o.as_root else """
+service anvil {
+  chroot =
+}
+service pop3-login {
+  chroot =
+}
+service imap-login {
+  chroot =
+}
+"""
+        conf = f"""# Private instance; written by dovecot_instance.py.
+instance_name = prv-{os.getpid()}-{int(time.time())}
+base_dir = {self.base_dir}
+state_dir = {d}/state
+log_path = {self.log_path}
+protocols = pop3 imap
+listen = 127.0.0.1
+ssl = no
+disable_plaintext_auth = no
+auth_mechanisms = plain apop
+auth_failure_delay = 0
+default_internal_user = {o.internal_user}
+default_internal_group = {o.internal_group}
+default_login_user = {o.login_user}
+mail_uid = {o.uid}
+mail_gid = {o.gid}
+first_valid_uid = {o.uid}
+last_valid_uid = {o.uid}
+first_valid_gid = {o.gid}
+last_valid_gid = {o.gid}
+mail_location = maildir:~/Maildir
+pop3_uidl_format = %08Xu%08Xv
+
+passdb {{
+  driver = passwd-file
+  args = scheme=PLAIN {d}/users/%u
+}}
+userdb {{
+  driver = static
+  args = uid={o.uid} gid={o.gid} home={d}/mail/%u
+}}
+
+service pop3-login {{
+  inet_listener pop3 {{
+    address = 127.0.0.1
+    port = {pop3_port}
+  }}
+  inet_listener pop3s {{
+    port = 0
+  }}
+}}
+service imap-login {{
+  inet_listener imap {{
+    address = 127.0.0.1
+    port = {imap_port}
+  }}
+  inet_listener imaps {{
+    port = 0
+  }}
+}}
+# Without this, every log-in after a failed one waits out the penalty.
+service anvil {{
+  unix_listener anvil-auth-penalty {{
+    mode = 0
+  }}
+}}
+{rootless}"""
+        with open(self.conf_path, "w") as f:
+            f.write(conf)
+
+    def _prepare_dirs(self):
+        if re.search(r"[\s%\"]", self.dir):
+            # Dovecot splits arguments at blanks and expands "%" in them.
+            raise InstanceError(f"unusable directory for Dovecot: {self.dir!r}")
+        # Dovecot's own users must reach the passwd-files and the login
+        # directory below base_dir; the mail user must reach its Maildir.
+        os.makedirs(self.dir, exist_ok=True)
+        os.chmod(self.dir, 0o755)
+        for sub in ("state", "run"):
+            os.makedirs(os.path.join(self.dir, sub), exist_ok=True)
+        users = os.path.join(self.dir, "users")
+        os.makedirs(users, exist_ok=True)
+        os.chmod(users, 0o755)
+        mail = os.path.join(self.dir, "mail")
+        os.makedirs(mail, exist_ok=True)
+        os.chmod(mail, 0o755)
+
+    # -- running -------------------------------------------------------------
+    def master_pid(self):
+        try:
+            with open(os.path.join(self.base_dir, "master.pid")) as f:
+                pid = int(f.read().strip())
+        except (OSError, ValueError):
+            return None
+        return pid if _pid_alive(pid) else None
+
+    def running_ports(self):
+        """The ports of the instance if it runs and answers, else None."""
+        pid = self.master_pid()
+        if pid is None:
+            return None
+        try:
+            with open(self.ports_path) as f:
+                ports = json.load(f)
+        except (OSError, ValueError):
+            return None
+        if not (port_accepts(ports["pop3_port"]) and port_accepts(ports["imap_port"])):
+            return None
+        ports["pid"] = pid
+        return ports
+
+    def log_since(self, offset):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                f.seek(offset)
+                return f.read()
+        except OSError:
+            return ""
+
+    def log_tail(self, lines=40):
+        try:
+            with open(self.log_path, errors="replace") as f:
+                return "".join(f.readlines()[-lines:])
+        except OSError:
+            return "(no log written)\n"
+
+    def start(self, foreground=False):
+        """Starts Dovecot; returns (ports dict, Popen or None)."""
+        if self.master_pid() is not None:
+            raise InstanceError(f"a Dovecot instance already runs in {self.dir}")
+        self._prepare_dirs()
+        last_error = ""
+        # A port chosen free can be taken before Dovecot binds it: try again.
+        for _attempt in range(3):
+            pop3_port, imap_port = free_port(), free_port()
+            while imap_port == pop3_port:
+                imap_port = free_port()
+            self.write_config(pop3_port, imap_port)
+            log_start = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
+            args = [DOVECOT, "-c", self.conf_path] + (["-F"] if foreground else [])
+            # Early errors (a bad setting) go to the terminal, not to the log.
+            with open(self.console_path, "wb") as console:
+                proc = subprocess.Popen(args, stdin=subprocess.DEVNULL,
+                                        stdout=console, stderr=subprocess.STDOUT)
+            if not foreground:
+                # The daemon's parent returns once the master has forked.
+                if proc.wait(timeout=START_TIMEOUT) != 0:
+                    raise InstanceError("dovecot failed to start:\n"
+                                        + self.console_text() + self.log_tail())
+                proc = None
+            started = time.monotonic()
+            deadline = started + START_TIMEOUT
+            while time.monotonic() < deadline:
+                if port_accepts(pop3_port) and port_accepts(imap_port):
+                    pid = proc.pid if proc else self.master_pid()
+                    ports = {"pop3_port": pop3_port, "imap_port": imap_port, "pid": pid}
+                    with open(self.ports_path, "w") as f:
+                        json.dump(ports, f)
+                    return ports, proc
+                if proc is not None and proc.poll() is not None:
+                    break
+                if proc is None and self.master_pid() is None and time.monotonic() > started + 2:
+                    break  # the daemon has written no pid file, or has died
+                time.sleep(0.05)
+            last_error = self.console_text() + self.log_since(log_start)
+            self._stop_pid(proc.pid if proc else self.master_pid(), proc)
+            if "Address already in use" not in last_error:
+                break
+        raise InstanceError("dovecot did not come up:\n" + (last_error or self.log_tail()))
+
+    def _stop_pid(self, pid, proc=None):
+        if pid is None:
+            return
+        try:
+            os.kill(pid, signal.SIGTERM)
+        except ProcessLookupError:
+            return
+        deadline = time.monotonic() + STOP_TIMEOUT
+        while time.monotonic() < deadline:
+            if proc is not None:
+                if proc.poll() is not None:
+                    return
+            elif not _pid_alive(pid):
+                return
+            time.sleep(0.05)
+        os.kill(pid, signal.SIGKILL)
+        if proc is not None:
+            proc.wait()
+
+    def stop(self):
+        self._stop_pid(self.master_pid())
+
+    # -- users and mail ------------------------------------------------------
+    def add_user(self, name, password):
+        if not USER_NAME.match(name):
+            raise InstanceError(f"unusable user name: {name!r}")
+        if any(c in password for c in ":\r\n\0"):
+            raise InstanceError("a password may not hold ':', CR, LF or NUL")
+        self._prepare_dirs()
+        o = self.owner
+        maildir = self.maildir(name)
+        for path in (self.home(name), maildir) + tuple(
+                os.path.join(maildir, sub) for sub in ("tmp", "new", "cur")):
+            os.makedirs(path, mode=0o700, exist_ok=True)
+            o.own(path)
+        # Written whole and renamed, so Dovecot never reads half a line.
+        path = self.user_file(name)
+        tmp = path + ".tmp"
+        fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        with os.fdopen(fd, "w") as f:
+            # "nodelay" answers a refused APOP log-in at once.
+            f.write(f"{name}:{password}::::::nodelay\n")
+        if o.as_root:
+            dovecot = pwd.getpwnam(o.internal_user)
+            os.chown(tmp, dovecot.pw_uid, dovecot.pw_gid)
+        os.rename(tmp, path)
+
+    def has_user(self, name):
+        return os.path.exists(self.user_file(name))
+
+    def deliver(self, name, message, namer=None):
+        """Puts one message (bytes) into the user's Maildir/new; returns its file name."""
+        if not os.path.isdir(self.maildir(name)):
+            raise InstanceError(f"no such user: {name!r}")
+        namer = namer or MaildirNamer()
+        data = message.replace(b"\r\n", b"\n")
+        if not data.endswith(b"\n"):
+            data += b"\n"
+        # S= and W= spare Dovecot reading every file to answer LIST.
+        virtual_size = len(data) + data.count(b"\n")
+        base = namer.next_name() + f",S={len(data)},W={virtual_size}"
+        maildir = self.maildir(name)
+        tmp = os.path.join(maildir, "tmp", base)
+        fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
+        with os.fdopen(fd, "wb") as f:
+            f.write(data)
+        self.owner.own(tmp)
+        os.rename(tmp, os.path.join(maildir, "new", base))
+        return base
+
+    def messages(self, name):
+        """(file path, size) of every message, in the order POP3 numbers them."""
+        maildir = self.maildir(name)
+        if not os.path.isdir(maildir):
+            raise InstanceError(f"no such user: {name!r}")
+        found = []
+        for sub in ("cur", "new"):
+            directory = os.path.join(maildir, sub)
+            for entry in os.scandir(directory):
+                try:
+                    found.append((maildir_sort_key(entry.name), entry.path, entry.stat().st_size))
+                except FileNotFoundError:
+                    pass  # moved from new to cur meanwhile; seen again or lost to DELE
+        found.sort()
+        return [(path, size) for _key, path, size in found]
+
+
+class MaildirNamer:
+    """Unique Maildir names "sec.M<usec>P<pid>Q<n>.host", strictly increasing
+    in time, because Dovecot numbers new mail by the time in the name."""
+
+    _last = 0
+
+    def __init__(self):
+        self.host = socket.gethostname().replace("/", "\\057").replace(":", "\\072")
+        self.count = 0
+
+    def next_name(self):
+        now = time.time_ns() // 1000
+        if now <= MaildirNamer._last:
+            now = MaildirNamer._last + 1
+        MaildirNamer._last = now
+        self.count += 1
+        sec, usec = divmod(now, 1_000_000)
+        return f"{sec}.M{usec:06d}P{os.getpid()}Q{self.count}.{self.host}"
+
+
+def maildir_sort_key(file_name):
+    m = re.match(r"(\d+)\.M(\d+)", file_name)
+    if m:
+        return (int(m.group(1)), int(m.group(2)), file_name)
+    m = re.match(r"(\d+)", file_name)
+    return (int(m.group(1)) if m else 0, 0, file_name)
+
+
+def header_block(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.find(b"\n\n")
+    return data if end < 0 else data[:end + 1]
+
+
+# -- command line ------------------------------------------------------------
+def _run_foreground(instance):
+    ports, proc = instance.start(foreground=True)
+    stopping = []
+
+    def on_signal(_signum, _frame):
+        stopping.append(True)
+
+    signal.signal(signal.SIGTERM, on_signal)
+    signal.signal(signal.SIGINT, on_signal)
+    print(json.dumps(ports), flush=True)
+    try:
+        while not stopping and proc.poll() is None:
+            try:
+                ready, _, _ = select.select([sys.stdin], [], [], 0.5)
+            except InterruptedError:
+                continue
+            if ready and not os.read(sys.stdin.fileno(), 4096):
+                break  # our parent has gone
+    finally:
+        instance._stop_pid(proc.pid, proc)
+    return 0
+
+
+def main(argv):
+    if len(argv) < 3:
+        sys.stderr.write(__doc__)
+        return 2
+    command, directory = argv[1], argv[2]
+    instance = DovecotInstance(directory)
+    try:
+        if command == "start" and len(argv) == 3:
+            ports, _ = instance.start()
+            print(json.dumps(ports), flush=True)
+        elif command == "run" and len(argv) == 3:
+            return _run_foreground(instance)
+        elif command == "stop" and len(argv) == 3:
+            instance.stop()
+        elif command == "status" and len(argv) == 3:
+            ports = instance.running_ports()
+            if ports is None:
+                return 1
+            print(json.dumps(ports))
+        elif command == "add-user" and len(argv) == 5:
+            instance.add_user(argv[3], argv[4])
+        elif command == "deliver" and len(argv) == 5:
+            if argv[4] == "-":
+                message = sys.stdin.buffer.read()
+            else:
+                with open(argv[4], "rb") as f:
+                    message = f.read()
+            print(instance.deliver(argv[3], message))
+        elif command == "list" and len(argv) in (4, 5):
+            headers = len(argv) == 5 and argv[4] == "--headers"
+            if len(argv) == 5 and not headers:
+                sys.stderr.write(__doc__)
+                return 2
+            for path, size in instance.messages(argv[3]):
+                print(f"{os.path.basename(path)} {size}")
+                if headers:
+                    sys.stdout.write(header_block(path).decode(errors="replace") + "\n")
+        else:
+            sys.stderr.write(__doc__)
+            return 2
+    except (InstanceError, OSError) as e:
+        sys.stderr.write(f"dovecot_instance: {e}\n")
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))

@@ -1,0 +1,96 @@
+#include "tests/support/servers/dovecot_server.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <system_error>
+#include <tuple>
+
+namespace prv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path& dovecotScript() {
+    static const fs::path script = serverScript("dovecot_instance.py");
+    return script;
+}
+
+// Dovecot numbers new mail by the time in the Maildir name, "sec.M<usec>...".
+std::tuple<unsigned long long, unsigned long long, std::string> deliveryOrder(const fs::path& p) {
+    std::string name = p.filename().string();
+    char* end = nullptr;
+    unsigned long long seconds = std::strtoull(name.c_str(), &end, 10);
+    unsigned long long micros = 0;
+    if (end[0] == '.' && end[1] == 'M') micros = std::strtoull(end + 2, nullptr, 10);
+    return {seconds, micros, name};
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw fs::filesystem_error("cannot read", path,
+                                   std::make_error_code(std::errc::no_such_file_or_directory));
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+DovecotServer::DovecotServer() {
+    server_ = std::make_unique<ScriptServer>(dovecotScript(),
+                                             std::vector<std::string>{"run", dir_.path().string()},
+                                             dir_.path() / "script.err");
+    pop3Port_ = int(server_->readyLine()["pop3_port"].integer());
+    imapPort_ = int(server_->readyLine()["imap_port"].integer());
+}
+
+DovecotServer::~DovecotServer() = default;
+
+void DovecotServer::addUser(const std::string& name, const std::string& password) {
+    runScriptOrThrow(dovecotScript(), {"add-user", dir_.path().string(), name, password});
+}
+
+void DovecotServer::deliver(const std::string& user, std::string_view messageText) {
+    runScriptOrThrow(dovecotScript(), {"deliver", dir_.path().string(), user, "-"}, messageText);
+}
+
+std::vector<fs::path> DovecotServer::messageFiles(const std::string& user) const {
+    fs::path maildir = dir_.path() / "mail" / user / "Maildir";
+    if (!fs::is_directory(maildir)) throw std::runtime_error("no such Dovecot user: " + user);
+    std::vector<fs::path> files;
+    for (const char* sub : {"cur", "new"})
+        for (const auto& entry : fs::directory_iterator(maildir / sub)) files.push_back(entry.path());
+    std::sort(files.begin(), files.end(),
+              [](const fs::path& a, const fs::path& b) { return deliveryOrder(a) < deliveryOrder(b); });
+    return files;
+}
+
+std::vector<std::string> DovecotServer::messages(const std::string& user) const {
+    // Dovecot renames files (new to cur, flags) while we read: list again then.
+    for (int attempt = 0;; ++attempt) {
+        try {
+            std::vector<std::string> texts;
+            for (const auto& file : messageFiles(user)) texts.push_back(readFile(file));
+            return texts;
+        } catch (const fs::filesystem_error&) {
+            if (attempt == 5) throw;
+        }
+    }
+}
+
+std::size_t DovecotServer::messageCount(const std::string& user) const {
+    return messageFiles(user).size();
+}
+
+std::string DovecotServer::logText() const {
+    std::ifstream in(dir_.path() / "dovecot.log", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+}  // namespace prv::test

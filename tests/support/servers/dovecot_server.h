@@ -1,0 +1,47 @@
+#pragma once
+// A private Dovecot (POP3 with APOP, and IMAP) on loopback in a fresh
+// temporary directory, on ports chosen when it starts; stopped and removed
+// with the object. Each test gives itself a user of its own.
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/servers/script_process.h"
+#include "tests/support/servers/temp_dir.h"
+
+namespace prv::test {
+
+class DovecotServer {
+public:
+    // Throws with Dovecot's own log when it does not come up.
+    DovecotServer();
+    ~DovecotServer();
+
+    int pop3Port() const { return pop3Port_; }
+    int imapPort() const { return imapPort_; }
+
+    // A log-in that Dovecot knows at once, with an empty mailbox.
+    void addUser(const std::string& name, const std::string& password);
+    // Stores one RFC 822 message (CR LF or LF line ends) as new mail.
+    void deliver(const std::string& user, std::string_view messageText);
+    // The texts of the messages now in the mailbox, in the order POP3
+    // numbers them, with LF line ends as Maildir keeps them.
+    std::vector<std::string> messages(const std::string& user) const;
+    std::size_t messageCount(const std::string& user) const;
+
+    std::string logText() const;
+    const std::filesystem::path& directory() const { return dir_.path(); }
+
+private:
+    std::vector<std::filesystem::path> messageFiles(const std::string& user) const;
+
+    TempDir dir_{"prv-dovecot"};
+    std::unique_ptr<ScriptServer> server_;
+    int pop3Port_ = 0;
+    int imapPort_ = 0;
+};
+
+}  // namespace prv::test

@@ -1,0 +1,70 @@
+#include "tests/support/servers/smtp_sink.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/servers/json_value.h"
+
+namespace prv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sink writes a mail's JSON record last, so each one names a whole mail.
+std::vector<fs::path> records(const fs::path& spool) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(spool))
+        if (entry.path().extension() == ".json") found.push_back(entry.path());
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+SmtpSink::SmtpSink() {
+    fs::create_directory(dir_.path() / "spool");
+    server_ = std::make_unique<ScriptServer>(
+        serverScript("smtp_sink.py"),
+        std::vector<std::string>{(dir_.path() / "spool").string(), "--watch-stdin"},
+        dir_.path() / "script.err");
+    port_ = int(server_->readyLine()["port"].integer());
+}
+
+SmtpSink::~SmtpSink() = default;
+
+std::vector<ReceivedMail> SmtpSink::received() const {
+    fs::path spool = dir_.path() / "spool";
+    std::vector<ReceivedMail> mails;
+    for (const auto& record : records(spool)) {
+        JsonValue json = JsonValue::parse(readFile(record));
+        ReceivedMail mail;
+        mail.sender = json["sender"].string();
+        for (const auto& r : json["recipients"].array()) mail.recipients.push_back(r.string());
+        mail.data = readFile(spool / json["data_file"].string());
+        mails.push_back(std::move(mail));
+    }
+    return mails;
+}
+
+std::size_t SmtpSink::receivedCount() const { return records(dir_.path() / "spool").size(); }
+
+bool SmtpSink::waitFor(std::size_t count, std::chrono::milliseconds timeout) const {
+    auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (receivedCount() < count) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+}  // namespace prv::test
