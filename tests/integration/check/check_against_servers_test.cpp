@@ -1,0 +1,224 @@
+// The check cycle against a real Dovecot, a real SMTP server and a real HTTP
+// server, all on loopback.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+
+#include "tests/integration/check/real_check.h"
+#include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/news_server.h"
+#include "tests/support/servers/silent_server.h"
+#include "tests/support/servers/smtp_sink.h"
+
+namespace prv::test {
+namespace {
+
+int argc = 1;
+char arg0[] = "check_against_servers_test";
+char* argv[] = {arg0, nullptr};
+
+// The servers are started once for all tests; each test has its own user.
+struct Servers : ::testing::Environment {
+    void SetUp() override {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        dovecot = std::make_unique<DovecotServer>();
+        smtp = std::make_unique<SmtpSink>();
+        news = std::make_unique<NewsServer>();
+    }
+    void TearDown() override {
+        news.reset();
+        smtp.reset();
+        dovecot.reset();
+        app.reset();
+    }
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<DovecotServer> dovecot;
+    std::unique_ptr<SmtpSink> smtp;
+    std::unique_ptr<NewsServer> news;
+};
+Servers* servers = static_cast<Servers*>(::testing::AddGlobalTestEnvironment(new Servers));
+
+std::string message(const std::string& from, const std::string& subject, const std::string& body,
+                    const std::string& date = "Wed, 30 Dec 2026 09:00:00 +0000") {
+    return "From: " + from + "\r\nTo: me@example.com\r\nSubject: " + subject + "\r\nDate: " + date +
+           "\r\nMessage-ID: <" + std::to_string(std::hash<std::string>{}(from + subject)) +
+           "@example.com>\r\n\r\n" + body;
+}
+
+// Dovecot folds user names to lower case.
+std::string uniqueUser() {
+    std::string name = std::string("u") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+struct CheckTest : ::testing::Test {
+    DovecotServer& dovecot() { return *servers->dovecot; }
+    std::string user = uniqueUser();
+    RealCheck run;
+
+    MailboxRecord& mailbox(char kindCode = 'P', const std::string& password = "pw") {
+        return run.addMailbox("Home", user, password, dovecot().pop3Port(), kindCode);
+    }
+};
+
+TEST_F(CheckTest, UserPassLogInListsDecodedHeadersAndBodyLines) {
+    dovecot().addUser(user, "pw");
+    dovecot().deliver(user, message("=?ISO-8859-1?Q?Andr=E9?= <andre@example.com>",
+                                    "Re: =?UTF-8?B?Q2Fmw6kgbWVldGluZw==?= tomorrow",
+                                    "First line\r\nSecond line\r\nThird\r\n"));
+    dovecot().deliver(user, message("bob@example.com", "Plain", "Hello\r\n"));
+    run.model.settings.iShowLines = 2;
+    mailbox();
+    ASSERT_TRUE(run.checkOnce());
+
+    EXPECT_EQ(run.window.status.substr(0, 20), "You have 2 messages!");
+    EXPECT_EQ(run.window.icon, "gotmail.ico");
+    EXPECT_TRUE(run.hasLine("Home  ( 2 messages )"));
+    EXPECT_TRUE(run.hasLine("From:\t André <andre@example.com>"));
+    EXPECT_TRUE(run.hasLine("Subject:\t Re: Café meeting tomorrow"));
+    EXPECT_TRUE(run.hasLine("First line"));
+    EXPECT_TRUE(run.hasLine("Second line"));
+    EXPECT_FALSE(run.hasLine("Third")) << "only iShowLines body lines";
+    EXPECT_EQ(dovecot().messageCount(user), 2u) << "checking never deletes";
+}
+
+TEST_F(CheckTest, ApopLogIn) {
+    dovecot().addUser(user, "apop-secret");
+    dovecot().deliver(user, message("carol@example.com", "Via APOP", "x\r\n"));
+    mailbox('A', "apop-secret");
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Home  ( 1 message )"));
+    EXPECT_TRUE(run.hasLine("Subject:\t Via APOP"));
+}
+
+TEST_F(CheckTest, WrongPasswordEndsTheMailboxWithItsError) {
+    dovecot().addUser(user, "right");
+    mailbox('P', "wrong");
+    mailbox('A', "wrong");
+    ASSERT_TRUE(run.checkOnce());
+    const auto& lines = run.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Couldn't verify password."), 2);
+    EXPECT_TRUE(run.hasLine("Home  ( Error )"));
+    EXPECT_EQ(run.window.status.substr(0, 22), "Your mailbox is empty!");
+}
+
+TEST_F(CheckTest, EmptyMailbox) {
+    dovecot().addUser(user, "pw");
+    mailbox();
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Home  ( Empty )"));
+    EXPECT_EQ(run.window.icon, "nomail.ico");
+}
+
+TEST_F(CheckTest, RejectedMailIsDeletedAndAnsweredThroughTheSmtpServer) {
+    dovecot().addUser(user, "pw");
+    dovecot().deliver(user, message("friend@example.com", "Lunch", "ok\r\n"));
+    dovecot().deliver(user, message("Bulk Sender <offers@spam.example>", "WIN NOW", "buy\r\n"));
+    SettingsRecord& s = run.model.settings;
+    s.bEmailRejection = 1;
+    s.bAutoRespond = 1;
+    s.sEmailAddress = "me@example.com";
+    s.sSMTPServer = "127.0.0.1:" + std::to_string(servers->smtp->port());
+    run.model.rejectFromList = {"spam.example"};
+    run.model.rejectReplyText =
+        "Subject: Mail has bounced, remove, unsubscribe\r\n\r\nThis is an automatic response.\r\n"
+        ".\r\n";
+    mailbox();
+    const std::size_t before = servers->smtp->received().size();
+    ASSERT_TRUE(run.checkOnce());
+
+    EXPECT_TRUE(run.hasLine("Message deleted!"));
+    ASSERT_EQ(dovecot().messageCount(user), 1u);
+    EXPECT_NE(dovecot().messages(user)[0].find("Lunch"), std::string::npos);
+
+    ASSERT_TRUE(servers->smtp->waitFor(before + 1, std::chrono::seconds(10)));
+    const ReceivedMail mail = servers->smtp->received().back();
+    EXPECT_EQ(mail.sender, "me@example.com");
+    EXPECT_EQ(mail.recipients, std::vector<std::string>{"offers@spam.example"});
+    EXPECT_NE(mail.data.find("Subject: Mail has bounced"), std::string::npos);
+    const bool dotLineKept = mail.data.find("\n.\r\n") != std::string::npos ||
+                             mail.data.find("\n.\n") != std::string::npos;
+    EXPECT_TRUE(dotLineKept) << "a body line \".\" arrives whole:\n" << mail.data;
+    EXPECT_TRUE(run.cycle().replyQueue().empty());
+}
+
+// A delete mark set in the header window removes the message at the next
+// check only if it is still the same message at the same place.
+TEST_F(CheckTest, DeleteMarkHonouredOnlyForTheSameMessage) {
+    struct Case {
+        const char* name;
+        int markIndex;
+        bool keyMatches;
+        std::size_t left;
+    } cases[] = {
+        {"same message", 1, true, 2},
+        {"sender or date changed", 1, false, 3},
+    };
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = user + std::to_string(++round);
+        dovecot().addUser(name, "pw");
+        for (int i = 1; i <= 3; ++i) {
+            dovecot().deliver(name, message("m" + std::to_string(i) + "@example.com",
+                                            "Number " + std::to_string(i), "x\r\n"));
+        }
+        RealCheck check;
+        check.addMailbox("Home", name, "pw", dovecot().pop3Port());
+        ASSERT_TRUE(check.checkOnce());
+        HeaderStore& store = check.cycle().currentStore();
+        const std::string tag = store.getTag(0, c.markIndex);
+        const std::string key = c.keyMatches ? store.getKey(0, c.markIndex) : "From:\tsomeone else";
+        store.set(0, c.markIndex, "!" + tag, key);
+        ASSERT_TRUE(check.checkOnce());
+        EXPECT_EQ(dovecot().messageCount(name), c.left);
+        if (c.left == 2) {
+            for (const std::string& m : dovecot().messages(name)) {
+                EXPECT_EQ(m.find("Number 2"), std::string::npos);
+            }
+        }
+    }
+}
+
+TEST_F(CheckTest, NewsIsShownOnceAndRemembered) {
+    dovecot().addUser(user, "pw");
+    servers->news->setFile("/infoprv32.txt", "12\r\nVersion 2.22 is out.\r\n");
+    run.model.settings.bNews = 1;
+    run.model.settings.iLastNews = 11;
+    run.options.newsHost = "127.0.0.1:" + std::to_string(servers->news->port());
+    mailbox();
+    ASSERT_TRUE(run.checkOnce());
+    ASSERT_EQ(run.window.news.size(), 1u);
+    EXPECT_EQ(run.window.news[0], "Version 2.22 is out.\r\n");
+    EXPECT_EQ(run.model.settings.iLastNews, 12);
+    EXPECT_EQ(run.saves, 1);
+
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_EQ(run.window.news.size(), 1u) << "news is fetched once a run";
+
+    RealCheck next;  // the next run of the program, with the number saved
+    next.model.settings.bNews = 1;
+    next.model.settings.iLastNews = run.model.settings.iLastNews;
+    next.options = run.options;
+    next.addMailbox("Home", user, "pw", dovecot().pop3Port());
+    ASSERT_TRUE(next.checkOnce());
+    EXPECT_TRUE(next.window.news.empty());
+}
+
+TEST_F(CheckTest, SilentServerTimesOut) {
+    SilentServer silent;
+    run.model.settings.iTimeOut = 2;
+    run.addMailbox("Silent", "nobody", "pw", silent.port());
+    ASSERT_TRUE(run.checkOnce(20000));
+    EXPECT_EQ(silent.acceptedCount(), 1);
+    EXPECT_TRUE(run.hasLine("TimeOut in server response."));
+    EXPECT_EQ(run.window.icon, "nonet.ico");
+}
+
+}  // namespace
+}  // namespace prv::test
