@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -118,11 +119,15 @@ int runHeadless(const CheckCommand& command) {
                 return kBadSettings;
             }
             const SettingsTextResult imported = importSettingsText(text, p.model, p.clock);
-            if (!imported.ok()) {
+            if (!imported.ok) {
                 std::fprintf(stderr, "prvln32-check: %s\n", imported.error.c_str());
                 return kBadSettings;
             }
             p.model.firstRun = false;
+            std::error_code ec;
+            if (std::filesystem::create_directories(store.directory(), ec)) {
+                std::filesystem::permissions(store.directory(), std::filesystem::perms::owner_all, ec);
+            }
             const SettingsResult saved = store.save(p.model);
             printMessages(saved.messages);
             return saved.ok() ? 0 : kBadSettings;
