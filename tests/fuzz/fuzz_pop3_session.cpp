@@ -1,0 +1,120 @@
+// Whatever a POP3 server sends, and however it splits it, the session must
+// not crash, must send only well-formed command lines, and must say nothing
+// more once it has handed the connection back.
+//
+// Input: one settings byte, then events. An event byte 0 is a time-out
+// abort, 1 the connection closing, n >= 2 a packet of the n - 1 bytes that
+// follow. When a session ends, the next mailbox (the other of two) begins,
+// with the store of the last check as the previous store.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "core/pop3/pop3_session.h"
+#include "core/ports/translator.h"
+
+namespace {
+
+void require(bool holds) {
+    if (!holds) std::abort();
+}
+
+class RecordingChannel : public prv::SessionChannel {
+public:
+    bool sendLine(std::string_view line) override {
+        require(open);  // nothing is said on a closed connection
+        require(!handedBack);
+        require(prv::isSingleLine(line));
+        require(line.size() < 600);
+        ++sent;
+        return true;
+    }
+    void closeNow() override { open = false; }
+    void closeOrderly() override { open = false; }
+    bool isOpen() const override { return open; }
+    void startNextMailbox() override {
+        require(!handedBack);  // the walk goes on once per session
+        handedBack = true;
+    }
+
+    bool open = true;
+    bool handedBack = false;
+    int sent = 0;
+};
+
+void configure(prv::SettingsModel& model, std::uint8_t bits) {
+    prv::SettingsRecord& s = model.settings;
+    s.bGetHeaders = (bits & 0x01) ? 0 : 1;
+    s.bShowDeleted = (bits & 0x02) ? 1 : 0;
+    s.bEmailRejection = (bits & 0x04) ? 1 : 0;
+    s.bAutoRespond = 1;
+    s.bImportant = (bits & 0x08) ? 1 : 0;
+    s.bRejectMailWithoutSender = (bits & 0x10) ? 1 : 0;
+    s.bShowSize = (bits & 0x20) ? 1 : 0;
+    s.iShowLines = (bits >> 6) & 0x03;
+    s.bShowTo = s.bShowFrom = s.bShowDate = s.bShowSubject = 1;
+    model.rejectFromList = {"spam", " "};
+    model.rejectSubjectList = {"offer"};
+    model.importantFromList = {"boss"};
+    model.rejectReplyText = "Subject: refused\r\n\r\nNo.\r\n";
+    for (char kind : {prv::kind::Pop3, prv::kind::Apop}) {
+        prv::MailboxRecord& mb = model.mailboxes.emplace_back();
+        mb.sName = kind == prv::kind::Apop ? "Apop" : "Plain";
+        mb.cKind = kind;
+        mb.sUser = "bob";
+        mb.sPass = "secret";
+        mb.iMsgCount = 3;
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    prv::SettingsModel model;
+    configure(model, data[0]);
+    prv::CheckTally tally;
+    prv::HeaderStore current;
+    prv::HeaderStore previous;
+    previous.append("0-! 10?From:\t a@xDate:\t Mon");
+    previous.append("1-! 20?");
+    prv::HeaderLines lines;
+    prv::ReplyQueue replies;
+    prv::ProtocolLog log;
+    prv::IdentityTranslator tr;
+    prv::SessionEnv env{model, tally, current, previous, lines, replies, log, tr};
+
+    RecordingChannel channel;
+    prv::Pop3Session session(env, channel);
+    int mailbox = 0;
+    lines.post("Plain  ( Logging in... )", prv::mailboxLineCode(mailbox));
+    session.begin(mailbox);
+
+    std::size_t pos = 1;
+    while (pos < size) {
+        const std::uint8_t event = data[pos++];
+        if (event == 0) {
+            session.abort("TimeOut in server response.");
+        } else if (event == 1) {
+            channel.open = false;
+            session.sessionClosed();
+        } else {
+            const std::size_t length = std::min<std::size_t>(event - 1, size - pos);
+            session.receive(std::string_view(reinterpret_cast<const char*>(data + pos), length));
+            pos += length;
+        }
+        if (channel.handedBack) {
+            // The next mailbox of a new check.
+            previous = current;
+            current.clear();
+            mailbox = 1 - mailbox;
+            channel = RecordingChannel{};
+            lines.post("  ( Logging in... )", prv::mailboxLineCode(mailbox));
+            session.begin(mailbox);
+        }
+    }
+    for (const std::string& recipient : replies.recipients) require(prv::isSingleLine(recipient));
+    return 0;
+}
