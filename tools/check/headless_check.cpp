@@ -3,6 +3,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -35,10 +39,18 @@ bool readWholeFile(const std::string& path, std::string& text) {
     return true;
 }
 
-bool writeWholeFile(const std::string& path, const std::string& text) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
-    return static_cast<bool>(out);
+// The export holds the mailbox passwords: a new file is readable by its owner only.
+bool writePrivateFile(const std::string& path, const std::string& text) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return ::close(fd) == 0 && done == text.size();
 }
 
 // Everything a run works with, in the order it is built.
@@ -106,7 +118,7 @@ int runHeadless(const CheckCommand& command) {
 
     switch (command.action) {
         case CheckCommand::Action::Export: {
-            if (!writeWholeFile(command.file, exportSettingsText(p.model))) {
+            if (!writePrivateFile(command.file, exportSettingsText(p.model))) {
                 std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
                 return kBadSettings;
             }
