@@ -237,5 +237,24 @@ TEST_F(StoreTest, KilledSaveLeavesOldOrNewFile) {
     }
 }
 
+// A file as written by this program, kept to hold the obscuring amounts fixed:
+// changing them would make every user's settings unreadable.
+TEST_F(StoreTest, CommittedFileStillReads) {
+    writeFile("prvln32.cfg",
+              readWholeFile(PRV_SOURCE_DIR "/tests/core/settings/data/two_mailboxes_v16.cfg").bytes);
+    SettingsModel loaded;
+    const SettingsLoadResult result = load(loaded);
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.saves, 0);
+    ASSERT_EQ(loaded.mailboxes.size(), 2u);
+    EXPECT_EQ(loaded.mailboxes[0].sName.str(), "Home");
+    EXPECT_EQ(loaded.mailboxes[0].sUser.str(), "ann");
+    EXPECT_EQ(loaded.mailboxes[0].sServer.str(), "pop.example:1110");
+    EXPECT_EQ(loaded.mailboxes[1].sName.str(), "Web");
+    EXPECT_EQ(loaded.mailboxes[1].cKind, kind::Hotmail);
+    EXPECT_EQ(loaded.settings.iCheckTime, 60);
+    EXPECT_EQ(loaded.settings.sLanguageDll.str(), "deu.dll");
+}
+
 }  // namespace
 }  // namespace prv::test
