@@ -1,0 +1,132 @@
+// The prvln32-check program itself, run as a user runs it, against a real Dovecot.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/temp_dir.h"
+
+namespace prv::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+};
+
+Result runChecker(const std::string& args) {
+    const std::string command = std::string(PRV_BINARY_DIR) + "/bin/prvln32-check " + args + " 2>&1";
+    Result r;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return r;
+    std::array<char, 4096> buf{};
+    std::size_t n;
+    while ((n = std::fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
+    const int raw = ::pclose(pipe);
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return r;
+}
+
+void writeFile(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct HeadlessChecker : ::testing::Test {
+    static void SetUpTestSuite() { dovecot = new DovecotServer(); }
+    static void TearDownTestSuite() {
+        delete dovecot;
+        dovecot = nullptr;
+    }
+    static DovecotServer* dovecot;
+
+    TempDir dir{"prv-headless"};
+    fs::path settings = dir.path() / "settings";
+
+    std::string settingsText(const std::string& user, int port) {
+        return "[Settings]\nbNews=0\nbGetHeaders=1\n[Mailbox1]\nsName=Demo mailbox\ncKind=P\nsUser=" +
+               user + "\nsPass=pw\nsServer=127.0.0.1:" + std::to_string(port) + "\n";
+    }
+};
+DovecotServer* HeadlessChecker::dovecot = nullptr;
+
+TEST_F(HeadlessChecker, ImportThenCheckPrintsHeadersAndStatus) {
+    dovecot->addUser("headless", "pw");
+    dovecot->deliver("headless",
+                     "From: Ann <ann@example.com>\r\nSubject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n"
+                     "Date: Wed, 30 Dec 2026 09:00:00 +0000\r\n\r\nHi\r\n");
+    writeFile(dir.path() / "in.ini", settingsText("headless", dovecot->pop3Port()));
+    const Result imported = runChecker("--import " + (dir.path() / "in.ini").string() + " " +
+                                       settings.string());
+    ASSERT_EQ(imported.status, 0) << imported.out;
+    struct stat st{};
+    ASSERT_EQ(::stat((settings / "prvln32.cfg").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const Result checked = runChecker(settings.string());
+    EXPECT_EQ(checked.status, 0) << "mail waiting\n" << checked.out;
+    EXPECT_NE(checked.out.find("Demo mailbox  ( 1 message )\n"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("Subject:\t Grüße\n"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("You have 1 message! ("), std::string::npos) << checked.out;
+}
+
+TEST_F(HeadlessChecker, ExitStatusTellsWhatWasFound) {
+    dovecot->addUser("statuses", "pw");
+    writeFile(dir.path() / "in.ini", settingsText("statuses", dovecot->pop3Port()));
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    EXPECT_EQ(runChecker(settings.string()).status, 1) << "no mail";
+
+    // A port nobody listens on: no server answered.
+    writeFile(dir.path() / "dead.ini", "[Mailbox1]\nsServer=127.0.0.1:1\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "dead.ini").string() + " " + settings.string()).status, 0);
+    const Result dead = runChecker(settings.string());
+    EXPECT_EQ(dead.status, 2) << dead.out;
+    EXPECT_NE(dead.out.find("Couldn't connect to any POP3 server!"), std::string::npos) << dead.out;
+
+    EXPECT_EQ(runChecker((dir.path() / "nothing-here").string()).status, 3) << "no settings";
+    EXPECT_EQ(runChecker("--bogus").status, 4);
+}
+
+TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
+    writeFile(dir.path() / "in.ini", settingsText("roundtrip", 110) +
+                                         "[RejectFromList]\n1=spam.example\n2=bulk.example\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    const fs::path exported = dir.path() / "out.ini";
+    ASSERT_EQ(runChecker("--export " + exported.string() + " " + settings.string()).status, 0);
+    const std::string text = readFile(exported);
+    EXPECT_NE(text.find("sName=Demo mailbox"), std::string::npos);
+    EXPECT_NE(text.find("[RejectFromList]\n1=spam.example\n2=bulk.example"), std::string::npos) << text;
+    struct stat st{};
+    ASSERT_EQ(::stat(exported.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the export holds passwords";
+
+    const std::string before = readFile(settings / "prvln32.cfg");
+    writeFile(dir.path() / "bad.ini", "[Settings]\niCheckTime=often\n");
+    const Result refused =
+        runChecker("--import " + (dir.path() / "bad.ini").string() + " " + settings.string());
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_NE(refused.out.find("iCheckTime"), std::string::npos) << refused.out;
+    EXPECT_EQ(readFile(settings / "prvln32.cfg"), before) << "nothing written";
+
+    // The exported text imports into a fresh directory and exports the same.
+    const fs::path other = dir.path() / "other";
+    ASSERT_EQ(runChecker("--import " + exported.string() + " " + other.string()).status, 0);
+    ASSERT_EQ(runChecker("--export " + (dir.path() / "again.ini").string() + " " + other.string()).status, 0);
+    EXPECT_EQ(readFile(dir.path() / "again.ini"), text);
+}
+
+}  // namespace
+}  // namespace prv::test
