@@ -141,12 +141,19 @@ class DovecotInstance:
     def write_config(self, pop3_port, imap_port):
         o = self.owner
         d = self.dir
-        # One passwd-file per user: Dovecot re-reads a changed passwd-file at
-        # most once a second, so a user appended to a shared file could stay
-        # unknown to a log-in made in the same second.  A new file is read at
-        # once.  Plain passwords make Dovecot offer the APOP time stamp.
-        rootless = "" if o.as_root else """
-service anvil {
+        if o.as_root:
+            # Log-in and mail processes chroot (to base_dir/login and to
+            # mail/, the "/./" in the home), and auth runs as root, so no
+            # directory above DIR needs to be open to Dovecot's own users.
+            home = f"{d}/mail/./%u"
+            privileges = f"""valid_chroot_dirs = {d}/mail
+service auth {{
+  user = root
+}}
+"""
+        else:
+            home = f"{d}/mail/%u"
+            privileges = """service anvil {
   chroot =
 }
 service pop3-login {
@@ -179,13 +186,17 @@ last_valid_gid = {o.gid}
 mail_location = maildir:~/Maildir
 pop3_uidl_format = %08Xu%08Xv
 
+# One passwd-file per user: Dovecot re-reads a changed passwd-file at most
+# once a second, so a user appended to a shared file could stay unknown to a
+# log-in made in the same second; a new file is read at once.  Plain
+# passwords make Dovecot offer the APOP time stamp.
 passdb {{
   driver = passwd-file
   args = scheme=PLAIN {d}/users/%u
 }}
 userdb {{
   driver = static
-  args = uid={o.uid} gid={o.gid} home={d}/mail/%u
+  args = uid={o.uid} gid={o.gid} home={home}
 }}
 
 service pop3-login {{
@@ -212,7 +223,7 @@ service anvil {{
     mode = 0
   }}
 }}
-{rootless}"""
+{privileges}"""
         with open(self.conf_path, "w") as f:
             f.write(conf)
 
@@ -220,18 +231,12 @@ service anvil {{
         if re.search(r"[\s%\"]", self.dir):
             # Dovecot splits arguments at blanks and expands "%" in them.
             raise InstanceError(f"unusable directory for Dovecot: {self.dir!r}")
-        # Dovecot's own users must reach the passwd-files and the login
-        # directory below base_dir; the mail user must reach its Maildir.
-        os.makedirs(self.dir, exist_ok=True)
-        os.chmod(self.dir, 0o755)
-        for sub in ("state", "run"):
-            os.makedirs(os.path.join(self.dir, sub), exist_ok=True)
-        users = os.path.join(self.dir, "users")
-        os.makedirs(users, exist_ok=True)
-        os.chmod(users, 0o755)
+        # Passwords and mail stay private; mail/ is the mail processes' root.
+        for sub in ("", "state", "run", "users"):
+            os.makedirs(os.path.join(self.dir, sub), mode=0o700, exist_ok=True)
         mail = os.path.join(self.dir, "mail")
         os.makedirs(mail, exist_ok=True)
-        os.chmod(mail, 0o755)
+        os.chmod(mail, 0o711)
 
     # -- running -------------------------------------------------------------
     def master_pid(self):
@@ -257,6 +262,17 @@ service anvil {{
         ports["pid"] = pid
         return ports
 
+    def _previous_ports(self):
+        try:
+            with open(self.ports_path) as f:
+                ports = json.load(f)
+            pop3_port, imap_port = int(ports["pop3_port"]), int(ports["imap_port"])
+        except (OSError, ValueError, KeyError, TypeError):
+            return None, None
+        if pop3_port == imap_port or port_accepts(pop3_port) or port_accepts(imap_port):
+            return None, None
+        return pop3_port, imap_port
+
     def log_since(self, offset):
         try:
             with open(self.log_path, errors="replace") as f:
@@ -279,10 +295,14 @@ service anvil {{
         self._prepare_dirs()
         last_error = ""
         # A port chosen free can be taken before Dovecot binds it: try again.
-        for _attempt in range(3):
-            pop3_port, imap_port = free_port(), free_port()
-            while imap_port == pop3_port:
-                imap_port = free_port()
+        # A restarted instance first tries its old ports, so that settings
+        # pointing at it stay right.
+        for attempt in range(3):
+            pop3_port, imap_port = self._previous_ports() if attempt == 0 else (None, None)
+            if not pop3_port:
+                pop3_port, imap_port = free_port(), free_port()
+                while imap_port == pop3_port:
+                    imap_port = free_port()
             self.write_config(pop3_port, imap_port)
             log_start = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
             args = [DOVECOT, "-c", self.conf_path] + (["-F"] if foreground else [])
@@ -358,9 +378,6 @@ service anvil {{
         with os.fdopen(fd, "w") as f:
             # "nodelay" answers a refused APOP log-in at once.
             f.write(f"{name}:{password}::::::nodelay\n")
-        if o.as_root:
-            dovecot = pwd.getpwnam(o.internal_user)
-            os.chown(tmp, dovecot.pw_uid, dovecot.pw_gid)
         os.rename(tmp, path)
 
     def has_user(self, name):
