@@ -35,6 +35,55 @@ void clearLists(SettingsModel& model) {
     model.importantSubjectList.clear();
 }
 
+// The legacy form is read once: its key goes, also for an empty value,
+// since a key left behind would hide "prvln32.cfg" on every later start.
+// True when settings were read from it.
+bool loadLegacyForm(Registry& registry, SettingsModel& model, const SettingsEnvironment& env,
+                    SettingsLoadResult& result) {
+    const std::string key(kLegacySettingsKey);
+    const std::string value = registry.readValue(key, std::string(kLegacySettingsValue)).value_or("");
+    if (value.empty()) {
+        startFirstRun(model, env.screen);
+    } else {
+        readLegacySettings(value, model, env.clock);
+    }
+    if (!registry.deleteKey(key)) {
+        result.messages.push_back(env.translator.translate(
+            "Parvolant failed to delete the registry key: HKEY_LOCAL_USER\\Software\\Parvolant 32. "
+            "You should do this manually."));
+    }
+    result.source = SettingsSource::LegacyRegistry;
+    return !value.empty();
+}
+
+// A missing, unreadable or damaged file gives a first run; the file stays as
+// it is until the user saves.
+void loadSettingsFile(const std::string& path, SettingsModel& model, const SettingsEnvironment& env,
+                      SettingsLoadResult& result) {
+    Translator& tr = env.translator;
+    FileReadResult file = readWholeFile(path);
+    std::optional<SettingsFileContents> contents;
+    if (file.status == FileReadResult::Status::Read) {
+        reveal(file.bytes);
+        contents = parseSettingsFileImage(file.bytes);
+        if (!contents) {
+            result.messages.push_back(
+                tr.translate("The settings file is damaged and has not been read:") + " " + path +
+                "\n" + tr.translate("The default settings are used; saving the settings replaces the file."));
+        }
+    } else if (file.status == FileReadResult::Status::Failed) {
+        result.messages.push_back(readFailure(tr, path, file.error));
+    }
+    if (contents) {
+        model.settings = contents->settings;
+        model.mailboxes = std::move(contents->mailboxes);
+        result.source = SettingsSource::SettingsFile;
+    } else {
+        startFirstRun(model, env.screen);
+        result.source = SettingsSource::FirstRun;
+    }
+}
+
 }  // namespace
 
 std::string settingsDirectoryPath(std::string_view directory) {
@@ -55,63 +104,20 @@ SettingsLoadResult SettingsStore::load(SettingsModel& model, const SettingsEnvir
 
     bool fromLegacyForm = false;
     if (env.registry && env.registry->keyExists(std::string(kLegacySettingsKey))) {
-        const std::string key(kLegacySettingsKey);
-        const std::string value =
-            env.registry->readValue(key, std::string(kLegacySettingsValue)).value_or("");
-        if (value.empty()) {
-            startFirstRun(model, env.screen);
-        } else {
-            readLegacySettings(value, model, env.clock);
-            model.firstRun = false;
-            fromLegacyForm = true;
-        }
-        // Also for an empty value: a key left behind would hide
-        // "prvln32.cfg" on every later start.
-        if (!env.registry->deleteKey(key)) {
-            result.messages.push_back(tr.translate(
-                "Parvolant failed to delete the registry key: HKEY_LOCAL_USER\\Software\\Parvolant "
-                "32. You should do this manually."));
-        }
-        result.source = SettingsSource::LegacyRegistry;
+        fromLegacyForm = loadLegacyForm(*env.registry, model, env, result);
     } else {
-        const std::string path = filePath(kSettingsFileName);
-        FileReadResult file = readWholeFile(path);
-        std::optional<SettingsFileContents> contents;
-        if (file.status == FileReadResult::Status::Read) {
-            reveal(file.bytes);
-            contents = parseSettingsFileImage(file.bytes);
-            if (!contents) {
-                result.messages.push_back(
-                    tr.translate("The settings file is damaged and has not been read:") + " " +
-                    path + "\n" +
-                    tr.translate("The default settings are used; saving the settings replaces the file."));
-            }
-        } else if (file.status == FileReadResult::Status::Failed) {
-            result.messages.push_back(readFailure(tr, path, file.error));
-        }
-        if (contents) {
-            model.settings = contents->settings;
-            model.mailboxes = std::move(contents->mailboxes);
-            result.source = SettingsSource::SettingsFile;
-        } else {
-            // Missing, unreadable or damaged: the file stays as it is until
-            // the user saves.
-            startFirstRun(model, env.screen);
-            result.source = SettingsSource::FirstRun;
-        }
+        loadSettingsFile(filePath(kSettingsFileName), model, env, result);
     }
 
     if (model.settings.iTimeOut == 0) model.settings.iTimeOut = 30;
 
     struct ListFile {
         std::string_view name;
-        ListFileStyle style;
         TextList* lists[3];
     };
     const ListFile listFiles[] = {
-        {kRejectListFileName, ListFileStyle::Reject,
-         {&model.rejectFromList, &model.rejectToList, &model.rejectSubjectList}},
-        {kImportantListFileName, ListFileStyle::Important,
+        {kRejectListFileName, {&model.rejectFromList, &model.rejectToList, &model.rejectSubjectList}},
+        {kImportantListFileName,
          {&model.importantFromList, &model.importantToList, &model.importantSubjectList}},
     };
     for (const ListFile& listFile : listFiles) {
