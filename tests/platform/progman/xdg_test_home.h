@@ -1,0 +1,48 @@
+#pragma once
+// XDG_DATA_HOME and XDG_CONFIG_HOME pointed at fresh directories for one
+// test, and given back as they were afterwards.
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "tests/support/temp_dir.h"
+
+namespace prv::test {
+
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(std::string name, const std::string& value) : name_(std::move(name)) {
+        if (const char* old = std::getenv(name_.c_str())) previous_ = old;
+        ::setenv(name_.c_str(), value.c_str(), 1);
+    }
+    ~ScopedEnvironment() {
+        if (previous_) {
+            ::setenv(name_.c_str(), previous_->c_str(), 1);
+        } else {
+            ::unsetenv(name_.c_str());
+        }
+    }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> previous_;
+};
+
+class XdgTestHome {
+public:
+    XdgTestHome() : data_("XDG_DATA_HOME", dataHome().string()), config_("XDG_CONFIG_HOME", configHome().string()) {}
+
+    std::filesystem::path root() const { return root_.path(); }
+    std::filesystem::path dataHome() const { return root_.path() / "data"; }
+    std::filesystem::path configHome() const { return root_.path() / "config"; }
+
+private:
+    TempDir root_;
+    ScopedEnvironment data_;
+    ScopedEnvironment config_;
+};
+
+}  // namespace prv::test
