@@ -47,6 +47,13 @@ public:
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
         return true;
     }
+    void sendRaw(std::string_view bytes) override {
+        cycle_.d_.socket.send(bytes);
+        if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), bytes);
+    }
+    void connectTo(const std::string& host, int port) override {
+        cycle_.d_.socket.connectTo(host, port);
+    }
     void closeNow() override { cycle_.d_.socket.abort(); }
     void closeOrderly() override { cycle_.d_.socket.close(); }
     bool isOpen() const override { return cycle_.d_.socket.isOpen(); }
@@ -253,12 +260,7 @@ void CheckCycle::handOver(int m) {
     lines_.post(box.sName.str() + "  ( " + d_.tr.translate("Logging in...") + " )", code);
 
     if (!isPop3Kind(box.cKind)) {
-        // Web and Exchange mailboxes are checked by modules that are not part
-        // of this program yet.
-        lines_.post(" ", code);
-        lines_.post(d_.tr.translate(unsupportedKindText(box.cKind)), code);
-        lines_.post(" ", code);
-        d_.loop.post([this] { startNextMailbox(); });
+        handOverToOtherKind(m);
         return;
     }
 
@@ -274,11 +276,45 @@ void CheckCycle::handOver(int m) {
     }
 }
 
+void CheckCycle::handOverToOtherKind(int m) {
+    const MailboxRecord& box = d_.model.mailboxes[static_cast<std::size_t>(m)];
+    const int code = mailboxLineCode(m);
+    if (box.cKind == kind::Exchange && d_.exchangeMailbox) {
+        d_.exchangeMailbox->check(m, [this](ExchangeMailboxCheck::Result result) {
+            if (result != ExchangeMailboxCheck::Result::Abandoned) startNextMailbox();
+        });
+        return;
+    }
+    if (box.cKind != kind::Exchange && d_.webMailbox) {
+        ++tally_.serversTried;
+        d_.webMailbox->start(m, *channel_);
+        return;
+    }
+    lines_.post(" ", code);
+    lines_.post(d_.tr.translate(unsupportedKindText(box.cKind)), code);
+    lines_.post(" ", code);
+    d_.loop.post([this] { startNextMailbox(); });
+}
+
+char CheckCycle::currentKind() const {
+    return currentMailboxValid() ? d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].cKind
+                                 : kind::Pop3;
+}
+
 void CheckCycle::abortSession(const std::string& reason) {
-    if (pop3_.step() == Pop3Step::CheckFinished) return;
-    if (!currentMailboxValid()) return;
+    if (!currentMailboxValid()) return;  // the walk is over
     if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
-    pop3_.abort(reason);
+    const char k = currentKind();
+    if (isPop3Kind(k)) {
+        pop3_.abort(reason);
+        return;
+    }
+    lines_.post(reason, mailboxLineCode(currentMailbox_));
+    if (k == kind::Exchange) {
+        if (d_.exchangeMailbox) d_.exchangeMailbox->abort();
+    } else if (d_.webMailbox) {
+        d_.webMailbox->abort(reason);
+    }
 }
 
 // Socket events --------------------------------------------------------------
@@ -287,6 +323,9 @@ void CheckCycle::onConnected() {
     idleCounter_ = 0;
     if (d_.log.enabled()) d_.log.log("CON", d_.socket.number(), "");
     if (mode_ == SocketMode::News) channel_->sendLine(NewsFetch::kRequestLine);
+    if (mode_ == SocketMode::MailboxCheck && !isPop3Kind(currentKind()) && d_.webMailbox) {
+        d_.webMailbox->onConnected();
+    }
 }
 
 void CheckCycle::onDataAvailable(std::string data) {
@@ -295,7 +334,11 @@ void CheckCycle::onDataAvailable(std::string data) {
     switch (mode_) {
         case SocketMode::MailboxCheck:
             if (!currentMailboxValid()) return;
-            pop3_.receive(data);
+            if (isPop3Kind(currentKind())) {
+                pop3_.receive(data);
+            } else if (d_.webMailbox) {
+                d_.webMailbox->receive(data);
+            }
             break;
         case SocketMode::SendingMail:
             smtp_.receive(data);
@@ -317,7 +360,12 @@ void CheckCycle::onClosed() {
     lastClosedSocket_ = number;
     switch (mode_) {
         case SocketMode::MailboxCheck:
-            if (currentMailboxValid()) pop3_.sessionClosed();
+            if (!currentMailboxValid()) break;
+            if (isPop3Kind(currentKind())) {
+                pop3_.sessionClosed();
+            } else if (d_.webMailbox) {
+                d_.webMailbox->onClosed();
+            }
             break;
         case SocketMode::SendingMail:
             d_.socket.abort();

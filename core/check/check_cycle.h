@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/check/mailbox_kinds.h"
 #include "core/news/news_fetch.h"
 #include "core/pop3/pop3_session.h"
 #include "core/ports/clock.h"
@@ -49,6 +50,10 @@ struct CheckCycleDeps {
     std::string programDir;  // ends in "/": icons and the status log lie here
     // Saves the settings (the news number); the caller honours FirstRun.
     std::function<void()> saveSettings;
+    // Checkers of the other kinds; without one, such a mailbox is listed as
+    // not supported.
+    WebMailboxSession* webMailbox = nullptr;
+    ExchangeMailboxCheck* exchangeMailbox = nullptr;
 };
 
 class CheckCycle : private SocketEvents {
@@ -106,6 +111,8 @@ private:
     void beginWalk();
     void startNextMailbox();
     void handOver(int mailbox);
+    void handOverToOtherKind(int mailbox);
+    char currentKind() const;
     void abortSession(const std::string& reason);
     void complete();
     void followUpOnSocket();

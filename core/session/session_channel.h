@@ -13,6 +13,12 @@ public:
     // "PASS" and "APOP" masked). A line holding CR, LF or NUL is refused:
     // nothing is sent and false is returned.
     virtual bool sendLine(std::string_view line) = 0;
+    // Sends the bytes as they are, a request of several lines for instance,
+    // and logs them ("SND"). The socket queues what it cannot send at once.
+    virtual void sendRaw(std::string_view bytes) = 0;
+    // Opens a connection; its events reach the session (web sessions open
+    // one per request and follow redirects this way).
+    virtual void connectTo(const std::string& host, int port) = 0;
     // Closes at once, without the session-closed handling.
     virtual void closeNow() = 0;
     // Closes in the orderly way; the session-closed handling follows.

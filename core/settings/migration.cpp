@@ -62,7 +62,12 @@ void migrateSettings(SettingsModel& model, int v, const MigrationContext& contex
         s.bAnimatedIcons = 0;
         s.bUseTabs = 0;
     }
-    if (v < 12) s.sLanguageDll = std::string(context.windowsLanguage) + ".dll";
+    // Language libraries are shared libraries of this platform; no language
+    // of the user's desktop means English, which needs no library.
+    if (v < 12) {
+        s.sLanguageDll = context.windowsLanguage.empty() ? std::string()
+                                                         : std::string(context.windowsLanguage) + ".so";
+    }
     if (v < 13) {
         for (MailboxRecord& m : model.mailboxes) m.cKind = kind::Pop3;
     }

@@ -31,6 +31,8 @@ public:
         ++sent;
         return true;
     }
+    void sendRaw(std::string_view) override {}
+    void connectTo(const std::string&, int) override { open = true; }
     void closeNow() override { open = false; }
     void closeOrderly() override { open = false; }
     bool isOpen() const override { return open; }

@@ -18,6 +18,11 @@ public:
         sent.emplace_back(line);
         return true;
     }
+    void sendRaw(std::string_view bytes) override { raw.emplace_back(bytes); }
+    void connectTo(const std::string& host, int port) override {
+        connects.push_back(host + ":" + std::to_string(port));
+        open = true;
+    }
     void closeNow() override {
         open = false;
         ++closedNow;
@@ -38,6 +43,8 @@ public:
 
     std::vector<std::string> sent;
     std::vector<std::string> refused;
+    std::vector<std::string> raw;
+    std::vector<std::string> connects;
     std::size_t taken = 0;
     bool open = true;
     int closedNow = 0;

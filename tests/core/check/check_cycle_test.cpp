@@ -275,3 +275,84 @@ TEST(CheckCycle, AcknowledgeResetsIconAndStopsRepeats) {
 
 }  // namespace
 }  // namespace prv
+
+namespace prv {
+namespace {
+
+struct FakeWeb final : WebMailboxSession {
+    void start(int mailbox, SessionChannel& c) override {
+        started.push_back(mailbox);
+        channel = &c;
+        c.connectTo("web.example", 80);
+    }
+    void onConnected() override {
+        events.push_back("connected");
+        channel->sendRaw("GET / HTTP/1.1\r\nHost: web.example\r\n\r\n");
+    }
+    void receive(std::string_view data) override { events.push_back("data " + std::string(data)); }
+    void onClosed() override {
+        events.push_back("closed");
+        channel->startNextMailbox();
+    }
+    void abort(std::string_view reason) override { events.push_back("abort " + std::string(reason)); }
+    SessionChannel* channel = nullptr;
+    std::vector<int> started;
+    std::vector<std::string> events;
+};
+
+struct FakeExchange final : ExchangeMailboxCheck {
+    void check(int mailbox, std::function<void(Result)> done) override {
+        checked.push_back(mailbox);
+        done(Result::Done);
+    }
+    void abort() override { ++aborts; }
+    std::vector<int> checked;
+    int aborts = 0;
+};
+
+TEST(CheckCycleKinds, OtherKindsAreHandedToTheirCheckers) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    FakeExchange exchange;
+    FakeWeb web;
+    h.addMailbox("Office", kind::Exchange);
+    h.addMailbox("Web", kind::Yahoo);
+    h.addMailbox("Home");
+    h.exchangeMailbox = &exchange;
+    h.webMailbox = &web;
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+
+    EXPECT_EQ(exchange.checked, std::vector<int>{0});
+    ASSERT_EQ(web.started, std::vector<int>{1});
+    EXPECT_EQ(h.socket.connects, std::vector<std::string>{"web.example:80"});
+    h.socket.events->onConnected();
+    EXPECT_EQ(h.socket.takeLines(),
+              std::vector<std::string>{"GET / HTTP/1.1\r\nHost: web.example"});
+    h.serverSays("<html></html>");
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+    EXPECT_EQ(web.events, (std::vector<std::string>{"connected", "data <html></html>", "closed"}));
+    // The walk went on to the POP3 mailbox.
+    EXPECT_EQ(h.socket.connects.back(), "pop.example:1110");
+}
+
+TEST(CheckCycleKinds, TimeOutOfAWebMailboxReachesItsSession) {
+    CycleHarness h;
+    FakeWeb web;
+    h.addMailbox("Web", kind::Hotmail);
+    h.webMailbox = &web;
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    for (int i = 0; i < 101; ++i) h.cycle().tick();
+    ASSERT_FALSE(web.events.empty());
+    EXPECT_EQ(web.events.back(), "abort TimeOut in server response.");
+    const auto& texts = h.cycle().lines().texts();
+    EXPECT_EQ(texts.back(), "TimeOut in server response.");
+}
+
+}  // namespace
+}  // namespace prv

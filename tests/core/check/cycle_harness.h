@@ -104,7 +104,7 @@ struct CycleHarness {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
                 model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/",
-                [this] { ++saves; }});
+                [this] { ++saves; }, webMailbox, exchangeMailbox});
             cycle_->start();
         }
         return *cycle_;
@@ -156,6 +156,8 @@ struct CycleHarness {
     ProgramOptions options;
     ProtocolLog log;
     int saves = 0;
+    WebMailboxSession* webMailbox = nullptr;
+    ExchangeMailboxCheck* exchangeMailbox = nullptr;
 
 private:
     std::unique_ptr<CheckCycle> cycle_;

@@ -141,7 +141,7 @@ TEST_F(LegacyTest, VersionLetterComesFirstAndAddsTheClientPassword) {
     EXPECT_EQ(model.mailboxes[0].sClientPass.str(), "client-a");
     EXPECT_EQ(model.mailboxes[0].bDisabled, 0);
     EXPECT_EQ(model.settings.iCheckTime, 15);
-    EXPECT_EQ(model.settings.sLanguageDll.str(), "enu.dll");  // step below 12 ran
+    EXPECT_EQ(model.settings.sLanguageDll.str(), "enu.so");  // step below 12 ran
     EXPECT_EQ(model.mailboxes[0].cKind, kind::Pop3);
 }
 

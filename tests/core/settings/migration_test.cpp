@@ -61,7 +61,7 @@ const std::vector<MigrationRow>& migrationRows() {
                     s.bShowTo == 1 && s.bShowFrom == 1 && s.bShowSubject == 1 && s.bShowDate == 1 &&
                     s.iDisconnect == 1 && s.bStartMin == 1 && s.bUseTabs == 0;
          }},
-        {12, [](const SettingsModel& m) { return m.settings.sLanguageDll.str() == "enu.dll"; }},
+        {12, [](const SettingsModel& m) { return m.settings.sLanguageDll.str() == "enu.so"; }},
         {13, [](const SettingsModel& m) {
              for (const MailboxRecord& mb : m.mailboxes) {
                  if (mb.cKind != kind::Pop3) return false;
@@ -171,10 +171,18 @@ TEST_F(StoreTest, FirstRunGivesIntervalChecksAllDayAndSavesNothing) {
     EXPECT_EQ(s.iSettingsLeft, (1600 - 435) / 2);
     EXPECT_EQ(s.iSettingsTop, (1200 - 463) / 2);
     EXPECT_TRUE(allDays(s, 1));
-    EXPECT_EQ(s.sLanguageDll.str(), "deu.dll");
+    EXPECT_EQ(s.sLanguageDll.str(), "deu.so");
     EXPECT_EQ(s.iVersion, 0);
     // The first run's 0 is followed by the step for versions below 4.
     EXPECT_EQ(s.iLastNews, 7);
+}
+
+TEST_F(StoreTest, FirstRunWithoutDesktopLanguageIsEnglish) {
+    SettingsEnvironment env = environment();
+    env.windowsLanguage = "";
+    SettingsModel model;
+    store_.load(model, env);
+    EXPECT_EQ(model.settings.sLanguageDll.str(), "");
 }
 
 }  // namespace

@@ -84,6 +84,10 @@ public:
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(bytes.size());
     }
+    void sendRaw(std::string_view bytes) override {
+        if (fd_ >= 0) ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+    }
+    void connectTo(const std::string&, int) override {}
     void closeNow() override {
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;

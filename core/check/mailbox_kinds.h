@@ -1,0 +1,37 @@
+#pragma once
+// Mailboxes that are not POP3 are checked by modules of their own; the check
+// cycle hands them their mailbox and routes the socket's events to them.
+#include <functional>
+#include <string_view>
+
+#include "core/session/session_channel.h"
+
+namespace prv {
+
+// Kinds "H" and "Y": an HTTP conversation on the cycle's socket. The session
+// picks its endpoint, sends its requests, follows redirects by reconnecting,
+// and ends by starting the next mailbox.
+class WebMailboxSession {
+public:
+    virtual ~WebMailboxSession() = default;
+    // The channel stays valid for the whole run.
+    virtual void start(int mailbox, SessionChannel& channel) = 0;
+    virtual void onConnected() = 0;
+    virtual void receive(std::string_view data) = 0;
+    virtual void onClosed() = 0;
+    // A time-out or socket error; the reason is posted by the cycle already.
+    virtual void abort(std::string_view reason) = 0;
+};
+
+// Kind "M": the whole mailbox in one call that may block, so it runs off the
+// user-interface thread; `done` is called back on the cycle's thread.
+class ExchangeMailboxCheck {
+public:
+    enum class Result { Done, Abandoned };
+    virtual ~ExchangeMailboxCheck() = default;
+    virtual void check(int mailbox, std::function<void(Result)> done) = 0;
+    // Asks a running check to give up at its next step.
+    virtual void abort() = 0;
+};
+
+}  // namespace prv
