@@ -3,24 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <set>
-#include <sstream>
 
 #include "tests/platform/progman/xdg_test_home.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using prv::test::fileText;
 
 std::string groupList() {
     char* groups = pmGetGroups();

@@ -12,13 +12,7 @@ namespace prv::progman {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string fileText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::fileText;
 
 class ProgramManagerTest : public ::testing::Test {
 protected:

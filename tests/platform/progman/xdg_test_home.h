@@ -3,7 +3,9 @@
 // test, and given back as they were afterwards.
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -44,5 +46,13 @@ private:
     ScopedEnvironment data_;
     ScopedEnvironment config_;
 };
+
+// The whole file; empty when it cannot be read.
+inline std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
 
 }  // namespace prv::test
