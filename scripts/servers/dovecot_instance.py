@@ -21,7 +21,6 @@ Dovecot keeps its own dovecot/dovenull users and the mail belongs to the
 The module is also imported by the demo set-up and the benchmark.
 """
 
-import errno
 import json
 import os
 import pwd
@@ -292,6 +291,8 @@ service anvil {{
         """Starts Dovecot; returns (ports dict, Popen or None)."""
         if self.master_pid() is not None:
             raise InstanceError(f"a Dovecot instance already runs in {self.dir}")
+        if not os.access(DOVECOT, os.X_OK):
+            raise InstanceError(f"{DOVECOT} is missing (packages dovecot-pop3d, dovecot-imapd)")
         self._prepare_dirs()
         last_error = ""
         # A port chosen free can be taken before Dovecot binds it: try again.
@@ -389,8 +390,6 @@ service anvil {{
             raise InstanceError(f"no such user: {name!r}")
         namer = namer or MaildirNamer()
         data = message.replace(b"\r\n", b"\n")
-        if not data.endswith(b"\n"):
-            data += b"\n"
         # S= and W= spare Dovecot reading every file to answer LIST.
         virtual_size = len(data) + data.count(b"\n")
         base = namer.next_name() + f",S={len(data)},W={virtual_size}"
@@ -408,16 +407,22 @@ service anvil {{
         maildir = self.maildir(name)
         if not os.path.isdir(maildir):
             raise InstanceError(f"no such user: {name!r}")
-        found = []
-        for sub in ("cur", "new"):
-            directory = os.path.join(maildir, sub)
-            for entry in os.scandir(directory):
-                try:
-                    found.append((maildir_sort_key(entry.name), entry.path, entry.stat().st_size))
-                except FileNotFoundError:
-                    pass  # moved from new to cur meanwhile; seen again or lost to DELE
-        found.sort()
-        return [(path, size) for _key, path, size in found]
+        # Dovecot moves files from new/ to cur/ and renames them for flags:
+        # new/ is read first so that a move is seen in cur/, and a file gone
+        # meanwhile means reading both again.
+        for attempt in range(5):
+            found = []
+            try:
+                for sub in ("new", "cur"):
+                    for entry in os.scandir(os.path.join(maildir, sub)):
+                        found.append((maildir_sort_key(entry.name), entry.path,
+                                      entry.stat().st_size))
+            except FileNotFoundError:
+                if attempt == 4:
+                    raise
+                continue
+            found.sort()
+            return [(path, size) for _key, path, size in found]
 
 
 class MaildirNamer:

@@ -62,7 +62,8 @@ std::vector<fs::path> DovecotServer::messageFiles(const std::string& user) const
     fs::path maildir = dir_.path() / "mail" / user / "Maildir";
     if (!fs::is_directory(maildir)) throw std::runtime_error("no such Dovecot user: " + user);
     std::vector<fs::path> files;
-    for (const char* sub : {"cur", "new"})
+    // new/ first: a message that Dovecot moves to cur/ meanwhile is seen there.
+    for (const char* sub : {"new", "cur"})
         for (const auto& entry : fs::directory_iterator(maildir / sub)) files.push_back(entry.path());
     std::sort(files.begin(), files.end(),
               [](const fs::path& a, const fs::path& b) { return deliveryOrder(a) < deliveryOrder(b); });
