@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <tuple>
+
+#include "tests/support/servers/file_text.h"
 
 namespace prv::test {
 namespace {
@@ -28,14 +28,12 @@ std::tuple<unsigned long long, unsigned long long, std::string> deliveryOrder(co
     return {seconds, micros, name};
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+std::string readMessage(const fs::path& path) {
+    auto text = readFileText(path);
+    if (!text)
         throw fs::filesystem_error("cannot read", path,
                                    std::make_error_code(std::errc::no_such_file_or_directory));
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return *text;
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ std::vector<std::string> DovecotServer::messages(const std::string& user) const 
     for (int attempt = 0;; ++attempt) {
         try {
             std::vector<std::string> texts;
-            for (const auto& file : messageFiles(user)) texts.push_back(readFile(file));
+            for (const auto& file : messageFiles(user)) texts.push_back(readMessage(file));
             return texts;
         } catch (const fs::filesystem_error&) {
             if (attempt == 5) throw;
@@ -88,10 +86,7 @@ std::size_t DovecotServer::messageCount(const std::string& user) const {
 }
 
 std::string DovecotServer::logText() const {
-    std::ifstream in(dir_.path() / "dovecot.log", std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return readFileText(dir_.path() / "dovecot.log").value_or("");
 }
 
 }  // namespace prv::test

@@ -9,10 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
+
+#include "tests/support/servers/file_text.h"
 
 #ifndef PRV_SOURCE_DIR
 #error "PRV_SOURCE_DIR must name the source tree"
@@ -96,13 +96,6 @@ void killAndReap(pid_t pid) {
 
 int exitStatusOf(int waitStatus) {
     return waitStatus >= 0 && WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
-}
-
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 std::string commandText(const std::filesystem::path& script, const std::vector<std::string>& args) {
@@ -196,7 +189,7 @@ ScriptServer::ScriptServer(const std::filesystem::path& script,
             stop();
             throw std::runtime_error(commandText(script, args) +
                                      (ready == 0 ? " did not get ready in time" : " ended early") +
-                                     ":\n" + fileText(errorFile_));
+                                     ":\n" + readFileText(errorFile_).value_or(""));
         }
         line.append(buffer, size_t(n));
     }

@@ -2,23 +2,15 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "tests/support/servers/file_text.h"
 #include "tests/support/servers/json_value.h"
 
 namespace prv::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // The sink writes a mail's JSON record last, so each one names a whole mail.
 std::vector<fs::path> records(const fs::path& spool) {
@@ -46,11 +38,11 @@ std::vector<ReceivedMail> SmtpSink::received() const {
     fs::path spool = dir_.path() / "spool";
     std::vector<ReceivedMail> mails;
     for (const auto& record : records(spool)) {
-        JsonValue json = JsonValue::parse(readFile(record));
+        JsonValue json = JsonValue::parse(readFileText(record).value_or(""));
         ReceivedMail mail;
         mail.sender = json["sender"].string();
         for (const auto& r : json["recipients"].array()) mail.recipients.push_back(r.string());
-        mail.data = readFile(spool / json["data_file"].string());
+        mail.data = readFileText(spool / json["data_file"].string()).value_or("");
         mails.push_back(std::move(mail));
     }
     return mails;
