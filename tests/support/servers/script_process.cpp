@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "tests/support/servers/file_text.h"
 
@@ -30,6 +32,12 @@ constexpr const char* kPython = "/usr/bin/python3";
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
+void closeFd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+// Ends still held when it goes are closed; take one with std::exchange.
 struct Pipe {
     int read = -1;
     int write = -1;
@@ -39,15 +47,17 @@ struct Pipe {
         read = fds[0];
         write = fds[1];
     }
+    ~Pipe() {
+        closeFd(read);
+        closeFd(write);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
 };
 
-void closeFd(int& fd) {
-    if (fd >= 0) ::close(fd);
-    fd = -1;
-}
-
 // The child gets the given ends as stdin, stdout and stderr (stderr may be a
-// file instead); every other descriptor of ours is close-on-exec.
+// file instead) and no other descriptor of ours: a socket of a test held
+// open in a server script would hide its close from the peer.
 pid_t spawnPython(const std::filesystem::path& script, const std::vector<std::string>& args,
                   int childStdin, int childStdout, int childStderr,
                   const std::filesystem::path* stderrFile) {
@@ -66,6 +76,7 @@ pid_t spawnPython(const std::filesystem::path& script, const std::vector<std::st
                                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
     else
         posix_spawn_file_actions_adddup2(&actions, childStderr, 2);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = -1;
     int rc = posix_spawn(&pid, kPython, &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
@@ -76,15 +87,16 @@ pid_t spawnPython(const std::filesystem::path& script, const std::vector<std::st
     return pid;
 }
 
-// Waits up to `timeout` for the child; returns its wait status or -1.
-int waitFor(pid_t pid, std::chrono::milliseconds timeout) {
+// The child's wait status (-1 when someone else has reaped it), or nullopt
+// when it is still running after `timeout`.
+std::optional<int> waitFor(pid_t pid, std::chrono::milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
     while (true) {
         int status = 0;
         pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid) return status;
-        if (r < 0 && errno != EINTR) return 0;  // already reaped
-        if (Clock::now() >= deadline) return -1;
+        if (r < 0 && errno != EINTR) return -1;
+        if (Clock::now() >= deadline) return std::nullopt;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
 }
@@ -94,8 +106,8 @@ void killAndReap(pid_t pid) {
     waitFor(pid, std::chrono::seconds(5));
 }
 
-int exitStatusOf(int waitStatus) {
-    return waitStatus >= 0 && WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1;
+int exitStatusOf(std::optional<int> waitStatus) {
+    return waitStatus && *waitStatus >= 0 && WIFEXITED(*waitStatus) ? WEXITSTATUS(*waitStatus) : -1;
 }
 
 std::string commandText(const std::filesystem::path& script, const std::vector<std::string>& args) {
@@ -170,10 +182,8 @@ ScriptServer::ScriptServer(const std::filesystem::path& script,
     : errorFile_(std::move(errorFile)) {
     Pipe in, out;
     pid_ = spawnPython(script, args, in.read, out.write, -1, &errorFile_);
-    closeFd(in.read);
-    closeFd(out.write);
-    stdinFd_ = in.write;
-    stdoutFd_ = out.read;
+    stdinFd_ = std::exchange(in.write, -1);
+    stdoutFd_ = std::exchange(out.read, -1);
 
     std::string line;
     auto deadline = Clock::now() + startTimeout;
@@ -207,9 +217,9 @@ void ScriptServer::stop() {
     if (pid_ < 0) return;
     closeFd(stdinFd_);
     // Dovecot takes a moment to end its processes; the script waits for them.
-    if (waitFor(pid_, std::chrono::seconds(15)) < 0) {
+    if (!waitFor(pid_, std::chrono::seconds(15))) {
         ::kill(pid_, SIGTERM);
-        if (waitFor(pid_, std::chrono::seconds(5)) < 0) killAndReap(pid_);
+        if (!waitFor(pid_, std::chrono::seconds(5))) killAndReap(pid_);
     }
     closeFd(stdoutFd_);
     pid_ = -1;
