@@ -13,7 +13,8 @@ side by side, with the goals:
   memory      peak under 40 MB at 10,000 messages
 It only prints; it never fails because a goal is missed.
 
-Run it on a build without sanitizers, from the source tree:
+Run it on a build without sanitizers (Release or RelWithDebInfo), from the
+source tree:
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRV_BUILD_TESTS=OFF
   cmake --build build/release --target prvln32-check
   /usr/bin/python3 bench/check_benchmark.py --checker build/release/bin/prvln32-check
@@ -35,13 +36,13 @@ import email.utils
 import os
 import random
 import shutil
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "scripts", "servers"))
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "scripts", "servers"))
 from dovecot_instance import DovecotInstance, MaildirNamer  # noqa: E402
 
 TICK_SECONDS = 0.3
@@ -59,6 +60,7 @@ SUBJECTS = ["Meeting notes", "Invoice {n}", "Re: your order #{n}", "Weekly repor
             "Build {n} succeeded", "Lunch on Friday?", "Travel plans"]
 ENCODED_SUBJECTS = ["=?UTF-8?Q?Caf=C3=A9_{n}?=", "=?ISO-8859-1?Q?R=E9union_{n}?=",
                     "=?UTF-8?B?R3LDvMOfZSBhdXMgQmVybGlu?= {n}"]
+BASE64_ALPHABET = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"
 BODY = ("Hello,\n\nthis is message {n} of the benchmark mailbox. It has a few lines\n"
         "of ordinary text so that TOP has a body line to send.\n\nRegards\n")
 
@@ -75,8 +77,7 @@ def benchmark_message(rng, n, when):
     subject = rng.choice(ENCODED_SUBJECTS if rng.random() < 0.15 else SUBJECTS).format(n=n)
     relay = rng.randint(1, 250)
     date = email.utils.formatdate(when, localtime=False)
-    signature = "".join(rng.choice("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/")
-                        for _ in range(340))
+    signature = "".join(rng.choice(BASE64_ALPHABET) for _ in range(340))
     folded = "\n\t".join(signature[i:i + 72] for i in range(0, len(signature), 72))
     lines = [
         f"Return-Path: <{address}>",
@@ -262,8 +263,8 @@ def print_growth_report(results):
         print(f"  {label:10} x{growth:.1f}  ({growth / factor:.2f} of linear)")
     checker = results[large].get("checker")
     if checker is not None:
-        print(f"peak memory at {large} messages: {checker.peak_mb:.1f} MB, goal < {MEMORY_GOAL_MB:.0f} MB"
-              f" ({verdict(checker.peak_mb < MEMORY_GOAL_MB)})")
+        print(f"peak memory at {large} messages: {checker.peak_mb:.1f} MB,"
+              f" goal < {MEMORY_GOAL_MB:.0f} MB ({verdict(checker.peak_mb < MEMORY_GOAL_MB)})")
 
 
 # -- main --------------------------------------------------------------------
@@ -301,16 +302,18 @@ def run_benchmark(checker, sizes, repeat):
                 runs["reference"].append(measure(reference_args))
                 if checker_args:
                     runs["checker"].append(measure(checker_args))
-            for label, label_runs in runs.items():
-                for run in label_runs:
-                    if label == "reference" and run.status != 0:
-                        print(f"  the reference client failed:\n{run.output}")
+            for run in runs["reference"]:
+                if run.status != 0:
+                    print(f"  the reference client failed:\n{run.output}")
+            for run in runs["checker"]:
+                if run.status not in (0, 1):  # neither mail waiting nor no mail
+                    print(f"  the checker failed (exit status {run.status}):\n{run.output}")
             results[count] = {label: median_run(r) for label, r in runs.items() if r}
             print_size_report(count, results[count]["reference"], results[count].get("checker"))
         print_growth_report(results)
     finally:
         if proc is not None:
-            instance._stop_pid(proc.pid, proc)
+            instance.stop_foreground(proc)
         shutil.rmtree(work_dir, ignore_errors=True)
 
 

@@ -359,6 +359,10 @@ service anvil {{
     def stop(self):
         self._stop_pid(self.master_pid())
 
+    def stop_foreground(self, proc):
+        """Stops an instance started with foreground=True."""
+        self._stop_pid(proc.pid, proc)
+
     # -- users and mail ------------------------------------------------------
     def add_user(self, name, password):
         if not USER_NAME.match(name):
@@ -480,7 +484,7 @@ def _run_foreground(instance):
             if ready and not os.read(sys.stdin.fileno(), 4096):
                 break  # our parent has gone
     finally:
-        instance._stop_pid(proc.pid, proc)
+        instance.stop_foreground(proc)
     return 0
 
 
