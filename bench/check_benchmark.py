@@ -129,8 +129,9 @@ def reference_client(port, user, password):
 
 # -- measuring ---------------------------------------------------------------
 class Run:
-    def __init__(self, wall, cpu, peak_kb, status, output):
-        self.wall, self.cpu, self.peak_mb = wall, cpu, peak_kb / 1024.0
+    def __init__(self, wall, usage, status, output):
+        self.wall, self.user, self.sys = wall, usage.ru_utime, usage.ru_stime
+        self.cpu, self.peak_mb = self.user + self.sys, usage.ru_maxrss / 1024.0
         self.status, self.output = status, output
 
 
@@ -161,8 +162,7 @@ def measure(args):
         _pid, status, usage = os.wait4(pid, 0)
         wall = time.monotonic() - started
         output = out.read().decode(errors="replace")
-    return Run(wall, usage.ru_utime + usage.ru_stime, usage.ru_maxrss,
-               os.waitstatus_to_exitcode(status), output)
+    return Run(wall, usage, os.waitstatus_to_exitcode(status), output)
 
 
 def interpreter_start_up(repeat):
@@ -231,10 +231,11 @@ def verdict(ok):
 
 def print_size_report(count, reference, checker):
     print(f"\n{count} messages")
-    print(f"  {'':10} {'wall s':>8} {'CPU s':>8} {'peak MB':>8}")
+    print(f"  {'':10} {'wall s':>8} {'CPU s':>8} {'(user':>8} {'+ sys)':>8} {'peak MB':>8}")
     for label, run in (("reference", reference), ("checker", checker)):
         if run is not None:
-            print(f"  {label:10} {run.wall:8.3f} {run.cpu:8.3f} {run.peak_mb:8.1f}")
+            print(f"  {label:10} {run.wall:8.3f} {run.cpu:8.3f} {run.user:8.3f} {run.sys:8.3f}"
+                  f" {run.peak_mb:8.1f}")
     if checker is None:
         return
     wall_limit = reference.wall + 2 * TICK_SECONDS
