@@ -24,7 +24,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "servers"))
-from dovecot_instance import DovecotInstance, InstanceError, MaildirNamer, header_block  # noqa: E402
+from dovecot_instance import (DovecotInstance, InstanceError, MaildirNamer,  # noqa: E402
+                              header_block)
 
 DEMO_USER = "demo"
 REJECTED_SENDER = "winner@lucky-prizes.invalid"

@@ -290,7 +290,8 @@ TEST_F(ServersTest, SmtpSinkKeepsEnvelopeAndData) {
     auto mails = smtp->received();
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0].sender, "me@example.org");
-    EXPECT_EQ(mails[0].recipients, (std::vector<std::string>{"you@example.com", "other@example.com"}));
+    EXPECT_EQ(mails[0].recipients,
+              (std::vector<std::string>{"you@example.com", "other@example.com"}));
     EXPECT_EQ(mails[0].data, "Subject: Rejected\r\n\r\n.leading dot\r\nlast\r\n");
     EXPECT_FALSE(smtp->waitFor(2, 100ms));
 }

@@ -62,9 +62,11 @@ std::vector<fs::path> DovecotServer::messageFiles(const std::string& user) const
     std::vector<fs::path> files;
     // new/ first: a message that Dovecot moves to cur/ meanwhile is seen there.
     for (const char* sub : {"new", "cur"})
-        for (const auto& entry : fs::directory_iterator(maildir / sub)) files.push_back(entry.path());
-    std::sort(files.begin(), files.end(),
-              [](const fs::path& a, const fs::path& b) { return deliveryOrder(a) < deliveryOrder(b); });
+        for (const auto& entry : fs::directory_iterator(maildir / sub))
+            files.push_back(entry.path());
+    std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) {
+        return deliveryOrder(a) < deliveryOrder(b);
+    });
     return files;
 }
 
