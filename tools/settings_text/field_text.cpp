@@ -49,7 +49,12 @@ std::vector<std::string_view> splitAtCommas(std::string_view s) {
     }
 }
 
-std::string quoted(std::string_view value) { return "\"" + std::string(value) + "\""; }
+std::string quoted(std::string_view value) {
+    std::string out;
+    out.reserve(value.size() + 2);
+    out.append(1, '"').append(value).append(1, '"');
+    return out;
+}
 
 }  // namespace
 

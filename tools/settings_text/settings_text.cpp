@@ -83,7 +83,12 @@ std::optional<int> positiveNumber(std::string_view text) {
     return n;
 }
 
-std::string sectionName(std::string_view section) { return "[" + std::string(section) + "]"; }
+std::string sectionName(std::string_view section) {
+    std::string out;
+    out.reserve(section.size() + 2);
+    out.append(1, '[').append(section).append(1, ']');
+    return out;
+}
 
 class Importer {
 public:
