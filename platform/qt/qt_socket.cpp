@@ -27,6 +27,9 @@ void QtSocket::connectTo(const std::string& host, int port) {
 void QtSocket::send(std::string_view bytes) {
     if (socket_.state() == QAbstractSocket::UnconnectedState) return;
     socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    // Hand the command to the system now rather than on the next pass of the
+    // event loop: a check is one round trip per message.
+    if (socket_.state() == QAbstractSocket::ConnectedState) socket_.flush();
 }
 
 void QtSocket::abort() {

@@ -92,6 +92,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
         }});
     cycle.start();
     cycle.checkNow();
+    cycle.tick();  // the first tick now rather than 300 ms from now
 
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&cycle] { cycle.tick(); });

@@ -9,6 +9,9 @@
 #include "tools/check/headless_check.h"
 
 int main(int argc, char** argv) {
+    // Qt's own event dispatcher: a check is one round trip per message, and
+    // the GLib one adds a wake-up write and read to each.
+    qputenv("QT_NO_GLIB", "1");
     QCoreApplication app(argc, argv);
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
