@@ -1,7 +1,9 @@
 #pragma once
-// A fresh directory under the system's temporary directory, removed with
-// everything in it when the object goes.
+// A fresh private directory under the system's temporary directory, removed
+// with everything in it when the object goes.
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -10,9 +12,12 @@ namespace prv::test {
 
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "prv-test-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    explicit TempDir(const char* prefix = "prv-test") {
+        std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            throw std::runtime_error("cannot create a temporary directory " + pattern + ": " +
+                                     std::strerror(errno));
+        }
         path_ = pattern;
     }
     ~TempDir() {

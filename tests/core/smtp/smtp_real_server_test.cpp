@@ -2,14 +2,9 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -20,47 +15,10 @@
 #include "core/session/session_channel.h"
 #include "core/settings/records.h"
 #include "core/smtp/smtp_sender.h"
-#include "tests/support/temp_dir.h"
-
-extern char** environ;
+#include "tests/support/servers/smtp_sink.h"
 
 namespace prv {
 namespace {
-
-// smtp_keeper.py, started for one test and killed after it.
-class SmtpKeeper {
-public:
-    explicit SmtpKeeper(const std::string& folder) {
-        int out[2];
-        if (::pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        const std::string script = PRV_SOURCE_DIR "/tests/core/smtp/smtp_keeper.py";
-        // Debian's own interpreter, which has python3-aiosmtpd.
-        char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
-                        const_cast<char*>(folder.c_str()), nullptr};
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(out[1]);
-        std::string line;
-        char c = 0;
-        while (::read(out[0], &c, 1) == 1 && c != '\n') line.push_back(c);
-        ::close(out[0]);
-        port_ = std::atoi(line.c_str());
-    }
-    ~SmtpKeeper() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        ::waitpid(pid_, nullptr, 0);
-    }
-    int port() const { return port_; }
-
-private:
-    pid_t pid_ = -1;
-    int port_ = 0;
-};
 
 // A blocking loopback connection, standing in for the program's socket.
 class LoopbackChannel : public SessionChannel {
@@ -116,17 +74,8 @@ public:
     std::string versionText() const override { return "Linux 6.1.0 x86_64"; }
 };
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(SmtpRealServer, DeliversTheWholeQueueWithItsDotLinesIntact) {
-    test::TempDir folder;
-    SmtpKeeper keeper(folder.path().string());
-    ASSERT_GT(keeper.port(), 0) << "smtp_keeper.py did not start (is python3-aiosmtpd installed?)";
+    test::SmtpSink sink;
 
     SettingsRecord settings{};
     settings.sEmailAddress = "me@home.example";
@@ -139,7 +88,7 @@ TEST(SmtpRealServer, DeliversTheWholeQueueWithItsDotLinesIntact) {
     FixedSystemInfo system;
     ManualClock clock(makeDateTime({2024, 3, 5, 10, 30, 0, 0}));
 
-    LoopbackChannel channel(keeper.port());
+    LoopbackChannel channel(sink.port());
     ASSERT_TRUE(channel.isOpen());
     SmtpSender sender(channel, settings, queue, system, options, clock);
     sender.begin();
@@ -149,12 +98,16 @@ TEST(SmtpRealServer, DeliversTheWholeQueueWithItsDotLinesIntact) {
     EXPECT_TRUE(sender.done());
     EXPECT_TRUE(queue.empty());
 
-    EXPECT_EQ(readFile(folder.file("1.envelope")), "me@home.example\nbob@x.example");
-    EXPECT_EQ(readFile(folder.file("1.eml")),
+    ASSERT_TRUE(sink.waitFor(2, std::chrono::seconds(10)));
+    const std::vector<test::ReceivedMail> mails = sink.received();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].sender, "me@home.example");
+    EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"bob@x.example"});
+    EXPECT_EQ(mails[0].data,
               "To: bob@x.example\r\nFrom: me@home.example\r\nSubject: Dots\r\n\r\n"
               ".\r\nQUIT\r\n..two\r\nlast\r\n\r\n");
-    EXPECT_EQ(readFile(folder.file("2.envelope")), "me@home.example\nauthor@maker.example");
-    EXPECT_EQ(readFile(folder.file("2.eml")),
+    EXPECT_EQ(mails[1].recipients, std::vector<std::string>{"author@maker.example"});
+    EXPECT_EQ(mails[1].data,
               "To: author@maker.example\r\nFrom: me@home.example\r\nSubject: Hello\r\n\r\n"
               "Nice program.\r\nVersion: 2.21\r\nOS: Linux 6.1.0 x86_64\r\n"
               "Email: me@home.example\r\nDate: 24-03-05\r\n\r\n");

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/support/servers/script_process.h"
-#include "tests/support/servers/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace prv::test {
 

@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "tests/support/servers/dovecot_server.h"
-#include "tests/support/servers/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace prv::test {
 namespace {
