@@ -80,9 +80,7 @@ TEST(CheckCycle, WalksMailboxesSkippingDisabledAndCompletes) {
     h.addMailbox("Home");
     h.addMailbox("Old").bDisabled = 1;
     h.addMailbox("Work", kind::Pop3, "work.example");
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
     ASSERT_TRUE(h.cycle().running());
     EXPECT_EQ(h.window.hint, "Checking for mail...");
 
@@ -109,9 +107,7 @@ TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
     CycleHarness h;
     h.model.settings.bNews = 0;
     h.addMailbox("Silent");
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
     h.socket.events->onConnected();
     int ticks = 0;
     while (h.socket.open && ticks < 200) {
@@ -158,9 +154,7 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     h.model.rejectReplyText = "Subject: Mail has bounced\r\n\r\nGo away.\r\n";
     h.options.newsHost = "news.example:8080";
     h.addMailbox("Home");
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
 
     answerPop3(h, {"Spammer <bulk@spam.example>"});
     EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{});
@@ -211,9 +205,7 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     EXPECT_EQ(h.window.finished, 1);
 
     // The next check does not fetch news again.
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
     answerPop3(h, {});
     h.tickUntilIdle();
     EXPECT_EQ(h.window.finished, 2);
@@ -231,9 +223,7 @@ TEST(CheckCycle, HostileEncodedSenderCannotInjectSmtpCommands) {
     h.model.rejectSubjectList = {"hello"};
     h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
     h.addMailbox("Home");
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
     answerPop3(h, {"=?UTF-8?B?eEBldmlsLmV4YW1wbGU+DQpSQ1BUIFRPOjx2aWN0aW1Ab3RoZXIuZXhhbXBsZQ==?="});
     EXPECT_EQ(h.socket.sent, std::vector<std::string>{}) << "DELE was taken already";
     h.serverSays("+OK deleted\r\n");
@@ -256,9 +246,7 @@ TEST(CheckCycle, AcknowledgeResetsIconAndStopsRepeats) {
     h.model.settings.bPlayWave = 1;
     h.model.settings.sWave = "ding.wav";
     h.addMailbox("Home");
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
     answerPop3(h, {"a@example.com"});
     h.tickUntilIdle();
     EXPECT_FALSE(h.cycle().acknowledged());
@@ -320,9 +308,7 @@ TEST(CheckCycleKinds, OtherKindsAreHandedToTheirCheckers) {
     h.addMailbox("Home");
     h.exchangeMailbox = &exchange;
     h.webMailbox = &web;
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
 
     EXPECT_EQ(exchange.checked, std::vector<int>{0});
     ASSERT_EQ(web.started, std::vector<int>{1});
@@ -344,9 +330,7 @@ TEST(CheckCycleKinds, TimeOutOfAWebMailboxReachesItsSession) {
     FakeWeb web;
     h.addMailbox("Web", kind::Hotmail);
     h.webMailbox = &web;
-    h.cycle().checkNow();
-    h.cycle().tick();
-    h.loop.runAll();
+    h.beginCheck();
     for (int i = 0; i < 101; ++i) h.cycle().tick();
     ASSERT_FALSE(web.events.empty());
     EXPECT_EQ(web.events.back(), "abort TimeOut in server response.");

@@ -122,6 +122,13 @@ struct CycleHarness {
         return model.mailboxes.back();
     }
 
+    // "Check mailboxes" and the tick that starts it.
+    void beginCheck() {
+        cycle().checkNow();
+        cycle().tick();
+        loop.runAll();
+    }
+
     // Runs ticks (and what they post) until completion or the limit.
     int tickUntilIdle(int maxTicks = 50) {
         for (int i = 0; i < maxTicks; ++i) {
