@@ -122,7 +122,9 @@ void CheckCycle::tick() {
             checkingFrame_ = checkingFrame_ % checkingFrames_ + 1;
             showIcon("prvlant" + std::to_string(checkingFrame_) + ".ico");
         }
-        if (idleCounter_ >= s.iTimeOut * 10) {
+        // A time-out of 0 would end every session at once; it stands for 30.
+        const int timeOut = s.iTimeOut > 0 ? s.iTimeOut : 30;
+        if (idleCounter_ >= timeOut * 10) {
             idleCounter_ = 0;
             const std::string reason = d_.tr.translate("TimeOut in server response.");
             if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
