@@ -28,6 +28,7 @@ std::string directoryPart(std::string_view path) {
 std::string expandHome(std::string path, std::string_view home) {
     if (home.empty() || path.empty() || path[0] != '~') return path;
     if (path.size() > 1 && path[1] != '/') return path;
+    if (home.back() == '/') home.remove_suffix(1);
     return std::string(home) + path.substr(1);
 }
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "installer/scripts/win_ini_setting.h"
+#include "platform/registry/win_ini.h"
 
 namespace prv::installer {
 
@@ -14,6 +14,6 @@ std::string languageScriptPath(const std::string& installerDir, const std::strin
     return installerDir + kFallbackScriptBase + kScriptExtension;
 }
 
-std::string systemLanguage() { return readWinIniSetting("intl", "slanguage", kDefaultLanguage); }
+std::string systemLanguage() { return readWinIni("intl", "slanguage").value_or(kDefaultLanguage); }
 
 }  // namespace prv::installer

@@ -159,6 +159,8 @@ TEST(InstallPath, DestinationsStayInside) {
 
     EXPECT_EQ(expandHome("~/Parvolant 32/", "/home/ann"), "/home/ann/Parvolant 32/");
     EXPECT_EQ(expandHome("~", "/home/ann"), "/home/ann");
+    EXPECT_EQ(expandHome("~/x/", "/home/ann/"), "/home/ann/x/");
+    EXPECT_EQ(expandHome("~/x/", "/"), "/x/");
     EXPECT_EQ(expandHome("~bob/x", "/home/ann"), "~bob/x");
     EXPECT_EQ(expandHome("/opt/x/", "/home/ann"), "/opt/x/");
 }

@@ -40,6 +40,10 @@ public:
         std::ifstream in(root_ / relative, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    static std::string readAbsolute(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
     bool exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
 
 private:
