@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -88,7 +89,7 @@ TForm1::TForm1(std::string installerDir, LanguageScript language, FilesScript fi
       hasAutostart_(!language_.autostartNames().empty()) {
     setObjectName("TForm1");
     buildPages();
-    QPixmap picture(QString::fromStdString(installerDir_ + kPictureName));
+    QPixmap picture(QFile::decodeName(QByteArray::fromStdString(installerDir_ + kPictureName)));
     if (picture.isNull()) Image1->hide();
     else Image1->setPixmap(picture);
     setTexts();
