@@ -21,6 +21,8 @@ export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRV_SANITIZE=ON >/dev/null
 cmake --build "$build" -j "$jobs"
+# The install set, which the installer's own test installs from.
+cmake --build "$build" -j "$jobs" --target install-set
 
 if [ "${PRV_FUZZ_SECONDS:-10}" != 0 ]; then
   scripts/fuzz.sh "${PRV_FUZZ_SECONDS:-10}"

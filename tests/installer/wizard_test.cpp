@@ -17,6 +17,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -387,7 +388,11 @@ TEST_F(WizardTest, DirectoryChooserPutsItsChoiceIntoEdit1) {
 // scripts, and the real program shipped compressed.
 TEST_F(WizardTest, InstallSetInstallsTheMailChecker) {
     const std::string set = PRV_BINARY_DIR "/install-set/";
-    if (!std::filesystem::exists(set + "files.stp")) GTEST_SKIP() << "the install-set target is not built";
+    if (!std::filesystem::exists(set + "files.stp")) {
+        // The test command builds the set; only a developer's partial build may lack it.
+        if (std::getenv("CI") != nullptr) FAIL() << "the install-set target is not built";
+        GTEST_SKIP() << "the install-set target is not built";
+    }
     const std::string program = QProcess::splitCommand(QString::fromStdString(tree_.readAbsolute(set + "files.stp")))
                                     .value(0).toStdString();
     ASSERT_FALSE(program.empty());

@@ -129,6 +129,9 @@ struct Refusal {
     const char* message;
 };
 
+// The row's name is all a test listing needs to show of it.
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
 class RefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusalTest, RefusesAndLeavesTheModelAlone) {
