@@ -201,6 +201,7 @@ void CheckCycle::beginCheck() {
         const DialResult dial = d_.dialUp.connect(s.sDialUpEntry.str(),
                                                   trimBlanks(s.sDialUpPassword.view()));
         if (!dial.connected) {
+            ++tally_.serversTried;  // the servers could not be reached: "no server answered"
             lines_.post(dial.errorText, 0);
             const std::string failed = d_.tr.translate("Couldn't establish ISP connection!") +
                                        "  (" + formatHourMinute(d_.clock.now()) + ") )";
