@@ -37,7 +37,7 @@ TEST(FileCopy, ExpandsIntoNewSubdirectoriesWithExactTotals) {
     TempTree tree;
     const std::string help = bigText(5000);
     tree.write("set/prvln32.hlp", help);
-    ASSERT_TRUE(test::mscompress(tree.path("set/prvln32.hlp"))) << "needs Debian's mscompress";
+    ASSERT_TRUE(test::runMscompress(tree.path("set/prvln32.hlp"))) << "needs Debian's mscompress";
     tree.write("set/readme.txt", "plain text of 250 bytes" + std::string(227, '.'));
 
     const auto script = FilesScript::parse("\nprvln32.hlp_\nhelp/en/prvln32.hlp\nreadme.txt\nreadme.txt\n");

@@ -6,20 +6,15 @@
 #include <iterator>
 #include <string>
 
+#include "tests/support/mscompress.h"
+#include "tests/support/scoped_environment.h"
+#include "tests/support/temp_dir.h"
+
 namespace prv::installer::test {
 
 class TempTree {
 public:
-    TempTree() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "installer-test-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr) root_ = pattern;
-    }
-    ~TempTree() {
-        std::error_code ignored;
-        if (!root_.empty()) std::filesystem::remove_all(root_, ignored);
-    }
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
+    TempTree() : root_(dir_.path()) {}
 
     // The directory as the installer names directories: ending with "/".
     std::string dir(const std::string& sub = "") const {
@@ -47,30 +42,15 @@ public:
     bool exists(const std::string& relative) const { return std::filesystem::exists(root_ / relative); }
 
 private:
+    prv::test::TempDir dir_{"installer-test"};
     std::filesystem::path root_;
 };
 
-// Runs Debian's mscompress on a file of the tree; it writes "<name>_" beside it.
-bool mscompress(const std::string& path);
+using prv::test::runMscompress;
 
 // Sets an environment variable for the life of the object.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old, hadOld_ = true;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (hadOld_) ::setenv(name_, old_.c_str(), 1);
-        else ::unsetenv(name_);
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    std::string old_;
-    bool hadOld_ = false;
+struct ScopedEnv : prv::test::ScopedEnvironment {
+    ScopedEnv(const char* name, const std::string& value) : ScopedEnvironment(name, value) {}
 };
 
 }  // namespace prv::installer::test

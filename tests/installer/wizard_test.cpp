@@ -204,7 +204,7 @@ TEST_F(WizardTest, CopiesExpandedIntoNewSubdirectoriesWithTheExpandedTotal) {
     while (help.size() < 5000) help += "Help on checking mail. ";
     help.resize(5000);
     tree_.write("set/prvln32.hlp", help);
-    ASSERT_TRUE(test::mscompress(tree_.path("set/prvln32.hlp"))) << "needs Debian's mscompress";
+    ASSERT_TRUE(test::runMscompress(tree_.path("set/prvln32.hlp"))) << "needs Debian's mscompress";
     std::filesystem::rename(tree_.path("set/prvln32.hlp_"), tree_.path("set/prvln32.hl_"));
     std::filesystem::remove(tree_.path("set/prvln32.hlp"));
     tree_.write("set/readme.txt", std::string(5000, 'r'));

@@ -10,6 +10,7 @@
 #include "platform/registry/config_paths.h"
 #include "platform/registry/file_registry.h"
 #include "platform/registry/win_ini.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
 
 namespace prv {
@@ -104,28 +105,10 @@ TEST_F(RegistryTest, FailedWriteChangesNothing) {
     EXPECT_FALSE(registry.keyExists("Software\\Parvolant 32"));
 }
 
-// Sets an environment variable for one test.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            ::setenv(name_, old_->c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
+// The shared helper, with a null value meaning "unset".
+struct ScopedEnv : test::ScopedEnvironment {
+    ScopedEnv(const char* name, const char* value)
+        : ScopedEnvironment(name, value ? std::optional<std::string>(value) : std::nullopt) {}
 };
 
 TEST_F(RegistryTest, DefaultPathsFollowTheXdgConfigDirectory) {

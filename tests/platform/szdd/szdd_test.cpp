@@ -2,8 +2,6 @@
 #include "platform/szdd/szdd_format.h"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +10,7 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/mscompress.h"
 
 namespace prv::szdd {
 namespace {
@@ -48,17 +46,10 @@ Bytes readFile(const fs::path& path) {
 
 // Runs the real compressor, which writes "<name>_" beside the input.
 Bytes compressWithMscompress(const fs::path& input) {
-    std::string program = "mscompress";
-    std::string argument = input.string();
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid;
-    if (::posix_spawnp(&pid, "mscompress", nullptr, nullptr, argv, environ) != 0) {
-        ADD_FAILURE() << "mscompress not found (Debian package mscompress)";
+    if (!prv::test::runMscompress(input.string())) {
+        ADD_FAILURE() << "mscompress failed or is missing (Debian package mscompress)";
         return {};
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "mscompress failed";
     return readFile(input.string() + "_");
 }
 

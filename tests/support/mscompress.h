@@ -1,13 +1,17 @@
-#include "tests/installer/temp_tree.h"
-
+#pragma once
+// Debian's mscompress, the real SZDD compressor: it writes "<name>_" beside
+// the file it is given.
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <string>
+
 extern char** environ;
 
-namespace prv::installer::test {
+namespace prv::test {
 
-bool mscompress(const std::string& path) {
+// False when mscompress is missing or fails.
+inline bool runMscompress(const std::string& path) {
     std::string program = "mscompress";
     std::string argument = path;
     char* argv[] = {program.data(), argument.data(), nullptr};
@@ -18,4 +22,4 @@ bool mscompress(const std::string& path) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-}  // namespace prv::installer::test
+}  // namespace prv::test
