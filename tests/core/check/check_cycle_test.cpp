@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "tests/core/check/cycle_harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace prv {
 namespace {
@@ -365,6 +369,33 @@ TEST(CheckCycleDialUp, FailedDialEndsTheCheckAndRetriesLater) {
     h.cycle().tick();
     h.loop.runAll();
     EXPECT_EQ(h.window.statuses.size(), 2u);
+}
+
+}  // namespace
+}  // namespace prv
+
+namespace prv {
+namespace {
+
+TEST(CheckCycleStatusLog, OneLinePerCheckWhenSwitchedOn) {
+    test::TempDir dir;
+    CycleHarness h;
+    h.programDir = dir.path().string() + "/";
+    h.model.settings.bCheckingLoggFile = 1;
+    h.beginCheck();
+    h.tickUntilIdle();
+    h.clock.advanceSeconds(60);
+    h.beginCheck();
+    h.tickUntilIdle();
+    std::ifstream in(dir.file("prvln32.log"));
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(log, "2026-12-30 10:00\tYour mailbox is empty!\n2026-12-30 10:01\tYour mailbox is empty!\n");
+
+    h.model.settings.bCheckingLoggFile = 0;
+    h.beginCheck();
+    h.tickUntilIdle();
+    std::ifstream again(dir.file("prvln32.log"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>()), log);
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ struct CycleHarness {
     CheckCycle& cycle() {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
-                model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/",
+                model, socket, loop, clock, window, tr, dialUp, system, options, log, programDir,
                 [this] { ++saves; }, webMailbox, exchangeMailbox});
             cycle_->start();
         }
@@ -162,6 +162,7 @@ struct CycleHarness {
     NullSystem system;
     ProgramOptions options;
     ProtocolLog log;
+    std::string programDir = "/nonexistent/";
     int saves = 0;
     WebMailboxSession* webMailbox = nullptr;
     ExchangeMailboxCheck* exchangeMailbox = nullptr;
