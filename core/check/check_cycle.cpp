@@ -304,9 +304,25 @@ char CheckCycle::currentKind() const {
                                  : kind::Pop3;
 }
 
+int CheckCycle::checkingMailbox() const {
+    return running_ && mode_ == SocketMode::MailboxCheck && currentMailboxValid() ? currentMailbox_ : -1;
+}
+
+void CheckCycle::endMailboxSession(int m, const std::string& reason, bool stopWalk) {
+    const int current = checkingMailbox();
+    if (current < 0 || (m >= 0 && m != current)) return;
+    if (stopWalk) stopAfterMailbox_ = true;
+    // The mailbox may have been disabled a moment ago; its session still runs.
+    abortRunningSession(reason);
+}
+
 void CheckCycle::abortSession(const std::string& reason) {
     if (!currentMailboxValid()) return;  // the walk is over
     if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
+    abortRunningSession(reason);
+}
+
+void CheckCycle::abortRunningSession(const std::string& reason) {
     const char k = currentKind();
     if (isPop3Kind(k)) {
         pop3_.abort(reason);

@@ -76,6 +76,13 @@ public:
     // The user acknowledged new mail (clicked the tray icon or the notice).
     void acknowledge();
 
+    // The mailbox being checked now; -1 when no session runs.
+    int checkingMailbox() const;
+    // Ends the session of mailbox m (any mailbox when m is -1) if it is the
+    // one being checked, with the reason as its line; stopWalk ends the
+    // check after it (suspending the program).
+    void endMailboxSession(int m, const std::string& reason, bool stopWalk);
+
     // Set by the window: checking suspended from the tray menu, and the
     // properties dialog open (no automatic check starts meanwhile).
     void setSuspended(bool suspended) { suspended_ = suspended; }
@@ -114,6 +121,7 @@ private:
     void handOverToOtherKind(int mailbox);
     char currentKind() const;
     void abortSession(const std::string& reason);
+    void abortRunningSession(const std::string& reason);
     void complete();
     void followUpOnSocket();
     void startNewsFetch();
