@@ -1,0 +1,54 @@
+#pragma once
+// Everything that lives for the whole run of the desktop program, built
+// after start-up has loaded the settings: the check cycle on the Qt socket
+// and event loop, the main window TfrmHead with its tray icon, the
+// notifications and the plugged-in properties dialog.
+#include <memory>
+#include <string>
+
+#include "core/ports/clock.h"
+#include "core/ports/program_options.h"
+#include "core/settings/settings_model.h"
+#include "core/settings/settings_store.h"
+#include "platform/language/language_library.h"
+#include "platform/registry/file_registry.h"
+#include "ui/ports/properties_port.h"
+
+namespace prv {
+
+class TfrmHead;
+
+struct DesktopContext {
+    std::string programDir;   // ends in "/": icons, help, language libraries
+    std::string programPath;  // the running executable
+    std::string dataDir;      // ends in "/": logs (the program directory when writable)
+    SettingsModel& model;
+    SettingsStore& store;
+    LanguageLibrary& library;
+    Registry& registry;
+    Clock& clock;
+    ProgramOptions options;
+    bool logAll = false;
+    PropertiesDialogFactory propertiesFactory;  // empty: Properties does nothing
+    MailClientAccounts* accounts = nullptr;     // the bFastPref update; may be null
+};
+
+class DesktopProgram {
+public:
+    explicit DesktopProgram(DesktopContext context);
+    ~DesktopProgram();
+    DesktopProgram(const DesktopProgram&) = delete;
+    DesktopProgram& operator=(const DesktopProgram&) = delete;
+
+    // Shows the tray icon (or, on a first run, the properties dialog first)
+    // and starts the 300 ms tick. The Close command quits the event loop.
+    void start();
+
+    TfrmHead& window();
+
+private:
+    class Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace prv
