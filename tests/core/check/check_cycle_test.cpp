@@ -107,6 +107,32 @@ TEST(CheckCycle, WalksMailboxesSkippingDisabledAndCompletes) {
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Work  ( 1 message )"), texts.end());
 }
 
+// Suspending from the tray ends the session being checked and the walk with
+// it; ending the session of another mailbox changes nothing.
+TEST(CheckCycle, EndingTheCurrentSessionCanStopTheWalk) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.addMailbox("Home");
+    h.addMailbox("Work", kind::Pop3, "work.example");
+    h.beginCheck();
+    h.socket.events->onConnected();
+    h.serverSays("+OK ready\r\n");
+    EXPECT_EQ(h.cycle().checkingMailbox(), 0);
+
+    h.cycle().endMailboxSession(1, "Mailbox disabled!", false);
+    EXPECT_EQ(h.cycle().checkingMailbox(), 0);
+
+    h.cycle().endMailboxSession(-1, "Parvolant is suspended!", true);
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    EXPECT_EQ(h.socket.connects, std::vector<std::string>{"pop.example:1110"});
+    EXPECT_EQ(h.cycle().checkingMailbox(), -1);
+    const auto& texts = h.cycle().lines().texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "Parvolant is suspended!"), texts.end());
+    EXPECT_EQ(h.window.statuses.size(), 1u);
+}
+
 TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
     CycleHarness h;
     h.model.settings.bNews = 0;
