@@ -1,0 +1,90 @@
+#include "ui/dialogs/tfrm_send_mail.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "config/language/window_language.h"
+#include "ui/common/display_text.h"
+#include "ui/dialogs/dialog_placement.h"
+
+namespace prv {
+namespace {
+
+constexpr char kLineBreak[] = "\r\n";
+
+// The lines of the text box as a list of lines: a text ending in a line
+// break has no empty line after it, and an empty box has no lines.
+std::vector<std::string> memoLines(const QString& text) {
+    std::vector<std::string> lines;
+    if (text.isEmpty()) return lines;
+    QStringList parts = text.split(QLatin1Char('\n'));
+    if (parts.size() > 1 && parts.last().isEmpty()) parts.removeLast();
+    for (const QString& part : parts) lines.push_back(storedText(part));
+    return lines;
+}
+
+}  // namespace
+
+std::string authorMailText(const std::string& subject, const std::vector<std::string>& lines) {
+    std::string text = "Subject: " + subject + kLineBreak + kLineBreak;
+    for (const std::string& line : lines) text += kLineBreak + line;
+    text += kLineBreak;
+    return text;
+}
+
+TfrmSendMail::TfrmSendMail(ReplyQueue& queue, const ProgramOptions& options, WindowLanguage& language,
+                           QWidget* parent)
+    : QDialog(parent), queue_(queue), supportAddress_(options.supportAddress) {
+    setObjectName(QStringLiteral("frmSendMail"));
+    setAttribute(Qt::WA_DeleteOnClose);
+    setModal(false);
+    setWindowTitle(QStringLiteral("Send Mail To Author"));
+
+    auto* Label1 = new QLabel(QStringLiteral("Subject:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    edsSubject_ = new QLineEdit(this);
+    edsSubject_->setObjectName(QStringLiteral("edsSubject"));
+    Label1->setBuddy(edsSubject_);
+    Memo1_ = new QPlainTextEdit(this);
+    Memo1_->setObjectName(QStringLiteral("Memo1"));
+    Memo1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+
+    auto* cmdOk = new QPushButton(QStringLiteral("&Send"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOkClick(); });
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
+
+    auto* subjectRow = new QHBoxLayout;
+    subjectRow->addWidget(Label1);
+    subjectRow->addWidget(edsSubject_, 1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(subjectRow);
+    layout->addWidget(Memo1_, 1);
+    layout->addLayout(buttons);
+    resize(420, 300);
+
+    language.adopt(*this);
+    centreOnScreen(*this);
+}
+
+void TfrmSendMail::cmdOkClick() {
+    const std::string text = authorMailText(storedText(edsSubject_->text()), memoLines(Memo1_->toPlainText()));
+    // The queue refuses an address that could not be sent safely; the
+    // address comes from the program's own options, not from the user.
+    queue_.add(supportAddress_, text);
+    close();
+}
+
+}  // namespace prv
