@@ -2,7 +2,9 @@
 // Whole windows in the chosen language: captions translated when a window is
 // created and translated back and forth when the language changes; the help
 // file that goes with the language.
+#include <QPointer>
 #include <string>
+#include <vector>
 
 #include "platform/language/language_library.h"
 
@@ -11,7 +13,9 @@ class QWidget;
 namespace prv {
 
 // Window caption and the captions of buttons, labels, group boxes, check
-// boxes, radio buttons, tab pages and menu items the window owns.
+// boxes, radio buttons, tab pages and menu items the window owns. Child
+// windows other than menus are windows of their own and translate
+// themselves.
 void translateWindow(QWidget& window, Translator& tr);
 void translateWindowBack(QWidget& window, Translator& tr);
 
@@ -37,9 +41,12 @@ public:
     void showHelp(int context) const;
 
 private:
+    void forgetClosedWindows();
+
     LanguageLibrary& library_;
     std::string programDir_;
     std::string helpFile_;
+    std::vector<QPointer<QWidget>> windows_;
 };
 
 }  // namespace prv

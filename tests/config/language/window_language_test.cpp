@@ -1,0 +1,253 @@
+#include "config/language/window_language.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QUrl>
+#include <QVBoxLayout>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+
+#include "tests/config/language/captions.h"
+#include "tests/support/temp_dir.h"
+
+// Failures show the text, not its UTF-16 units.
+void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+namespace prv {
+namespace {
+
+using captions::Caption;
+
+const char* const kSwedish = "swedish.so";
+const char* const kGerman = "german.so";
+
+QString text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+// One control of every kind that is translated, and beside them controls
+// holding the same English words that must stay as they are.
+struct TestWindow {
+    QWidget window;
+    QPushButton* button = new QPushButton(text(captions::kButton.english), &window);
+    QGroupBox* group = new QGroupBox(text(captions::kGroup.english), &window);
+    QCheckBox* checkBox = new QCheckBox(text(captions::kCheckBox.english), group);
+    QRadioButton* radio = new QRadioButton(text(captions::kRadio.english), group);
+    QLabel* label = new QLabel(text(captions::kLabel.english), group);
+    QTabWidget* tabs = new QTabWidget(&window);
+    QMenu* menu = new QMenu(&window);
+    QAction* menuItem = menu->addAction(text(captions::kMenuItem.english));
+    QMenu* submenu = menu->addMenu(text(captions::kSubmenu.english));
+    QAction* submenuItem = submenu->addAction(text(captions::kSubmenuItem.english));
+
+    QLineEdit* edit = new QLineEdit(text(captions::kMenuItem.english), &window);
+    QListWidget* list = new QListWidget(&window);
+    QComboBox* combo = new QComboBox(&window);
+    QPlainTextEdit* memo = new QPlainTextEdit(text(captions::kMenuItem.english), &window);
+    // A window of its own: it is translated when it adopts itself.
+    QDialog* dialog = new QDialog(&window);
+    QLabel* dialogLabel = new QLabel(text(captions::kLabel.english), dialog);
+
+    TestWindow() {
+        window.setWindowTitle(text(captions::kTitle.english));
+        auto* groupLayout = new QVBoxLayout(group);
+        groupLayout->addWidget(checkBox);
+        groupLayout->addWidget(radio);
+        groupLayout->addWidget(label);
+        tabs->addTab(new QWidget, text(captions::kFirstTab.english));
+        tabs->addTab(new QWidget, text(captions::kSecondTab.english));
+        menu->addSeparator();
+        list->addItem(text(captions::kMenuItem.english));
+        combo->addItem(text(captions::kMenuItem.english));
+        button->setToolTip(text(captions::kMenuItem.english));
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : {static_cast<QWidget*>(button), static_cast<QWidget*>(group), static_cast<QWidget*>(tabs),
+                           static_cast<QWidget*>(edit), static_cast<QWidget*>(list), static_cast<QWidget*>(combo),
+                           static_cast<QWidget*>(memo)}) {
+            layout->addWidget(w);
+        }
+    }
+
+    // Every translated caption in the column of one language.
+    void expectCaptions(const char* Caption::*language) const {
+        EXPECT_EQ(window.windowTitle(), text(captions::kTitle.*language));
+        EXPECT_EQ(button->text(), text(captions::kButton.*language));
+        EXPECT_EQ(group->title(), text(captions::kGroup.*language));
+        EXPECT_EQ(checkBox->text(), text(captions::kCheckBox.*language));
+        EXPECT_EQ(radio->text(), text(captions::kRadio.*language));
+        EXPECT_EQ(label->text(), text(captions::kLabel.*language));
+        EXPECT_EQ(tabs->tabText(0), text(captions::kFirstTab.*language));
+        EXPECT_EQ(tabs->tabText(1), text(captions::kSecondTab.*language));
+        EXPECT_EQ(menuItem->text(), text(captions::kMenuItem.*language));
+        EXPECT_EQ(submenu->title(), text(captions::kSubmenu.*language));
+        EXPECT_EQ(submenuItem->text(), text(captions::kSubmenuItem.*language));
+    }
+
+    void expectDataUntouched() const {
+        const QString english = text(captions::kMenuItem.english);
+        EXPECT_EQ(edit->text(), english);
+        EXPECT_EQ(list->item(0)->text(), english);
+        EXPECT_EQ(combo->itemText(0), english);
+        EXPECT_EQ(memo->toPlainText(), english);
+        EXPECT_EQ(button->toolTip(), english);
+        EXPECT_EQ(dialogLabel->text(), text(captions::kLabel.english));
+    }
+};
+
+TEST(TranslateWindow, TranslatesCaptionsAndLeavesDataAndChildWindowsAlone) {
+    LanguageLibrary swedish(PRV_TEST_PROGRAM_DIR);
+    ASSERT_TRUE(swedish.setLanguage(kSwedish));
+    TestWindow w;
+
+    translateWindow(w.window, swedish);
+    ASSERT_TRUE(swedish.isLoaded());
+    w.expectCaptions(&Caption::swedish);
+    w.expectDataUntouched();
+
+    translateWindowBack(w.window, swedish);
+    w.expectCaptions(&Caption::english);
+    w.expectDataUntouched();
+}
+
+TEST(WindowLanguage, SwitchHandsTheNewLibraryEnglish) {
+    LanguageLibrary library(PRV_TEST_PROGRAM_DIR);
+    WindowLanguage language(library, PRV_TEST_PROGRAM_DIR);
+    TestWindow open;
+    language.adopt(open.window);
+    open.expectCaptions(&Caption::english);
+
+    language.switchLanguage(kSwedish);
+    open.expectCaptions(&Caption::swedish);
+    // The German library knows no Swedish: German captions came from English.
+    language.switchLanguage(kGerman);
+    open.expectCaptions(&Caption::german);
+    open.expectDataUntouched();
+    EXPECT_EQ(library.languageFileName(), kGerman);
+
+    TestWindow later;
+    language.adopt(later.window);
+    later.expectCaptions(&Caption::german);
+    // A second adopt must not translate the German captions again.
+    language.adopt(later.window);
+    later.expectCaptions(&Caption::german);
+}
+
+TEST(WindowLanguage, SwitchingBackRestoresTheStoredLanguage) {
+    LanguageLibrary library(PRV_TEST_PROGRAM_DIR);
+    library.setLanguage(kSwedish);
+    WindowLanguage language(library, PRV_TEST_PROGRAM_DIR);
+    TestWindow w;
+    language.adopt(w.window);
+    w.expectCaptions(&Caption::swedish);
+
+    language.switchLanguage(kGerman);  // previewed in the dialog
+    language.switchLanguage(kSwedish);  // cancelled: the stored language again
+    w.expectCaptions(&Caption::swedish);
+    language.switchLanguage("");
+    w.expectCaptions(&Caption::english);
+    EXPECT_FALSE(library.isLoaded());
+}
+
+TEST(WindowLanguage, ClosedWindowsAreForgotten) {
+    LanguageLibrary library(PRV_TEST_PROGRAM_DIR);
+    WindowLanguage language(library, PRV_TEST_PROGRAM_DIR);
+    auto closed = std::make_unique<TestWindow>();
+    auto deletedOnClose = new QDialog;
+    deletedOnClose->setAttribute(Qt::WA_DeleteOnClose);
+    deletedOnClose->setWindowTitle(text(captions::kTitle.english));
+    TestWindow open;
+    language.adopt(closed->window);
+    language.adopt(*deletedOnClose);
+    language.adopt(open.window);
+    closed.reset();
+    deletedOnClose->show();
+    deletedOnClose->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    language.switchLanguage(kSwedish);
+    open.expectCaptions(&Caption::swedish);
+    language.switchLanguage(kGerman);
+    open.expectCaptions(&Caption::german);
+}
+
+void writeFile(const std::string& path) { std::ofstream(path) << "<html></html>\n"; }
+
+TEST(WindowLanguage, HelpFileFollowsTheLibraryName) {
+    struct Row {
+        const char* name;
+        const char* library;
+        const char* present;  // besides prv32eng.html; may be null
+        const char* chosen;
+    };
+    const Row rows[] = {
+        {"English", "", "prv32.html", "prv32eng.html"},
+        {"swedish with its help", "swedish.so", "prv32swe.html", "prv32swe.html"},
+        {"swedish without its help", "swedish.so", nullptr, "prv32eng.html"},
+        {"capitalised library name", "Swedish.so", "prv32swe.html", "prv32swe.html"},
+        {"name shorter than three letters", "sw", "prv32sw.html", "prv32sw.html"},
+        {"name refused by the library", "../swedish.so", nullptr, "prv32eng.html"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::TempDir dir("prv-help");
+        writeFile(dir.file("prv32eng.html"));
+        if (row.present) writeFile(dir.file(row.present));
+        LanguageLibrary library(dir.path().string());
+        WindowLanguage language(library, dir.path().string() + "/");
+        language.switchLanguage(row.library);
+        EXPECT_EQ(language.helpFile(), dir.file(row.chosen));
+    }
+}
+
+TEST(WindowLanguage, HelpStartsWithTheStoredLanguage) {
+    test::TempDir dir("prv-help");
+    writeFile(dir.file("prv32swe.html"));
+    LanguageLibrary library(dir.path().string());
+    library.setLanguage(kSwedish);
+    WindowLanguage language(library, dir.path().string());
+    EXPECT_EQ(language.helpFile(), dir.file("prv32swe.html"));
+}
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+TEST(WindowLanguage, ShowHelpOpensTheHelpFileAtTheContext) {
+    test::TempDir dir("prv help");  // a blank in the path as well
+    writeFile(dir.file("prv32swe.html"));
+    LanguageLibrary library(dir.path().string());
+    WindowLanguage language(library, dir.path().string());
+    language.switchLanguage(kSwedish);
+    UrlRecorder recorder;
+    QDesktopServices::setUrlHandler("file", &recorder, "open");
+
+    language.showHelp(3);
+    language.showHelp(12);
+    QDesktopServices::unsetUrlHandler("file");
+
+    ASSERT_EQ(recorder.urls.size(), 2);
+    EXPECT_EQ(recorder.urls[0].toLocalFile().toStdString(), dir.file("prv32swe.html"));
+    EXPECT_EQ(recorder.urls[0].fragment(), "context-3");
+    EXPECT_EQ(recorder.urls[1].fragment(), "context-12");
+}
+
+}  // namespace
+}  // namespace prv
+
+#include "window_language_test.moc"
