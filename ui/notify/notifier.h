@@ -10,6 +10,7 @@
 #include "core/ports/main_window_sink.h"
 #include "core/ports/translator.h"
 #include "core/settings/settings_model.h"
+#include "ui/notify/wave_player.h"
 
 class QWidget;
 
@@ -44,6 +45,9 @@ public:
     bool videoPlaying() const;
     // The message window TfrmNotif.
     void showMessage(const std::string& text);
+
+    // How each sound run plays its files (Qt Multimedia unless replaced).
+    void setWavePlayerFactory(WavePlayerFactory makePlayer);
 
 private:
     class Impl;

@@ -1,0 +1,46 @@
+#pragma once
+// The video clip player: PlayIt, StopVideo and the player's notification
+// MediaPlayerClick. The clip shows in a small window "MediaPlayerAVI" that
+// exists only while a clip is open.
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <string>
+
+class QAudioOutput;
+class QMediaPlayer;
+class QVideoWidget;
+class QWidget;
+
+namespace prv {
+
+enum class VideoState { None = 0, Opened = 1, Playing = 2 };
+
+class VideoClip : public QObject {
+    Q_OBJECT
+public:
+    // `loop` reads bLoopAvi when a clip ends; `acknowledge` is Acknowledge.
+    VideoClip(std::function<bool()> loop, std::function<void()> acknowledge, QWidget* owner);
+    ~VideoClip() override;
+
+    void playIt(const std::string& file);  // PlayIt
+    void stopVideo();                      // StopVideo
+    VideoState state() const { return state_; }
+    QWidget* window() const;  // the player window while one exists
+
+private:
+    void mediaPlayerClick();  // the clip has played to its end
+    void closePlayer();
+    void windowClosed();
+
+    std::function<bool()> loop_;
+    std::function<void()> acknowledge_;
+    QPointer<QWidget> owner_;
+    VideoState state_ = VideoState::None;
+    QPointer<QWidget> window_;
+    QVideoWidget* display_ = nullptr;
+    QMediaPlayer* player_ = nullptr;
+    QAudioOutput* output_ = nullptr;
+};
+
+}  // namespace prv
