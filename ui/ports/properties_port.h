@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/clock.h"
 #include "core/ports/dial_up.h"
 #include "core/ports/program_options.h"
 #include "core/ports/registry.h"
@@ -37,6 +38,10 @@ public:
     virtual const ProgramOptions& options() const = 0;
     virtual const std::string& programDir() const = 0;   // ends in "/"
     virtual const std::string& programPath() const = 0;  // the running executable
+    // Ends in "/": logs and Exchange folder files (the program directory
+    // when it is writable).
+    virtual const std::string& dataDir() const = 0;
+    virtual Clock& clock() = 0;  // new mailbox identifiers
 
     // The dialog is open: no automatic check starts meanwhile.
     virtual void setPropertiesOpen(bool open) = 0;
