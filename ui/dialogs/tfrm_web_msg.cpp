@@ -85,7 +85,10 @@ TfrmWebMsg::~TfrmWebMsg() {
 }
 
 void TfrmWebMsg::setNewsText(const std::string& text) {
-    txtNews_->setPlainText(displayText(text));
+    // The news file's lines end in CR LF; the text box breaks lines at LF.
+    QString shown = displayText(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    txtNews_->setPlainText(shown);
 }
 
 void TfrmWebMsg::showEvent(QShowEvent* e) {
