@@ -6,6 +6,7 @@
 #include <QListView>
 #include <memory>
 
+#include "ui/headers/header_commands.h"
 #include "ui/headers/headers_host.h"
 
 class QMenu;
@@ -28,6 +29,13 @@ public:
 
     QMenu& lineMenu();         // PopupMenu2
     int clickedLine() const;   // the line the menu commands act on; -1 none
+
+    // Asks the delete questions; by default a message box with Yes and No.
+    void setAsker(Asker asker);
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     class Impl;

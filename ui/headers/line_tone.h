@@ -1,0 +1,16 @@
+#pragma once
+// How a header line is coloured when the list is user drawn: a disabled
+// mailbox's lines are grey, a message marked for deletion red.
+#include <QColor>
+
+#include "ui/headers/headers_host.h"
+
+namespace prv {
+
+enum class LineTone { Normal, Disabled, Marked };
+
+LineTone lineTone(HeadersHost& host, int lineCode);
+// The colour of a tone; Normal has none of its own (the palette's text).
+QColor toneColour(LineTone tone);
+
+}  // namespace prv
