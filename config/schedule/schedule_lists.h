@@ -6,6 +6,8 @@
 // schedule; they go back into the settings only through store() (Apply).
 #include <QGroupBox>
 #include <array>
+#include <functional>
+#include <memory>
 
 #include "core/ports/translator.h"
 #include "core/settings/records.h"
@@ -25,6 +27,11 @@ public:
     void load(const SettingsRecord& settings);
     // Apply: the working copies into the settings.
     void store(SettingsRecord& settings) const;
+
+    // Where the messages go ("Wrong time format!", the limit of 24); a
+    // message box by default.
+    using MessageHandler = std::function<void(const QString& text)>;
+    void setMessageHandler(MessageHandler handler);
 
 private:
     class Impl;
