@@ -27,7 +27,9 @@ public:
           owner_(owner),
           video_([this] { return model_.settings.bLoopAvi != 0; }, [this] { host_.acknowledge(); },
                  owner),
-          makePlayer_(makeMediaWavePlayer) {}
+          makePlayer_(makeMediaWavePlayer),
+          beep_([] { QApplication::beep(); }),
+          startProgram_([](std::string_view command) { startProgram(command); }) {}
 
     void showMessage(const std::string& text) {
         if (!message_) {
@@ -35,7 +37,9 @@ public:
             adoptLanguage(*message_);
             QObject::connect(message_, &TfrmNotif::acknowledged, &self_, [this] { host_.acknowledge(); });
             QObject::connect(message_, &TfrmNotif::emailProgramRequested, &self_,
-                             [this] { startProgram(model_.settings.sEmailProg.view()); });
+                             [this] { startProgram_(model_.settings.sEmailProg.view()); });
+            // Centred once its texts are in the chosen language.
+            message_->centreOnScreen();
         }
         message_->showText(displayText(text));
     }
@@ -53,6 +57,8 @@ public:
     QPointer<QWidget> owner_;
     VideoClip video_;
     WavePlayerFactory makePlayer_;
+    std::function<void()> beep_;
+    std::function<void(std::string_view)> startProgram_;
     QPointer<TfrmNotif> message_;
 };
 
@@ -66,7 +72,7 @@ Notifier::~Notifier() {
 
 void Notifier::carryOut(const NotificationPlan& plan) {
     // Program starts from completion neither stop the video nor hide the window.
-    for (const std::string& command : plan.programsToStart) startProgram(command);
+    for (const std::string& command : plan.programsToStart) impl_->startProgram_(command);
     if (plan.beep) beep();
     if (plan.showHeaderWindow) impl_->host_.showHeadersWin();
     if (!plan.soundQueue.empty()) playSounds(plan.soundQueue);
@@ -75,7 +81,7 @@ void Notifier::carryOut(const NotificationPlan& plan) {
 }
 
 void Notifier::beep() {
-    QApplication::beep();
+    impl_->beep_();
 }
 
 void Notifier::playSounds(std::vector<std::string> names) {
@@ -101,6 +107,14 @@ void Notifier::showMessage(const std::string& text) {
 
 void Notifier::setWavePlayerFactory(WavePlayerFactory makePlayer) {
     impl_->makePlayer_ = std::move(makePlayer);
+}
+
+void Notifier::setBeep(std::function<void()> beep) {
+    impl_->beep_ = std::move(beep);
+}
+
+void Notifier::setProgramStarter(std::function<void(std::string_view command)> start) {
+    impl_->startProgram_ = std::move(start);
 }
 
 }  // namespace prv

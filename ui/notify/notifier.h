@@ -3,8 +3,10 @@
 // beep, the header window, the sound queue, the video clip and the message
 // window. Runs on the user-interface thread.
 #include <QObject>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/ports/main_window_sink.h"
@@ -48,6 +50,9 @@ public:
 
     // How each sound run plays its files (Qt Multimedia unless replaced).
     void setWavePlayerFactory(WavePlayerFactory makePlayer);
+    // How the beep sounds and how programs start (the system's unless replaced).
+    void setBeep(std::function<void()> beep);
+    void setProgramStarter(std::function<void(std::string_view command)> start);
 
 private:
     class Impl;

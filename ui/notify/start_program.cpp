@@ -16,10 +16,13 @@ std::optional<ProgramCommand> parseProgramCommand(std::string_view command) {
     const std::string text = trimBlanks(command);
     if (text.size() <= 1) return std::nullopt;
 
-    std::size_t end = text.find('"', 1);
+    // Only a quoted program ends at a quote: in an unquoted one the first
+    // blank ends it, even when a quoted argument follows.
+    const bool quoted = text.front() == '"';
+    std::size_t end = quoted ? text.find('"', 1) : std::string::npos;
     if (end == std::string::npos) end = text.find(' ', 1);
     if (end == std::string::npos) end = text.size();
-    const std::size_t begin = text.front() == '"' ? 1 : 0;
+    const std::size_t begin = quoted ? 1 : 0;
 
     ProgramCommand parsed;
     parsed.program = text.substr(begin, end - begin);

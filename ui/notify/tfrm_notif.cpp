@@ -40,6 +40,10 @@ TfrmNotif::TfrmNotif(QWidget* parent)
     layout->addWidget(Label1);
     layout->addLayout(buttons);
 
+    centreOnScreen();
+}
+
+void TfrmNotif::centreOnScreen() {
     adjustSize();
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = rect();

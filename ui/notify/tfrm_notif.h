@@ -16,6 +16,8 @@ public:
     // Sets the text (shown as plain text) and puts the window above all others
     // where it is.
     void showText(const QString& text);
+    // Sized to its texts and centred on the screen.
+    void centreOnScreen();
 
 signals:
     void acknowledged();            // Acknowledge

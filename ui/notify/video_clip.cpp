@@ -51,13 +51,14 @@ void VideoClip::playIt(const std::string& file) {
     const QString path = localFileName(unquotedName(file));
     if (!isExistingFile(path)) return;
 
-    if (state_ != VideoState::None) {
-        // The window stays; the clip in it is stopped and replaced.
+    if (state_ != VideoState::None && player_) {
+        // The clip is stopped and replaced; its window is reused.
         player_->disconnect(this);
         player_->stop();
         player_->setVideoOutput(nullptr);
         player_->deleteLater();  // its audio output with it
-    } else {
+    }
+    if (!window_) {
         window_ = new QWidget(owner_, Qt::Window);
         window_->setObjectName(QStringLiteral("MediaPlayerAVI"));
         window_->setAttribute(Qt::WA_DeleteOnClose);
