@@ -119,8 +119,9 @@ void importNetscape(SettingsModel& model, const Registry& registry, Clock& clock
     SettingsRecord& s = model.settings;
     fillIfEmpty(s.sFullName, read(registry, kNetscapeUser, "User_Name"));
     fillIfEmpty(s.sEmailAddress, read(registry, kNetscapeUser, "User_Addr"));
-    const std::string commandLine =
-        "\"" + read(registry, kNetscapeMain, "Install Directory") + "\\Netscape.exe\" -mail";
+    // Without its directory the program cannot be named.
+    const std::string directory = read(registry, kNetscapeMain, "Install Directory");
+    const std::string commandLine = directory.empty() ? "" : "\"" + directory + "\\Netscape.exe\" -mail";
     fillIfEmpty(s.sEmailProg, commandLine);
     fillIfEmpty(s.sSMTPServer, read(registry, kNetscapeServices, "SMTP_Server"));
     const std::string server = read(registry, kNetscapeServices, "POP_Server");
