@@ -81,6 +81,8 @@ TfrmAbout::TfrmAbout(const ProgramOptions& options, WindowLanguage& language, st
     txtHTMLChange();
     // A fixed border: the box keeps the size its texts need.
     layout->setSizeConstraint(QLayout::SetFixedSize);
+    // Centred at the size it will have, not at the default size of a new window.
+    adjustSize();
     centreOnScreen(*this);
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include "config/language/window_language.h"
@@ -25,6 +26,14 @@ std::vector<std::string> memoLines(const QString& text) {
     if (parts.size() > 1 && parts.last().isEmpty()) parts.removeLast();
     for (const QString& part : parts) lines.push_back(storedText(part));
     return lines;
+}
+
+// The subject is one header line: line breaks pasted into the field would
+// end it and start lines of their own, so each run of them becomes a space.
+std::string subjectLine(const QString& text) {
+    QString line = text;
+    line.replace(QRegularExpression(QStringLiteral("[\\r\\n]+")), QStringLiteral(" "));
+    return storedText(line);
 }
 
 }  // namespace
@@ -80,10 +89,11 @@ TfrmSendMail::TfrmSendMail(ReplyQueue& queue, const ProgramOptions& options, Win
 }
 
 void TfrmSendMail::cmdOkClick() {
-    const std::string text = authorMailText(storedText(edsSubject_->text()), memoLines(Memo1_->toPlainText()));
-    // The queue refuses an address that could not be sent safely; the
-    // address comes from the program's own options, not from the user.
-    queue_.add(supportAddress_, text);
+    const std::string text = authorMailText(subjectLine(edsSubject_->text()), memoLines(Memo1_->toPlainText()));
+    // The queue refuses what it could not send (an address that would break
+    // its command line, a NUL in the text). The window then stays open, so
+    // that the text is not lost without a word.
+    if (!queue_.add(supportAddress_, text)) return;
     close();
 }
 
