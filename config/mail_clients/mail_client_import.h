@@ -16,7 +16,8 @@ namespace prv {
 struct MailClientSources {
     Registry& registry;
     // Where the Thunderbird profiles lie (normally "~/.thunderbird/",
-    // holding profiles.ini); empty: not looked at.
+    // holding profiles.ini; defaultThunderbirdDir() finds it); empty: not
+    // looked at.
     std::string thunderbirdDir;
 };
 

@@ -1,6 +1,7 @@
 #include "config/mail_clients/thunderbird_import.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <limits>
 #include <set>
@@ -23,6 +24,9 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     }
     return true;
 }
+
+// Connections in TLS from the start, whose port is 995 unless set.
+constexpr char kSocketTypeTls[] = "3";
 
 std::string withPort(const std::string& host, const std::string& port, int defaultPort) {
     if (host.empty() || port.empty() || port == std::to_string(defaultPort)) return host;
@@ -65,6 +69,23 @@ std::string accountOfServer(const PrefsFile& prefs, const std::string& serverId)
 
 }  // namespace
 
+std::string findThunderbirdDir(const std::string& home) {
+    if (home.empty()) return "";
+    const std::filesystem::path base(home);
+    for (const char* place : {".thunderbird", "snap/thunderbird/common/.thunderbird",
+                              ".var/app/org.mozilla.Thunderbird/.thunderbird"}) {
+        const std::filesystem::path dir = base / place;
+        std::error_code ignored;
+        if (std::filesystem::is_regular_file(dir / "profiles.ini", ignored)) return dir.string() + "/";
+    }
+    return "";
+}
+
+std::string defaultThunderbirdDir() {
+    const char* home = std::getenv("HOME");
+    return findThunderbirdDir(home ? home : "");
+}
+
 std::vector<std::string> thunderbirdProfileDirs(const std::string& thunderbirdDir) {
     std::vector<std::string> dirs;
     if (thunderbirdDir.empty()) return dirs;
@@ -96,8 +117,13 @@ std::vector<ThunderbirdAccount> thunderbirdPop3Accounts(const PrefsFile& prefs) 
         ThunderbirdAccount a;
         a.name = prefs.text(server + "name");
         if (a.name.empty()) a.name = "Thunderbird";
-        a.user = prefs.text(server + "userName");
-        a.server = withPort(prefs.text(server + "hostname"), prefs.text(server + "port"), 110);
+        // A host or user changed after the account was made is kept apart
+        // from the original, which still names the account's folders.
+        a.user = prefs.value(server + "realuserName").value_or(prefs.text(server + "userName"));
+        const std::string host = prefs.value(server + "realhostname").value_or(prefs.text(server + "hostname"));
+        std::string port = prefs.text(server + "port");
+        if (port.empty() && prefs.text(server + "socketType") == kSocketTypeTls) port = "995";
+        a.server = withPort(host, port, 110);
 
         const std::string account = accountOfServer(prefs, id);
         if (!account.empty()) {

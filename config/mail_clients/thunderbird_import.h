@@ -11,6 +11,13 @@
 
 namespace prv {
 
+// Where Thunderbird keeps its profiles for the user with this home folder:
+// its own folder, or that of the snap or flatpak package; the first holding
+// a profiles.ini. Empty when there is none.
+std::string findThunderbirdDir(const std::string& home);
+// The same for the user running the program ($HOME).
+std::string defaultThunderbirdDir();
+
 // Folders of the profiles listed in <thunderbirdDir>/profiles.ini, in the
 // file's order.
 std::vector<std::string> thunderbirdProfileDirs(const std::string& thunderbirdDir);

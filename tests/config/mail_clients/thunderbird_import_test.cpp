@@ -3,6 +3,7 @@
 #include "config/mail_clients/prefs_file.h"
 #include "config/mail_clients/thunderbird_import.h"
 #include "tests/config/mail_clients/mail_clients_fixture.h"
+#include "tests/support/scoped_environment.h"
 
 namespace prv::test {
 namespace {
@@ -86,9 +87,22 @@ TEST(ThunderbirdAccountsTest, Pop3ServersInNumberOrderWithTheirAccountsIdentity)
 
     EXPECT_EQ(accounts[2].name, "Work");
     EXPECT_EQ(accounts[2].user, "alice.w");
-    EXPECT_EQ(accounts[2].server, "pop.work.example:995");
+    EXPECT_EQ(accounts[2].server, "pop.work.example:995");  // renamed host, TLS on its default port
     EXPECT_EQ(accounts[2].fullName, "Work \"Alice\"");
     EXPECT_EQ(accounts[2].smtpServer, "smtp.work.example");
+}
+
+TEST(ThunderbirdAccountsTest, PortAndRenamedUserAsSet) {
+    const std::vector<ThunderbirdAccount> accounts = thunderbirdPop3Accounts(
+        PrefsFile::parse("user_pref(\"mail.server.server1.type\", \"pop3\");\n"
+                         "user_pref(\"mail.server.server1.hostname\", \"pop.example.net\");\n"
+                         "user_pref(\"mail.server.server1.port\", 1110);\n"
+                         "user_pref(\"mail.server.server1.socketType\", 3);\n"
+                         "user_pref(\"mail.server.server1.userName\", \"first\");\n"
+                         "user_pref(\"mail.server.server1.realuserName\", \"second\");\n"));
+    ASSERT_EQ(accounts.size(), 1u);
+    EXPECT_EQ(accounts[0].server, "pop.example.net:1110");
+    EXPECT_EQ(accounts[0].user, "second");
 }
 
 TEST(ThunderbirdAccountsTest, ServerWithoutAccountStillCounts) {
@@ -154,6 +168,21 @@ TEST_F(ThunderbirdImportTest, ProfileOutsideTheFolderByAbsolutePath) {
     EXPECT_THAT(thunderbirdProfileDirs(dir_.file("tb")), ElementsAre(profile));
     runImport(dir_.file("tb"));
     EXPECT_THAT(mailboxLines(), ElementsAre("Thunderbird|far|pop.far.example|thunderbird"));
+}
+
+TEST_F(ThunderbirdImportTest, ProfilesFolderOfTheUserIsFoundWhereThePackageKeepsIt) {
+    const std::string home = dir_.file("home");
+    std::filesystem::create_directories(home + "/.thunderbird");  // left behind, no profiles.ini
+    EXPECT_EQ(findThunderbirdDir(home), "");
+
+    writeFile(home + "/snap/thunderbird/common/.thunderbird/profiles.ini", "[General]\n");
+    EXPECT_EQ(findThunderbirdDir(home), home + "/snap/thunderbird/common/.thunderbird/");
+
+    writeFile(home + "/.thunderbird/profiles.ini", "[General]\n");
+    EXPECT_EQ(findThunderbirdDir(home), home + "/.thunderbird/");
+
+    ScopedEnvironment homeVariable("HOME", home);
+    EXPECT_EQ(defaultThunderbirdDir(), home + "/.thunderbird/");
 }
 
 }  // namespace
