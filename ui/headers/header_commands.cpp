@@ -39,7 +39,7 @@ bool HeaderCommands::askDelete() {
 bool HeaderCommands::toggleDisabled(int line) {
     if (!lineExists(line)) return false;
     const int code = host_.lines().code(line);
-    auto* mailbox = const_cast<MailboxRecord*>(lineMailbox(host_, code));
+    MailboxRecord* mailbox = lineMailbox(host_, code);
     if (mailbox == nullptr) return false;
     mailbox->bDisabled = mailbox->bDisabled != 0 ? 0 : 1;
     host_.saveSettings();

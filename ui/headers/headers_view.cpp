@@ -75,6 +75,7 @@ HeadersView::HeadersView(HeadersHost& host, QWidget* parent)
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
     setModel(&impl_->model);
+    impl_->delegate.setUserDrawn(host.model().settings.bUserDrawn != 0);
     setItemDelegate(&impl_->delegate);
 
     Impl& d = *impl_;

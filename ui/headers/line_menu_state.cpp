@@ -4,9 +4,9 @@
 
 namespace prv {
 
-const MailboxRecord* lineMailbox(HeadersHost& host, int lineCode) {
+MailboxRecord* lineMailbox(HeadersHost& host, int lineCode) {
     const int m = decodeLineCode(lineCode).mailbox;
-    const auto& mailboxes = host.model().mailboxes;
+    auto& mailboxes = host.model().mailboxes;
     if (m < 0 || m >= static_cast<int>(mailboxes.size())) return nullptr;
     return &mailboxes[static_cast<std::size_t>(m)];
 }

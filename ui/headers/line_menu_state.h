@@ -24,7 +24,7 @@ LineMenuState lineMenuState(HeadersHost& host, int line);
 
 // The mailbox a line code names, or nullptr (no mailbox, or none that
 // exists any more).
-const MailboxRecord* lineMailbox(HeadersHost& host, int lineCode);
+MailboxRecord* lineMailbox(HeadersHost& host, int lineCode);
 bool isWebMailKind(char kind);
 bool isMarkedTag(const std::string& tag);
 

@@ -1,7 +1,11 @@
 // The commands of the per-line menu and the double click, chosen after a
 // real right click on a line.
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 
 #include "tests/ui/headers/headers_view_fixture.h"
 #include "ui/headers/line_tone.h"
@@ -63,6 +67,43 @@ TEST_F(LineCommandsTest, AutoConfirmMarksWithoutAskingButDeleteAllStillAsks) {
     choose(first, "Deleteallmessages1");
     EXPECT_EQ(questions.size(), 1u);
     EXPECT_EQ(tag(0, 1), "! 2");
+}
+
+TEST_F(LineCommandsTest, WithoutAnAskerAMessageBoxAsksWithYesAndNo) {
+    const int line = addMessage(0, 0, " 120");
+    HeadersView plain(host);
+    plain.resize(400, 300);
+    plain.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&plain));
+    QTest::mouseClick(plain.viewport(), Qt::RightButton, {},
+                      plain.visualRect(plain.model()->index(line, 0)).center());
+    ASSERT_TRUE(plain.lineMenu().isVisible());
+    plain.lineMenu().hide();
+
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons buttons;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr) return;
+        answer.stop();
+        title = box->windowTitle();
+        text = box->text();
+        icon = box->icon();
+        buttons = box->standardButtons();
+        box->button(QMessageBox::Yes)->click();
+    });
+    answer.start(0);
+    plain.lineMenu().findChild<QAction*>(QStringLiteral("Deletemessage1"))->trigger();
+    answer.stop();
+
+    EXPECT_EQ(title, QStringLiteral("Parvolant32"));
+    EXPECT_EQ(text, QStringLiteral("Are you sure you want to delete?"));
+    EXPECT_EQ(icon, QMessageBox::Question);
+    EXPECT_EQ(buttons, QMessageBox::Yes | QMessageBox::No);
+    EXPECT_EQ(tag(0, 0), "! 120");
 }
 
 TEST_F(LineCommandsTest, DeleteAllMarksEveryMailboxButLeavesWebMail) {
