@@ -1,0 +1,186 @@
+#include "ui/main_window/desktop_program.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QPointer>
+
+#include "config/language/window_language.h"
+#include "core/check/check_cycle.h"
+#include "core/ports/dial_up.h"
+#include "core/session/protocol_log.h"
+#include "platform/qt/qt_event_loop.h"
+#include "platform/qt/qt_socket.h"
+#include "platform/system/posix_system_info.h"
+#include "ui/common/display_text.h"
+#include "ui/dialogs/tfrm_about.h"
+#include "ui/main_window/task_icon.h"
+#include "ui/main_window/tfrm_head.h"
+#include "ui/notify/start_program.h"
+
+// Start-up milestones; a benchmark waits for "tray icon shown".
+Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
+
+namespace prv {
+namespace {
+
+ProtocolLog protocolLogFor(const DesktopContext& c) {
+    if (!c.logAll) return ProtocolLog();
+    return ProtocolLog(c.dataDir + "prvln32a.log", &c.clock);
+}
+
+}  // namespace
+
+// The composition: the check cycle on the Qt socket and loop, and the main
+// window it reports to. The cycle's window messages go to the main window
+// once it exists.
+class DesktopProgram::Impl final : public MainWindowSink, public PropertiesHost {
+public:
+    explicit Impl(DesktopContext context)
+        : c_(std::move(context)),
+          language_(c_.library, c_.programDir),
+          system_(c_.library),
+          log_(protocolLogFor(c_)),
+          cycle_(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
+                                c_.options, log_, c_.programDir, [this] { saveAutomatically(); }}),
+          head_(std::make_unique<TfrmHead>(HeadContext{
+              c_.model, cycle_, language_, c_.options, c_.programDir,
+              [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
+              c_.accounts})) {}
+
+    ~Impl() override {
+        head_.reset();
+    }
+
+    void start() {
+        if (c_.model.firstRun) {
+            // The properties come first, modally; the tray icon waits for them.
+            if (head_->openPropertiesDialog() && !endRequested_) {
+                QEventLoop wait;
+                waiting_ = &wait;
+                QObject::connect(head_.get(), &TfrmHead::propertiesClosed, &wait, &QEventLoop::quit);
+                wait.exec();
+                waiting_ = nullptr;
+            }
+            if (endRequested_ || c_.model.firstRun) {
+                // main() enters its event loop next; the quit waits for it.
+                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+                return;
+            }
+        }
+        cycle_.start();
+        head_->taskIcon().setEnabled(true);
+        qCInfo(startupCategory) << "tray icon shown";
+        if (!c_.model.settings.bHeadersHidden) head_->show();
+        head_->startTicking();
+    }
+
+    TfrmHead& window() { return *head_; }
+
+    // MainWindowSink: the cycle reports to the window.
+    void setCaption(const std::string& text) override {
+        if (head_) head_->setCaption(text);
+    }
+    void setTrayHint(const std::string& text) override {
+        if (head_) head_->setTrayHint(text);
+    }
+    void setTrayIcon(const std::string& iconFile) override {
+        if (head_) head_->setTrayIcon(iconFile);
+    }
+    void refreshHeaderList(int line) override {
+        if (head_) head_->refreshHeaderList(line);
+    }
+    void clearHeaderList() override {
+        if (head_) head_->clearHeaderList();
+    }
+    void setCheckCaption(const std::string& text) override {
+        if (head_) head_->setCheckCaption(text);
+    }
+    void notify(const NotificationPlan& plan) override {
+        if (head_) head_->notify(plan);
+    }
+    void showNews(const std::string& text) override {
+        if (head_) head_->showNews(text);
+    }
+    void checkCompleted(const std::string& statusText) override {
+        if (head_) head_->checkCompleted(statusText);
+    }
+    void afterCheckFinished() override {
+        if (head_) head_->afterCheckFinished();
+    }
+
+    // PropertiesHost
+    SettingsModel& model() override { return c_.model; }
+    void saveSettings() override {
+        const SettingsResult saved = c_.store.save(c_.model);
+        if (saved.ok()) return;
+        QStringList texts;
+        for (const std::string& message : saved.messages) texts << displayText(message);
+        QMessageBox::warning(head_ ? head_.get() : nullptr, QStringLiteral("Parvolant 32"),
+                             texts.join(QLatin1Char('\n')));
+    }
+    Translator& translator() override { return c_.library; }
+    WindowLanguage& language() override { return language_; }
+    Registry& registry() override { return c_.registry; }
+    DialUp& dialUp() override { return dialUp_; }
+    const ProgramOptions& options() const override { return c_.options; }
+    const std::string& programDir() const override { return c_.programDir; }
+    const std::string& programPath() const override { return c_.programPath; }
+    const std::string& dataDir() const override { return c_.dataDir; }
+    Clock& clock() override { return c_.clock; }
+    void setPropertiesOpen(bool open) override { cycle_.setPropertiesOpen(open); }
+    void startProgram(const std::string& command) override { prv::startProgram(command); }
+    void playSoundOnce(const std::string& file) override { head_->notifier().playSounds({file}); }
+    void playVideo(const std::string& file) override { head_->notifier().playVideo(file); }
+    void showAboutModal() override {
+        QPointer<TfrmAbout> about =
+            new TfrmAbout(c_.options, language_, [this] { return c_.model.firstRun; }, head_.get());
+        about->exec();
+        delete about.data();  // null when the box deleted itself on closing
+    }
+    void setHeaderListUserDrawn(bool userDrawn) override { head_->setHeaderListUserDrawn(userDrawn); }
+    void setMainWindowSizable(bool sizable) override { head_->setSizable(sizable); }
+    void setPagerMenuVisible(bool visible) override { head_->setPagerMenuVisible(visible); }
+    void endProgram() override {
+        endRequested_ = true;
+        if (waiting_) waiting_->quit();
+        QCoreApplication::quit();
+    }
+    QWidget* mainWindow() override { return head_.get(); }
+
+private:
+    // The saves nobody asked for (window states, news number, headers
+    // commands) leave a first run's missing or damaged files alone.
+    void saveAutomatically() {
+        if (c_.model.firstRun) return;
+        saveSettings();
+    }
+
+    DesktopContext c_;
+    WindowLanguage language_;
+    PosixSystemInfo system_;
+    NoDialUp dialUp_;
+    ProtocolLog log_;
+    QtSocket socket_;
+    QtEventLoop loop_;
+    CheckCycle cycle_;
+    std::unique_ptr<TfrmHead> head_;
+    QEventLoop* waiting_ = nullptr;
+    bool endRequested_ = false;
+};
+
+DesktopProgram::DesktopProgram(DesktopContext context)
+    : impl_(std::make_unique<Impl>(std::move(context))) {}
+
+DesktopProgram::~DesktopProgram() = default;
+
+void DesktopProgram::start() {
+    impl_->start();
+}
+
+TfrmHead& DesktopProgram::window() {
+    return impl_->window();
+}
+
+}  // namespace prv

@@ -1,0 +1,477 @@
+#include "ui/main_window/tfrm_head.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QScreen>
+
+#include "config/language/window_language.h"
+#include "core/base/working_set.h"
+#include "core/text/text_match.h"
+#include "ui/common/display_text.h"
+#include "ui/dialogs/tfrm_about.h"
+#include "ui/dialogs/tfrm_send_mail.h"
+#include "ui/dialogs/tfrm_web_msg.h"
+#include "ui/headers/headers_view.h"
+#include "ui/main_window/head_geometry.h"
+#include "ui/main_window/head_prompts.h"
+#include "ui/main_window/task_icon.h"
+#include "ui/notify/start_program.h"
+
+namespace prv {
+namespace {
+
+const QSize kDesignedSize(480, 300);
+constexpr int kTopMargin = 8;
+constexpr int kPanelHeight = 33;
+constexpr int kBottomMargin = 4;
+constexpr int kButtonTop = 4;
+constexpr int kButtonHeight = 25;
+constexpr int kButtonGap = 4;
+constexpr int kMinimumHeight = 150;
+
+QPushButton* makeButton(QWidget& panel, const char* name, const char* caption, int left, int width) {
+    auto* button = new QPushButton(QString::fromLatin1(caption), &panel);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(left, kButtonTop, width, kButtonHeight);
+    return button;
+}
+
+QRect screenArea() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+}
+
+}  // namespace
+
+TfrmHead::TfrmHead(HeadContext context)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowMinimizeButtonHint),
+      c_(std::move(context)) {
+    setObjectName(QStringLiteral("frmHead"));
+    setWindowTitle(QStringLiteral("Parvolant 32"));
+    SettingsRecord& s = c_.model.settings;
+
+    buildControls();
+    menu_ = buildTrayMenu(*this);
+    connectMenu();
+    menu_.Sy1->setVisible(s.bUsePager != 0);
+    menu_.Sy1->setChecked(s.bPagerPaused != 0);
+
+    taskIcon_ = new TaskIcon(this);
+    connect(taskIcon_, &TaskIcon::click, this, &TfrmHead::TaskIconClick);
+    connect(taskIcon_, &TaskIcon::doubleClick, this, &TfrmHead::TaskIconDblClick);
+    connect(taskIcon_, &TaskIcon::rightClick, this, &TfrmHead::TaskIconRightClick);
+
+    notifier_ = std::make_unique<Notifier>(*this, c_.model, translator(), &c_.language, this);
+
+    setMinimumSize(kMinimumClientWidth, kMinimumHeight);
+    const QRect frame = initialHeadGeometry(s, kDesignedSize, screenArea());
+    resize(frame.size());
+    move(frame.topLeft());
+    if (!s.bWinSizable) setFixedSize(frame.size());
+    placeControls();
+
+    if (s.bStartMin) s.bHeadersHidden = 1;
+
+    ticker_.setInterval(CheckCycle::kTickMilliseconds);
+    connect(&ticker_, &QTimer::timeout, this, &TfrmHead::tick);
+
+    c_.language.adopt(*this);
+}
+
+TfrmHead::~TfrmHead() {
+    ticker_.stop();
+    // The view calls back into this window; it goes while the window is whole.
+    delete lstHeaders_;
+    lstHeaders_ = nullptr;
+}
+
+void TfrmHead::buildControls() {
+    lstHeaders_ = new HeadersView(*this, this);
+    lstHeaders_->setObjectName(QStringLiteral("lstHeaders"));
+    lstHeaders_->setUserDrawn(c_.model.settings.bUserDrawn != 0);
+
+    Panel1_ = new QWidget(this);
+    Panel1_->setObjectName(QStringLiteral("Panel1"));
+    const int closeWidth = 73;
+    const int checkWidth = 110;
+    const int startWidth = kButtonPanelWidth - closeWidth - checkWidth - 2 * kButtonGap;
+    cmdClose_ = makeButton(*Panel1_, "cmdClose", "&Close", 0, closeWidth);
+    cmdParvolant_ = makeButton(*Panel1_, "cmdParvolant", "Check &Mailboxes", closeWidth + kButtonGap,
+                               checkWidth);
+    cmdStart_ = makeButton(*Panel1_, "cmdStart", "&Start default E-mail program",
+                           closeWidth + checkWidth + 2 * kButtonGap, startWidth);
+    // Enter and Esc both reach cmdClose through keyPressEvent.
+    cmdClose_->setDefault(true);
+    connect(cmdClose_, &QPushButton::clicked, this, &TfrmHead::cmdCloseClick);
+    connect(cmdParvolant_, &QPushButton::clicked, this, &TfrmHead::cmdParvolantClick);
+    connect(cmdStart_, &QPushButton::clicked, this, &TfrmHead::cmdStartClick);
+}
+
+void TfrmHead::connectMenu() {
+    connect(menu_.Parvolantboxes, &QAction::triggered, this, [this] { requestCheck(); });
+    connect(menu_.ShowHeaders, &QAction::triggered, this, [this] { showHeadersWin(); });
+    connect(menu_.Startemailprog, &QAction::triggered, this, [this] { startEmailProgram(); });
+    connect(menu_.Sendmailtoauthor, &QAction::triggered, this, [this] { sendMailClick(); });
+    connect(menu_.AboutParvolant1, &QAction::triggered, this, [this] { aboutClick(); });
+    connect(menu_.Help1, &QAction::triggered, this, [this] { c_.language.showHelp(1); });
+    connect(menu_.Sy1, &QAction::triggered, this, [this] { pagerClick(); });
+    connect(menu_.SuspendParvolant1, &QAction::triggered, this, [this] { suspendOrResume(); });
+    connect(menu_.CloseParvolant, &QAction::triggered, this, [this] {
+        if (c_.endProgram) c_.endProgram();
+    });
+    connect(menu_.Properties, &QAction::triggered, this, [this] { properties(); });
+}
+
+void TfrmHead::placeControls() {
+    const int w = width();
+    const int h = height();
+    const int panelTop = h - kPanelHeight - kBottomMargin;
+    lstHeaders_->setGeometry(kHeadersSideMargin, kTopMargin, w - 2 * kHeadersSideMargin,
+                             std::max(0, panelTop - kTopMargin));
+    Panel1_->setGeometry(buttonPanelLeft(w), panelTop, kButtonPanelWidth, kPanelHeight);
+}
+
+// Window states ---------------------------------------------------------------
+
+void TfrmHead::acknowledge() {
+    // The cycle knows the waiting count and picks the picture.
+    c_.cycle.acknowledge();
+}
+
+void TfrmHead::storeGeometry() {
+    SettingsRecord& s = c_.model.settings;
+    s.iHeadTop = pos().y();
+    s.iHeadLeft = pos().x();
+    s.iHeadHeight = height();
+    s.iHeadWidth = width();
+}
+
+void TfrmHead::hideHeadersWin() {
+    c_.model.settings.bHeadersHidden = 1;
+    hide();
+    storeGeometry();
+    saveSettings();
+    trimWorkingSet();
+}
+
+void TfrmHead::showHeadersWin() {
+    c_.model.settings.bHeadersHidden = 0;
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+    }
+    raise();
+    activateWindow();
+    storeGeometry();
+    saveSettings();
+}
+
+void TfrmHead::FormActivate() {
+    if (c_.model.firstRun) {
+        // The first-run properties were left without saving.
+        if (c_.endProgram) c_.endProgram();
+        return;
+    }
+    if (c_.model.settings.bHeadersHidden) {
+        hideHeadersWin();
+        hideOnNextTick_ = true;
+    }
+}
+
+void TfrmHead::tick() {
+    if (hideOnNextTick_) {
+        hideOnNextTick_ = false;
+        hide();
+    }
+    c_.cycle.tick();
+}
+
+void TfrmHead::startTicking() {
+    ticker_.start();
+}
+
+bool TfrmHead::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate) FormActivate();
+    return QWidget::event(e);
+}
+
+void TfrmHead::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::WindowStateChange) {
+        const auto* change = static_cast<QWindowStateChangeEvent*>(e);
+        if (isMinimized()) {
+            c_.model.settings.bHeadersHidden = 1;  // AppMin
+        } else if (change->oldState() & Qt::WindowMinimized) {
+            c_.model.settings.bHeadersHidden = 0;  // AppRes
+        }
+    }
+    QWidget::changeEvent(e);
+}
+
+void TfrmHead::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    const int snapped = snappedClientWidth(width());
+    if (snapped != width()) {
+        resize(snapped, height());
+        return;
+    }
+    placeControls();
+}
+
+void TfrmHead::keyPressEvent(QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Escape:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            cmdClose_->click();
+            return;
+        default:
+            QWidget::keyPressEvent(e);
+    }
+}
+
+void TfrmHead::closeEvent(QCloseEvent* e) {
+    // Closing the window only hides it; the program runs on. Closes that
+    // come from quitting are accepted without a save.
+    e->accept();
+    if (e->spontaneous()) {
+        acknowledge();
+        hideHeadersWin();
+    }
+}
+
+// Commands --------------------------------------------------------------------
+
+void TfrmHead::requestCheck() {
+    if (c_.cycle.suspended()) {
+        c_.cycle.checkInSeconds(0);
+    } else {
+        c_.cycle.checkNow();
+    }
+}
+
+void TfrmHead::startEmailProgram() {
+    stopVideo();
+    if (c_.model.settings.bCloseWindow) hideHeadersWin();
+    prv::startProgram(c_.model.settings.sEmailProg.view());
+}
+
+void TfrmHead::suspendOrResume() {
+    Translator& tr = translator();
+    CheckCycle& cycle = c_.cycle;
+    if (cycle.suspended()) {
+        cycle.setSuspended(false);
+        setTrayHint(tr.translate("Your mailbox hasn't been checked yet") + "!");
+        setTrayIcon("nomail.ico");
+    } else {
+        const std::string suspended = tr.translate("Parvolant is suspended!");
+        cycle.setSuspended(true);
+        cycle.endMailboxSession(-1, suspended, true);
+        setTrayHint(suspended);
+        setTrayIcon("disabled.ico");
+    }
+    menu_.SuspendParvolant1->setChecked(cycle.suspended());
+}
+
+void TfrmHead::pagerClick() {
+    SettingsRecord& s = c_.model.settings;
+    s.bPagerPaused = s.bPagerPaused ? 0 : 1;
+    menu_.Sy1->setChecked(s.bPagerPaused != 0);
+}
+
+void TfrmHead::properties() {
+    Translator& tr = translator();
+    if (c_.cycle.running()) {
+        showHeadMessage(this, displayText(tr.translate("Can't configure when checking for mail")));
+        return;
+    }
+    if (!properties_) {
+        const std::string stored = c_.model.settings.sPassword.str();
+        if (!trimBlanks(stored).empty()) {
+            const std::optional<QString> entry = askPropertiesPassword(this, tr);
+            // Exact and case-sensitive, against the untrimmed value.
+            if (!entry || *entry != displayText(stored)) return;
+        }
+    }
+    if (isMinimized()) showNormal();
+    openPropertiesDialog();
+}
+
+bool TfrmHead::openPropertiesDialog() {
+    if (!c_.propertiesFactory || !c_.propertiesHost) return false;
+    if (!properties_) {
+        properties_ = c_.propertiesFactory(*c_.propertiesHost, [this] { propertiesDialogClosed(); });
+        if (!properties_) return false;
+    }
+    properties_->showDialog();
+    return true;
+}
+
+void TfrmHead::propertiesDialogClosed() {
+    if (!properties_) return;
+    // The dialog is still inside its own handler: it goes on the next turn.
+    closedProperties_.push_back(std::move(properties_));
+    QTimer::singleShot(0, this, [this] { closedProperties_.clear(); });
+    emit propertiesClosed();
+}
+
+void TfrmHead::sendMailClick() {
+    if (!sendMail_) sendMail_ = new TfrmSendMail(c_.cycle.replyQueue(), c_.options, c_.language, this);
+    sendMail_->show();
+    sendMail_->raise();
+    sendMail_->activateWindow();
+}
+
+void TfrmHead::aboutClick() {
+    if (!about_) {
+        about_ = new TfrmAbout(c_.options, c_.language, [this] { return c_.model.firstRun; }, this);
+    }
+    about_->show();
+    about_->raise();
+    about_->activateWindow();
+}
+
+void TfrmHead::setHeaderListUserDrawn(bool userDrawn) {
+    lstHeaders_->setUserDrawn(userDrawn);
+}
+
+void TfrmHead::setSizable(bool sizable) {
+    if (sizable) {
+        setMinimumSize(kMinimumClientWidth, kMinimumHeight);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    } else {
+        setFixedSize(size());
+    }
+}
+
+void TfrmHead::setPagerMenuVisible(bool visible) {
+    menu_.Sy1->setVisible(visible);
+}
+
+// Tray icon -------------------------------------------------------------------
+
+void TfrmHead::TaskIconClick() {
+    acknowledge();
+    showHeadersWin();
+    if (properties_) properties_->showDialog();
+}
+
+void TfrmHead::TaskIconDblClick() {
+    acknowledge();
+    stopVideo();
+    if (c_.model.settings.iDoubleClickAction == 1) {
+        // Forced: runs outside the schedule and while suspended; the next
+        // tick starts it.
+        c_.cycle.checkNow();
+        return;
+    }
+    if (c_.model.settings.bCloseWindow) hideHeadersWin();
+    prv::startProgram(c_.model.settings.sEmailProg.view());
+}
+
+void TfrmHead::TaskIconRightClick() {
+    acknowledge();
+    if (isVisible()) {
+        // The menu closes when the focus leaves it.
+        raise();
+        activateWindow();
+    }
+    menu_.menu->popup(QCursor::pos());
+}
+
+void TfrmHead::cmdCloseClick() {
+    acknowledge();
+    hideHeadersWin();
+}
+
+void TfrmHead::cmdParvolantClick() {
+    acknowledge();
+    requestCheck();
+}
+
+void TfrmHead::cmdStartClick() {
+    acknowledge();
+    startEmailProgram();
+}
+
+// MainWindowSink --------------------------------------------------------------
+
+void TfrmHead::setCaption(const std::string& text) {
+    setWindowTitle(displayText(text));
+}
+
+void TfrmHead::setTrayHint(const std::string& text) {
+    taskIcon_->setTip(displayText(text));
+}
+
+void TfrmHead::setTrayIcon(const std::string& iconFile) {
+    taskIcon_->setIconFile(c_.programDir + iconFile);
+}
+
+void TfrmHead::refreshHeaderList(int line) {
+    lstHeaders_->refreshLine(line);
+}
+
+void TfrmHead::clearHeaderList() {
+    lstHeaders_->clearLines();
+}
+
+void TfrmHead::setCheckCaption(const std::string& text) {
+    cmdParvolant_->setText(displayText(text));
+    menu_.Parvolantboxes->setText(displayText(translator().translate("Check mailboxes")));
+}
+
+void TfrmHead::showUpdateCaptions() {
+    Translator& tr = translator();
+    cmdParvolant_->setText(displayText(tr.translate("Update &Mailboxes")));
+    menu_.Parvolantboxes->setText(displayText(tr.translate("Update Mailbo&xes")));
+}
+
+void TfrmHead::notify(const NotificationPlan& plan) {
+    notifier_->carryOut(plan);
+}
+
+void TfrmHead::showNews(const std::string& text) {
+    if (!news_) news_ = new TfrmWebMsg(c_.language, this);
+    news_->setNewsText(text);
+    news_->show();
+    news_->raise();
+}
+
+void TfrmHead::checkCompleted(const std::string& /*statusText*/) {
+    lstHeaders_->repaintLines();
+}
+
+void TfrmHead::afterCheckFinished() {}
+
+// HeadersHost -----------------------------------------------------------------
+
+Translator& TfrmHead::translator() {
+    return c_.language.translator();
+}
+
+void TfrmHead::endMailboxSession(int m, const std::string& reason) {
+    c_.cycle.endMailboxSession(m, reason, false);
+}
+
+void TfrmHead::stopVideo() {
+    notifier_->stopVideo();
+}
+
+void TfrmHead::startProgram(const std::string& command) {
+    prv::startProgram(command);
+}
+
+void TfrmHead::saveSettings() {
+    if (c_.saveSettings) c_.saveSettings();
+}
+
+void TfrmHead::updateMailClientAccount(const MailboxRecord& mailbox, const std::string& emailProgram) {
+    if (c_.accounts) c_.accounts->updateAccount(mailbox, emailProgram);
+}
+
+}  // namespace prv
