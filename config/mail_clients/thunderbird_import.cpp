@@ -16,13 +16,19 @@ bool startsWith(std::string_view text, std::string_view prefix) {
     return text.substr(0, prefix.size()) == prefix;
 }
 
-bool startsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
+bool isDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "Profile0", "Profile1", ...; other sections (General, Install...) are not profiles.
+bool isProfileSection(std::string_view section) {
+    constexpr std::string_view prefix = "profile";
+    if (section.size() <= prefix.size()) return false;
     for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-        if (lower(text[i]) != lower(prefix[i])) return false;
+        const char c = section[i];
+        if (((c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c) != prefix[i]) return false;
     }
-    return true;
+    return isDigits(section.substr(prefix.size()));
 }
 
 // Connections in TLS from the start, whose port is 995 unless set.
@@ -46,9 +52,8 @@ std::string firstListItem(const std::string& list) {
 struct ServerIdOrder {
     static std::pair<long long, std::string> rank(const std::string& id) {
         const std::string digits = startsWith(id, "server") ? id.substr(6) : "";
-        if (!digits.empty() && digits.size() < 18 &&
-            std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-            return {std::stoll(digits), ""};
+        if (isDigits(digits) && digits.size() < 18) {
+            return {std::stoll(digits), id};
         }
         return {std::numeric_limits<long long>::max(), id};
     }
@@ -92,7 +97,7 @@ std::vector<std::string> thunderbirdProfileDirs(const std::string& thunderbirdDi
     const std::filesystem::path base(thunderbirdDir);
     const IniFile ini = IniFile::load((base / "profiles.ini").string());
     for (const std::string& section : ini.sections()) {
-        if (!startsWithNoCase(section, "Profile")) continue;
+        if (!isProfileSection(section)) continue;
         const std::string path = ini.readString(section, "Path", "");
         if (path.empty()) continue;
         const bool relative = ini.readInt(section, "IsRelative", 0) == 1 || path.front() != '/';
