@@ -1,6 +1,7 @@
 #include "ui/dialogs/tfrm_web_msg.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,9 +31,10 @@ QPixmap headingPicture() {
     const std::string file = executableDirectory() + "gotmail.ico";
     std::error_code ec;
     if (!std::filesystem::exists(file, ec)) return {};
-    QPixmap pixmap(QString::fromStdString(file));
-    if (pixmap.isNull()) return {};
-    return pixmap.scaled(32, 32, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // The icon file holds several sizes: take the one drawn for 32 pixels
+    // rather than scaling up the first.
+    const QIcon icon(QString::fromStdString(file));
+    return icon.isNull() ? QPixmap() : icon.pixmap(QSize(32, 32));
 }
 
 }  // namespace
@@ -59,6 +61,9 @@ TfrmWebMsg::TfrmWebMsg(WindowLanguage& language, QWidget* parent) : QDialog(pare
     txtNews_->setObjectName(QStringLiteral("Memo1"));
     txtNews_->setReadOnly(true);
     txtNews_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // Only a vertical scroll bar: long lines wrap at the window's width.
+    txtNews_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    txtNews_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
 
     auto* cmdClose = new QPushButton(QStringLiteral("&Close"), this);
     cmdClose->setObjectName(QStringLiteral("cmdClose"));

@@ -3,6 +3,7 @@
 #include "ui/dialogs/tfrm_web_msg.h"
 
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -92,16 +93,26 @@ TEST(NewsWindow, HeadingPicturesTextBoxAndButton) {
     EXPECT_EQ(heading->text(), "Newsflash!");
     EXPECT_TRUE(heading->font().bold());
     EXPECT_LE(std::abs(heading->geometry().center().x() - w.window->width() / 2), 2);
-    // The program's own picture at each side, from the program directory.
+    // The program's own picture at each side, from the program directory,
+    // in the size drawn for it.
+    QImageReader reader(QStringLiteral(PRV_BINARY_DIR "/bin/gotmail.ico"));
+    QImage drawn;
+    for (int i = 0; i < reader.imageCount() && reader.jumpToImage(i); ++i)
+        if (const QImage image = reader.read(); image.width() == 32) drawn = image;
+    ASSERT_FALSE(drawn.isNull());
     for (const char* name : {"Image1", "Image2"}) {
         QLabel* image = control<QLabel>(*w.window, name);
         ASSERT_NE(image, nullptr);
-        EXPECT_FALSE(image->pixmap().isNull()) << name;
+        EXPECT_EQ(image->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                  drawn.convertToFormat(QImage::Format_ARGB32))
+            << name;
     }
     EXPECT_LT(control<QLabel>(*w.window, "Image1")->x(), heading->x());
     EXPECT_GT(control<QLabel>(*w.window, "Image2")->x(), heading->x());
 
     EXPECT_EQ(w.text->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(w.text->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(w.text->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     EXPECT_EQ(w.cmdClose->text(), "&Close");
     EXPECT_TRUE(w.cmdClose->isDefault());
     EXPECT_LE(std::abs(w.cmdClose->geometry().center().x() - w.window->width() / 2), 1);
