@@ -67,7 +67,8 @@ void VideoClip::playIt(const std::string& file) {
         layout->setContentsMargins(0, 0, 0, 0);
         layout->addWidget(display_);
         window_->resize(320, 240);
-        window_->installEventFilter(new CloseWatch(window_, [this] { windowClosed(); }));
+        closeWatch_ = new CloseWatch(window_, [this] { windowClosed(); });
+        window_->installEventFilter(closeWatch_);
     }
     window_->setWindowTitle(QFileInfo(path).fileName());
 
@@ -117,7 +118,7 @@ void VideoClip::closePlayer() {
         output_ = nullptr;
     }
     if (window_) {
-        window_->removeEventFilter(window_->findChild<CloseWatch*>());
+        delete closeWatch_;  // hiding it is no closing by the user
         window_->hide();
         window_->deleteLater();
         window_ = nullptr;

@@ -38,6 +38,7 @@ private:
     QPointer<QWidget> owner_;
     VideoState state_ = VideoState::None;
     QPointer<QWidget> window_;
+    QPointer<QObject> closeWatch_;  // tells when the user closes the window
     QVideoWidget* display_ = nullptr;
     QMediaPlayer* player_ = nullptr;
     QAudioOutput* output_ = nullptr;

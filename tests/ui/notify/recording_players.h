@@ -40,4 +40,8 @@ private:
 // Runs what the event loop has queued: zero timers and deferred deletes.
 void settle();
 
+// Runs the event loop until `done` holds, or gives up after a generous
+// `milliseconds` (a slow machine, not a measurement); whether it holds.
+bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000);
+
 }  // namespace prv::test
