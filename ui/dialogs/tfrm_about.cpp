@@ -57,8 +57,6 @@ TfrmAbout::TfrmAbout(const ProgramOptions& options, WindowLanguage& language, st
     QPalette look = txtHTML_->palette();
     look.setColor(QPalette::Base, look.color(QPalette::Window));
     txtHTML_->setPalette(look);
-    txtHTML_->setToolTip(
-        displayText(language_.translator().translate("Click here to start your browser!")));
     txtHTML_->installEventFilter(this);
     connect(txtHTML_, &QLineEdit::textChanged, this, [this] { txtHTMLChange(); });
 
@@ -78,7 +76,7 @@ TfrmAbout::TfrmAbout(const ProgramOptions& options, WindowLanguage& language, st
     layout->addWidget(cmdClose_, 0, Qt::AlignHCenter);
 
     language_.adopt(*this);
-    txtHTMLChange();
+    FormActivate();
     // A fixed border: the box keeps the size its texts need.
     layout->setSizeConstraint(QLayout::SetFixedSize);
     // Centred at the size it will have, not at the default size of a new window.
@@ -100,6 +98,7 @@ void TfrmAbout::FormActivate() {
     const char* caption = firstRun_ && firstRun_() ? "&Continue" : "&Close";
     cmdClose_->setText(displayText(language_.translator().translate(caption)));
     // A language switched while the box was open shows here.
+    txtHTML_->setToolTip(displayText(language_.translator().translate("Click here to start your browser!")));
     txtHTMLChange();
 }
 

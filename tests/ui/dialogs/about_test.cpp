@@ -173,6 +173,7 @@ TEST(AboutBox, FollowsALanguageSwitchWhileOpen) {
     EXPECT_EQ(about.box->windowTitle(), "Om Parvolant 32");
     EXPECT_EQ(about.txtHTML->text(), utf8("Adressen \xC3\xA4r: http://home.example/prv/"));
     EXPECT_EQ(about.cmdClose->text(), utf8("&St\xC3\xA4ng"));
+    EXPECT_EQ(about.txtHTML->toolTip(), utf8("Klicka h\xC3\xA4r!"));
     about.lang.language.switchLanguage("");
     about.activate();
     EXPECT_EQ(about.txtHTML->text(), "The URL is: http://home.example/prv/");
