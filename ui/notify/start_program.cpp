@@ -59,7 +59,7 @@ void startProgram(std::string_view command) {
     // arguments and cannot run further commands.
     if (const QString executable = executableFor(program); !executable.isEmpty()) {
         QProcess::startDetached(executable,
-                                QProcess::splitCommand(QString::fromStdString(parsed->arguments)),
+                                QProcess::splitCommand(QFile::decodeName(QByteArray::fromStdString(parsed->arguments))),
                                 QFile::decodeName(QByteArray::fromStdString(parsed->workingDirectory)));
         return;
     }

@@ -5,7 +5,7 @@
 namespace {
 const test_language::Entry kTable[] = {
     {PRV_ASK_LANGUAGE, "Svenska"},
-    {"&Start E-mail program", "&Starta e-postprogrammet"},
+    {"&Start E-mail program", "&Starta e-postprogrammet f\xC3\xB6r att l\xC3\xA4sa den nya posten"},
     {"&Close", "&St\xC3\xA4ng"},
 };
 char answer[256];
