@@ -483,13 +483,18 @@ void MailboxEditor::Impl::exchangeButton(bool askProfile, bool confirm) {
         user_->setText(displayText(*user));
         pass_->clear();
     }
-    const std::vector<FolderInfo> listing = listAllFolders(*session, [this](const std::string& message) {
+    const auto listing = listAllFolders(*session, [this](const std::string& message) {
         tell(displayText(message));
     });
+    if (!listing) {
+        session->logOff();
+        tell(qtr("Wrong profile name or password"));
+        return;
+    }
     const MailboxRecord* record = selected();
     const std::vector<FolderInfo> saved =
         record ? readFolderSelection(host_.dataDir(), record->sMailboxId.view()) : std::vector<FolderInfo>{};
-    showFolderEntries(*folders_, mergeSavedTicks(listing, saved));
+    showFolderEntries(*folders_, mergeSavedTicks(*listing, saved));
     storeFolderSelection();
     session->logOff();
     if (confirm) tell(qtr("The profile and the password are correct") + u'!');

@@ -198,7 +198,9 @@ void ScheduleLists::Impl::rebuildTimes() {
                 value = 0.0;
                 continue;
             }
-            shown.emplace(time->msecsSinceStartOfDay() / 1000, *time);
+            // Listed as shown, to the second; removal compares with that.
+            const int second = time->msecsSinceStartOfDay() / 1000;
+            shown.emplace(second, QTime::fromMSecsSinceStartOfDay(second * 1000));
         }
     }
     times_->clear();

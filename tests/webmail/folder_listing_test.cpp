@@ -66,12 +66,17 @@ public:
     bool logOn(const std::string&, const std::string&) override { return true; }
     bool logOnChoosingProfile() override { return true; }
     std::optional<std::string> currentUserName() override { return "Ann"; }
-    std::optional<int> storeCount() override { return static_cast<int>(stores_.size()); }
+    std::optional<int> storeCount() override {
+        if (storesFail) return std::nullopt;
+        return static_cast<int>(stores_.size());
+    }
     std::unique_ptr<ExchangeStore> store(int i) override {
         const FakeStoreData& d = stores_.at(static_cast<std::size_t>(i - 1));
         return d.empty ? nullptr : std::make_unique<FakeStore>(d);
     }
     void logOff() override {}
+
+    bool storesFail = false;
 
 private:
     std::vector<FakeStoreData> stores_;
@@ -84,7 +89,7 @@ FakeFolderData oneFolderWithTwoSubfolders() {
 TEST(FolderListing, StoreWithNestedFoldersGivesTheFiveLinesInDepthFirstOrder) {
     FakeSession session({{"Ann's store", "S1", oneFolderWithTwoSubfolders()}});
     std::vector<std::string> errors;
-    const auto entries = listAllFolders(session, [&](const std::string& m) { errors.push_back(m); });
+    const auto entries = listAllFolders(session, [&](const std::string& m) { errors.push_back(m); }).value();
     const std::vector<FolderInfo> expected = {
         {"Ann's store", "S1", "S1", 0, 0},
         {" Top", "R1", "S1", 0, 1},
@@ -100,11 +105,17 @@ TEST(FolderListing, StoreWithNestedFoldersGivesTheFiveLinesInDepthFirstOrder) {
     EXPECT_EQ(readFolderSelection(dir.path().string() + "/", "ID"), expected);
 }
 
+TEST(FolderListing, SessionThatCannotCountItsStoresGivesNoListing) {
+    FakeSession session({{"Store", "S1", oneFolderWithTwoSubfolders()}});
+    session.storesFail = true;
+    EXPECT_EQ(listAllFolders(session, nullptr), std::nullopt);
+}
+
 TEST(FolderListing, SubtreeFollowsEachFolderBeforeItsNextSibling) {
     FakeFolderData root{"Root", "R", "S", {{"A", "A", "S", {{"A1", "A1", "S"}}}, {"B", "B", "S"}}};
     FakeSession session({{"Store", "S", root}});
     std::vector<std::string> names;
-    for (const FolderInfo& e : listAllFolders(session, nullptr)) names.push_back(e.displayName);
+    for (const FolderInfo& e : listAllFolders(session, nullptr).value()) names.push_back(e.displayName);
     EXPECT_EQ(names, (std::vector<std::string>{"Store", " Root", "    A", "       A1", "    B"}));
 }
 
@@ -113,7 +124,7 @@ TEST(FolderListing, UnreadableStoresAreSkippedSilently) {
                          {"!", "S2", oneFolderWithTwoSubfolders()},
                          {"Third", "S3", FakeFolderData{"Top", "R3", "S3"}}});
     std::vector<std::string> errors;
-    const auto entries = listAllFolders(session, [&](const std::string& m) { errors.push_back(m); });
+    const auto entries = listAllFolders(session, [&](const std::string& m) { errors.push_back(m); }).value();
     const std::vector<FolderInfo> expected = {{"Third", "S3", "S3", 0, 0}, {" Top", "R3", "S3", 0, 1}};
     EXPECT_EQ(entries, expected);
     EXPECT_TRUE(errors.empty());
@@ -140,7 +151,8 @@ TEST(FolderListing, UnreadableFolderIsReportedAndItsSubtreeLeftOut) {
         FakeSession session({{"Store", "S", root}});
         std::vector<std::string> errors;
         std::vector<std::string> names;
-        for (const FolderInfo& e : listAllFolders(session, [&](const std::string& m) { errors.push_back(m); })) {
+        for (const FolderInfo& e :
+             listAllFolders(session, [&](const std::string& m) { errors.push_back(m); }).value()) {
             names.push_back(e.displayName);
         }
         EXPECT_EQ(names, c.names) << c.what;

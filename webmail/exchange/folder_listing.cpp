@@ -28,10 +28,10 @@ void addFolder(ExchangeFolder& folder, const std::string& indent, std::vector<Fo
 
 }  // namespace
 
-std::vector<FolderInfo> listAllFolders(ExchangeSession& session, const FolderListingError& onError) {
-    std::vector<FolderInfo> out;
+std::optional<std::vector<FolderInfo>> listAllFolders(ExchangeSession& session, const FolderListingError& onError) {
     const auto stores = session.storeCount();
-    if (!stores) return out;
+    if (!stores) return std::nullopt;
+    std::vector<FolderInfo> out;
     for (int i = 1; i <= *stores; ++i) {
         auto store = session.store(i);
         if (!store) continue;

@@ -44,6 +44,7 @@ struct Server {
     std::string profile = "Ann", password = "pw", chosenProfile = "Chosen";
     Folder root;
     std::vector<std::string> calls;
+    bool storesFail = false;
 };
 
 class FakeSession final : public ExchangeSession {
@@ -60,7 +61,10 @@ public:
         return true;
     }
     std::optional<std::string> currentUserName() override { return user_; }
-    std::optional<int> storeCount() override { return 1; }
+    std::optional<int> storeCount() override {
+        if (s_.storesFail) return std::nullopt;
+        return 1;
+    }
     std::unique_ptr<ExchangeStore> store(int) override { return std::make_unique<FakeStore>(s_.root); }
     void logOff() override { s_.calls.push_back("logOff"); }
 
@@ -134,6 +138,16 @@ TEST_F(ExchangeButtonsTest, WrongPasswordKeepsTheListAndTheFile) {
     EXPECT_EQ(messages, std::vector<std::string>{"~Wrong profile name or password"});
     EXPECT_EQ(folderNames(), (std::vector<std::string>{"Store", " Root", "    Inbox", "    Gone"}));
     EXPECT_EQ(readFolderSelection(host.dataDir(), "ID1"), before);
+}
+
+TEST_F(ExchangeButtonsTest, FailureAfterTheLogOnKeepsTheListAndTheFile) {
+    server.storesFail = true;
+    const auto before = readFolderSelection(host.dataDir(), "ID1");
+    click("Button2");
+    EXPECT_EQ(messages, std::vector<std::string>{"~Wrong profile name or password"});
+    EXPECT_EQ(folderNames(), (std::vector<std::string>{"Store", " Root", "    Inbox", "    Gone"}));
+    EXPECT_EQ(readFolderSelection(host.dataDir(), "ID1"), before);
+    EXPECT_EQ(server.calls, (std::vector<std::string>{"logOn Ann", "logOff"}));
 }
 
 TEST_F(ExchangeButtonsTest, BrowseTakesTheChosenProfileAndEmptiesThePassword) {
