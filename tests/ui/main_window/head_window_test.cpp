@@ -1,0 +1,306 @@
+// The main window and its tray icon without a check: start-up state, the
+// menu, the buttons, geometry, hiding and showing, and the Close command.
+#include <QGuiApplication>
+#include <QPushButton>
+#include <QScreen>
+
+#include <filesystem>
+
+#include "tests/ui/main_window/desktop_fixture.h"
+
+namespace prv::test {
+namespace {
+
+using HeadWindowTest = DesktopTest;
+
+TEST_F(HeadWindowTest, StartUpShowsTheNoMailPictureAndTheFirstTip) {
+    startProgram();
+    EXPECT_TRUE(tray().enabled());
+    EXPECT_EQ(iconName(), "nomail.ico");
+    EXPECT_EQ(tray().tip(), QStringLiteral("Your mailbox hasn't been checked yet"));
+    EXPECT_EQ(head().windowTitle(), QStringLiteral("Parvolant 32"));
+    EXPECT_TRUE(cycle().acknowledged());
+    EXPECT_FALSE(item("SuspendParvolant1").isChecked());
+    EXPECT_EQ(cycle().checkingFrames(), 3) << "frame 0 is probed, never counted as a frame";
+    EXPECT_EQ(cycle().mailFrames(), 2);
+}
+
+TEST_F(HeadWindowTest, WindowAtStartUpFollowsHiddenStateAndStartMinimised) {
+    struct Case {
+        bool headersHidden;
+        bool startMin;
+        bool visible;
+    };
+    for (const Case c : {Case{false, false, true}, Case{true, false, false}, Case{false, true, false}}) {
+        SCOPED_TRACE(testing::Message() << "hidden " << c.headersHidden << " startMin " << c.startMin);
+        program.reset();
+        model.settings.bHeadersHidden = c.headersHidden;
+        model.settings.bStartMin = c.startMin;
+        startProgram();
+        EXPECT_EQ(head().isVisible(), c.visible);
+        EXPECT_EQ(model.settings.bHeadersHidden != 0, !c.visible);
+    }
+}
+
+TEST_F(HeadWindowTest, TrayMenuItemsInOrderWithCaptionsAndDefault) {
+    startProgram();
+    struct Item {
+        const char* name;
+        const char* caption;  // null: separator
+    };
+    const std::vector<Item> expected = {
+        {"Parvolantboxes", "Check mailboxes"},   {"ShowHeaders", "Show headers"},
+        {"Startemailprog", "Start default email program"}, {"N2", nullptr},
+        {"Sendmailtoauthor", "Send mail to author"}, {"AboutParvolant1", "About Parvolant"},
+        {"N1", nullptr},                         {"Help1", "Help"},
+        {"Sy1", "Suspend pager use"},            {"SuspendParvolant1", "Suspend Parvolant"},
+        {"CloseParvolant", "Close"},             {"Properties", "Properties"}};
+    QMenu& menu = *head().trayMenu().menu;
+    EXPECT_EQ(menu.objectName(), QStringLiteral("PopupMenu1"));
+    const QList<QAction*> actions = menu.actions();
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const QAction& a = *actions[static_cast<qsizetype>(i)];
+        EXPECT_EQ(a.objectName().toStdString(), expected[i].name);
+        if (expected[i].caption) {
+            EXPECT_FALSE(a.isSeparator()) << expected[i].name;
+            EXPECT_EQ(a.text().toStdString(), expected[i].caption);
+        } else {
+            EXPECT_TRUE(a.isSeparator()) << expected[i].name;
+        }
+    }
+    EXPECT_EQ(menu.defaultAction(), &item("CloseParvolant"));
+    EXPECT_FALSE(item("Sy1").isVisible()) << "bUsePager is off";
+    EXPECT_TRUE(item("SuspendParvolant1").isCheckable());
+}
+
+TEST_F(HeadWindowTest, PagerItemIsShownWithThePagerAndTogglesItsPause) {
+    model.settings.bUsePager = 1;
+    model.settings.bPagerPaused = 0;
+    startProgram();
+    QAction& pager = item("Sy1");
+    EXPECT_TRUE(pager.isVisible());
+    EXPECT_FALSE(pager.isChecked());
+    pager.trigger();
+    EXPECT_EQ(model.settings.bPagerPaused, 1);
+    EXPECT_TRUE(pager.isChecked());
+    pager.trigger();
+    EXPECT_EQ(model.settings.bPagerPaused, 0);
+    EXPECT_FALSE(pager.isChecked());
+}
+
+TEST_F(HeadWindowTest, ButtonsAndTheCentredPanelFollowingTheWidth) {
+    startProgram();
+    EXPECT_EQ(control<QPushButton>("cmdClose").text(), QStringLiteral("&Close"));
+    EXPECT_EQ(control<QPushButton>("cmdParvolant").text(), QStringLiteral("Check &Mailboxes"));
+    EXPECT_EQ(control<QPushButton>("cmdStart").text(), QStringLiteral("&Start default E-mail program"));
+    EXPECT_TRUE(control<QPushButton>("cmdClose").isDefault());
+    QWidget& panel = control<QWidget>("Panel1");
+    EXPECT_EQ(panel.width(), 353);
+    item("ShowHeaders").trigger();  // the user resizes a shown window
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+
+    struct Case {
+        int asked;
+        int width;
+    };
+    for (const Case c : {Case{300, 379}, Case{378, 379}, Case{379, 379}, Case{600, 600}, Case{601, 601}}) {
+        SCOPED_TRACE(c.asked);
+        head().resize(c.asked, 300);
+        EXPECT_EQ(head().width(), c.width);
+        EXPECT_EQ(panel.x(), (c.width - 353) / 2);
+        auto& list = control<QWidget>("lstHeaders");
+        EXPECT_EQ(list.x(), 13);
+        EXPECT_EQ(list.width(), c.width - 26);
+    }
+}
+
+TEST_F(HeadWindowTest, GeometryAtCreation) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* name;
+        bool sizable;
+        int left, top;
+        int wantLeft, wantTop;  // -1000: centred
+    };
+    const Case cases[] = {
+        {"stored", true, 20, 30, 20, 30},
+        {"negative top centres vertically", true, 20, -1, 20, -1000},
+        {"left beyond minus the width centres", true, -501, 30, -1000, 30},
+        {"left within minus the width stays", true, -500, 30, -500, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.reset();
+        model.settings.bWinSizable = c.sizable;
+        model.settings.iHeadLeft = c.left;
+        model.settings.iHeadTop = c.top;
+        startProgram();
+        EXPECT_EQ(head().size(), QSize(500, 320));
+        const int left = c.wantLeft == -1000 ? screen.left() + (screen.width() - 500) / 2 : c.wantLeft;
+        const int top = c.wantTop == -1000 ? screen.top() + (screen.height() - 320) / 2 : c.wantTop;
+        EXPECT_EQ(head().pos(), QPoint(left, top));
+    }
+}
+
+TEST_F(HeadWindowTest, FixedBorderIgnoresTheStoredSize) {
+    model.settings.bWinSizable = 0;
+    model.settings.iHeadWidth = 700;
+    model.settings.iHeadHeight = 500;
+    startProgram();
+    EXPECT_NE(head().size(), QSize(700, 500));
+    EXPECT_EQ(head().minimumSize(), head().maximumSize()) << "not sizable";
+    head().setSizable(true);
+    EXPECT_NE(head().minimumSize(), head().maximumSize());
+}
+
+TEST_F(HeadWindowTest, TrayClickShowsTheWindowAndCloseButtonHidesAndSaves) {
+    startProgram();
+    trayEvent(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+    EXPECT_EQ(model.settings.bHeadersHidden, 0);
+
+    head().move(40, 50);
+    head().resize(450, 260);
+    const std::string file = store.filePath(kSettingsFileName);
+    std::filesystem::remove(file);
+    control<QPushButton>("cmdClose").click();
+    EXPECT_FALSE(head().isVisible());
+    EXPECT_EQ(model.settings.bHeadersHidden, 1);
+    EXPECT_EQ(model.settings.iHeadWidth, 450);
+    EXPECT_EQ(model.settings.iHeadHeight, 260);
+    EXPECT_EQ(model.settings.iHeadLeft, head().pos().x());
+    EXPECT_EQ(model.settings.iHeadTop, head().pos().y());
+    EXPECT_TRUE(std::filesystem::exists(file)) << "hiding saves the settings";
+
+    SettingsModel reloaded;
+    IdentityTranslator tr;
+    SettingsStore again(dir(settingsDir), tr);
+    again.load(reloaded, SettingsEnvironment{nullptr, "", tr, clock, {}});
+    EXPECT_EQ(reloaded.settings.iHeadWidth, 450);
+    EXPECT_EQ(reloaded.settings.bHeadersHidden, 1);
+}
+
+TEST_F(HeadWindowTest, EscapeAndEnterCloseTheWindow) {
+    startProgram();
+    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        item("ShowHeaders").trigger();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+        QTest::keyClick(&control<QWidget>("lstHeaders"), key);
+        EXPECT_FALSE(head().isVisible());
+        EXPECT_EQ(model.settings.bHeadersHidden, 1);
+    }
+}
+
+TEST_F(HeadWindowTest, NoSaveOfTheWindowStateWhileFirstRun) {
+    startProgram();
+    model.firstRun = true;
+    std::filesystem::remove(store.filePath(kSettingsFileName));
+    head().hideHeadersWin();
+    head().showHeadersWin();
+    EXPECT_FALSE(std::filesystem::exists(store.filePath(kSettingsFileName)));
+    model.firstRun = false;  // activation would end the program
+}
+
+TEST_F(HeadWindowTest, WindowActivatedWhileHiddenHidesAgain) {
+    startProgram();
+    head().show();  // as the system may show it at start-up
+    ASSERT_TRUE(waitUntil([this] { return !head().isVisible(); }));
+    EXPECT_EQ(model.settings.bHeadersHidden, 1);
+    EXPECT_TRUE(waitUntil([this] { return !head().hideOnNextTick(); })) << "the tick clears the flag";
+    EXPECT_FALSE(head().isVisible());
+}
+
+TEST_F(HeadWindowTest, MinimiseAndRestoreTrackTheHiddenState) {
+    startProgram();
+    item("ShowHeaders").trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+    head().showMinimized();
+    ASSERT_TRUE(waitUntil([this] { return head().isMinimized(); }));
+    EXPECT_EQ(model.settings.bHeadersHidden, 1);
+    head().showNormal();
+    ASSERT_TRUE(waitUntil([this] { return !head().isMinimized(); }));
+    EXPECT_EQ(model.settings.bHeadersHidden, 0);
+}
+
+TEST_F(HeadWindowTest, RightClickPopsUpTheMenuAndDoubleClickStartsTheMailProgramHidden) {
+    model.settings.bCloseWindow = 1;
+    model.settings.iDoubleClickAction = 0;
+    startProgram();
+    trayEvent(QSystemTrayIcon::Context);
+    QMenu& menu = *head().trayMenu().menu;
+    EXPECT_TRUE(menu.isVisible());
+    menu.hide();
+
+    // The system delivers a click before the double click.
+    trayEvent(QSystemTrayIcon::Trigger);
+    EXPECT_TRUE(head().isVisible());
+    trayEvent(QSystemTrayIcon::DoubleClick);
+    EXPECT_FALSE(head().isVisible()) << "bCloseWindow hides the window before the program starts";
+    EXPECT_FALSE(cycle().running());
+}
+
+TEST_F(HeadWindowTest, SuspendedProgramChecksOnlyWhenForced) {
+    model.settings.iDoubleClickAction = 1;
+    startProgram();
+    item("SuspendParvolant1").trigger();
+    EXPECT_TRUE(item("SuspendParvolant1").isChecked());
+    EXPECT_TRUE(cycle().suspended());
+    EXPECT_EQ(tray().tip(), QStringLiteral("Parvolant is suspended!"));
+    EXPECT_EQ(iconName(), "disabled.ico");
+
+    control<QPushButton>("cmdParvolant").click();
+    item("Parvolantboxes").trigger();
+    for (int i = 0; i < 3; ++i) head().tick();
+    EXPECT_FALSE(cycle().running());
+    EXPECT_TRUE(cycle().statusText().empty()) << "no check ran while suspended";
+
+    trayEvent(QSystemTrayIcon::DoubleClick);
+    ASSERT_TRUE(waitUntil([this] { return !cycle().statusText().empty(); }));
+    EXPECT_EQ(tray().tip(), QStringLiteral("Parvolant is suspended!"));
+    EXPECT_EQ(iconName(), "disabled.ico");
+
+    item("SuspendParvolant1").trigger();
+    EXPECT_FALSE(item("SuspendParvolant1").isChecked());
+    EXPECT_FALSE(cycle().suspended());
+    EXPECT_EQ(tray().tip(), QStringLiteral("Your mailbox hasn't been checked yet!"));
+    EXPECT_EQ(iconName(), "nomail.ico");
+}
+
+TEST_F(HeadWindowTest, TipShowsAtMost63Characters) {
+    startProgram();
+    head().setTrayHint(std::string(80, 'x'));
+    EXPECT_EQ(tray().tip(), QString(63, QLatin1Char('x')));
+}
+
+TEST_F(HeadWindowTest, UnreadablePictureKeepsThePreviousOne) {
+    startProgram();
+    std::filesystem::remove(programFile("disabled.ico"));
+    {
+        std::FILE* f = std::fopen(programFile("nonet.ico").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a picture", f);
+        std::fclose(f);
+    }
+    head().setTrayIcon("disabled.ico");
+    EXPECT_EQ(iconName(), "nomail.ico");
+    head().setTrayIcon("nonet.ico");
+    EXPECT_EQ(iconName(), "nomail.ico");
+    head().setTrayIcon("gotmail.ico");
+    EXPECT_EQ(iconName(), "gotmail.ico");
+}
+
+TEST_F(HeadWindowTest, CloseCommandEndsTheEventLoop) {
+    startProgram();
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(30000);
+    QTimer::singleShot(0, &head(), [this] { item("CloseParvolant").trigger(); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    watchdog.stop();
+}
+
+}  // namespace
+}  // namespace prv::test
