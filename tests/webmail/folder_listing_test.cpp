@@ -115,7 +115,8 @@ TEST(FolderListing, SubtreeFollowsEachFolderBeforeItsNextSibling) {
     FakeFolderData root{"Root", "R", "S", {{"A", "A", "S", {{"A1", "A1", "S"}}}, {"B", "B", "S"}}};
     FakeSession session({{"Store", "S", root}});
     std::vector<std::string> names;
-    for (const FolderInfo& e : listAllFolders(session, nullptr).value()) names.push_back(e.displayName);
+    const auto listing = listAllFolders(session, nullptr);
+    for (const FolderInfo& e : listing.value()) names.push_back(e.displayName);
     EXPECT_EQ(names, (std::vector<std::string>{"Store", " Root", "    A", "       A1", "    B"}));
 }
 
@@ -151,8 +152,8 @@ TEST(FolderListing, UnreadableFolderIsReportedAndItsSubtreeLeftOut) {
         FakeSession session({{"Store", "S", root}});
         std::vector<std::string> errors;
         std::vector<std::string> names;
-        for (const FolderInfo& e :
-             listAllFolders(session, [&](const std::string& m) { errors.push_back(m); }).value()) {
+        const auto listing = listAllFolders(session, [&](const std::string& m) { errors.push_back(m); });
+        for (const FolderInfo& e : listing.value()) {
             names.push_back(e.displayName);
         }
         EXPECT_EQ(names, c.names) << c.what;
