@@ -273,8 +273,8 @@ MailboxRecord* MailboxEditor::Impl::selected() {
 }
 
 char MailboxEditor::Impl::kindCode() const {
-    const QVariant code = kind_->currentData();
-    return code.isValid() ? static_cast<char>(code.toInt()) : kind::Pop3;
+    const QString code = kind_->currentData().toString();
+    return code.isEmpty() ? kind::Pop3 : code.front().toLatin1();
 }
 
 void MailboxEditor::Impl::tell(const QString& text) {
@@ -302,7 +302,7 @@ void MailboxEditor::Impl::fillKindList() {
     kind_->clear();
     for (const KindEntry& entry : kKinds) {
         const std::string text = (entry.translated ? translated(entry.text) : std::string(entry.text)) + entry.suffix;
-        kind_->addItem(displayText(text), static_cast<int>(entry.code));
+        kind_->addItem(displayText(text), QString(QLatin1Char(entry.code)));
     }
     quiet_ = wasQuiet;
     relabel();
@@ -352,7 +352,7 @@ void MailboxEditor::Impl::showSelected() {
     const bool wasQuiet = std::exchange(quiet_, true);
     setFieldTexts(record->sName.str(), record->sUser.str(), record->sPass.str(), record->sServer.str(),
                   record->sEmailProg.str(), record->sWave.str(), record->sAVI.str());
-    const int kindIndex = kind_->findData(static_cast<int>(record->cKind));
+    const int kindIndex = kind_->findData(QString(QLatin1Char(record->cKind)));
     if (kindIndex >= 0) kind_->setCurrentIndex(kindIndex);
     showFolderEntries(*folders_, readFolderSelection(host_.dataDir(), record->sMailboxId.view()));
     quiet_ = wasQuiet;

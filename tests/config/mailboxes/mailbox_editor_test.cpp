@@ -38,7 +38,7 @@ TEST_F(MailboxEditorTest, SelectingShowsTheRecordAndItsKind) {
     EXPECT_EQ(text("EdsUserEmailProg"), "\"/opt/mail client/run\" -new");
     EXPECT_EQ(text("edsUserWave"), "/sounds/ding.wav");
     EXPECT_EQ(text("edsUserAvi"), "/movies/mail.avi");
-    EXPECT_EQ(kinds()->currentData().toInt(), 'Y');
+    EXPECT_EQ(kinds()->currentData().toString(), QStringLiteral("Y"));
     EXPECT_TRUE(get<QPushButton>("cmdDel")->isEnabled());
     EXPECT_TRUE(get<QPushButton>("cmdCopy")->isEnabled());
 
@@ -47,7 +47,7 @@ TEST_F(MailboxEditorTest, SelectingShowsTheRecordAndItsKind) {
     mailboxes().push_back(odd);
     users()->addItem(QStringLiteral("Odd"));
     editor.selectMailbox(2);
-    EXPECT_EQ(kinds()->currentData().toInt(), 'Y');
+    EXPECT_EQ(kinds()->currentData().toString(), QStringLiteral("Y"));
     EXPECT_EQ(mailboxes()[2].cKind, 'Q');
 
     editor.selectMailbox(-1);
@@ -56,14 +56,14 @@ TEST_F(MailboxEditorTest, SelectingShowsTheRecordAndItsKind) {
 }
 
 TEST_F(MailboxEditorTest, KindListInItsOrderWithTheFirstTwoTranslated) {
-    const std::vector<std::pair<std::string, int>> expected = {
-        {"~E-mail (POP3)", 'P'}, {"~Secure E-mail (APOP)", 'A'}, {"Exchange (MAPI)", 'M'},
-        {"Hotmail", 'H'},         {"Yahoo", 'Y'},                  {"NetAddress (USA NET)", 'N'},
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"~E-mail (POP3)", "P"}, {"~Secure E-mail (APOP)", "A"}, {"Exchange (MAPI)", "M"},
+        {"Hotmail", "H"},         {"Yahoo", "Y"},                  {"NetAddress (USA NET)", "N"},
     };
     ASSERT_EQ(kinds()->count(), 6);
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(kinds()->itemText(i).toStdString(), expected[static_cast<std::size_t>(i)].first);
-        EXPECT_EQ(kinds()->itemData(i).toInt(), expected[static_cast<std::size_t>(i)].second);
+        EXPECT_EQ(kinds()->itemData(i).toString().toStdString(), expected[static_cast<std::size_t>(i)].second);
     }
 }
 
@@ -82,7 +82,7 @@ TEST_F(MailboxEditorTest, KindChangeStoresTheKindAndRelabelsThePage) {
         {'P', "~User name", "~POP3 (incoming mail) Server"},
     };
     for (const Case& c : cases) {
-        kinds()->setCurrentIndex(kinds()->findData(static_cast<int>(c.code)));
+        kinds()->setCurrentIndex(kinds()->findData(QString(QLatin1Char(c.code))));
         EXPECT_EQ(mailboxes()[0].cKind, c.code);
         EXPECT_EQ(get<QLabel>("lblUser")->text().toStdString(), c.user) << c.code;
         const bool exchange = c.server == nullptr;
@@ -161,7 +161,7 @@ TEST_F(MailboxEditorTest, AddAppendsACheckedPop3MailboxWithBlankDefaults) {
     EXPECT_EQ(selectedRow(), 2);
     EXPECT_EQ(text("EdsUserEmailProg"), " ");
     EXPECT_EQ(text("edsName"), "");
-    EXPECT_EQ(kinds()->currentData().toInt(), 'P');
+    EXPECT_EQ(kinds()->currentData().toString(), QStringLiteral("P"));
     EXPECT_TRUE(get<QPushButton>("cmdDel")->isEnabled());
     EXPECT_TRUE(get<QPushButton>("cmdCopy")->isEnabled());
 
@@ -345,6 +345,11 @@ TEST_F(MailboxEditorTest, TickingATopLevelEntryTicksItsSubfoldersOnly) {
     EXPECT_EQ(saved[4].checked, 1);
     EXPECT_EQ(saved[0].checked, 0);
     EXPECT_EQ(saved[5].displayName, " Root 2");
+
+    // Apply stores the selected Exchange mailbox's selection too.
+    list->item(5)->setCheckState(Qt::Unchecked);
+    editor.storeEnabledFlags();
+    EXPECT_EQ(readFolderSelection(host.dataDir(), "ID1")[5].checked, 0);
 }
 
 TEST_F(MailboxEditorTest, ExchangeButtonsWithoutMapiSayItIsNotInstalled) {

@@ -266,5 +266,26 @@ TEST_F(ScheduleListsTest, TimesAreShownInTheLocaleFormatSortedByTime) {
     EXPECT_FALSE(holds(stored(), Mon, (19 * 60 + 55) / 1440.0));
 }
 
+// Prefixes every text, so that a test sees what was translated.
+class MarkingTranslator final : public Translator {
+public:
+    std::string translate(std::string_view english) override { return "~" + std::string(english); }
+    std::string translateBack(std::string_view text) override { return std::string(text.substr(1)); }
+};
+
+TEST(ScheduleListsLanguage, DayNamesAndMessagesAreTranslated) {
+    MarkingTranslator tr;
+    ScheduleLists lists(tr);
+    std::vector<std::string> messages;
+    lists.setMessageHandler([&](const QString& text) { messages.push_back(text.toStdString()); });
+    lists.fillDays();
+    QListWidget* days = lists.findChild<QListWidget*>(QStringLiteral("lstDays"));
+    EXPECT_EQ(days->item(0)->text(), QStringLiteral("~Monday"));
+    EXPECT_EQ(days->item(6)->text(), QStringLiteral("~Sunday"));
+    lists.findChild<QLineEdit*>(QStringLiteral("edsTime"))->setText(QStringLiteral("x"));
+    lists.findChild<QPushButton*>(QStringLiteral("Button4"))->click();
+    EXPECT_EQ(messages, std::vector<std::string>{"~Wrong time format!"});
+}
+
 }  // namespace
 }  // namespace prv
