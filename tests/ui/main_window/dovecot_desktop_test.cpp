@@ -1,0 +1,162 @@
+// The desktop program against a real Dovecot on loopback: the tray after a
+// check that found mail, acknowledging it, and a message marked in the
+// headers view and deleted on the server by the next check.
+#include <QAbstractItemModel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <algorithm>
+#include <cctype>
+
+#include "tests/support/servers/dovecot_server.h"
+#include "tests/ui/main_window/desktop_fixture.h"
+#include "ui/headers/headers_view.h"
+
+namespace prv::test {
+namespace {
+
+struct Dovecot : ::testing::Environment {
+    void SetUp() override { server = std::make_unique<DovecotServer>(); }
+    void TearDown() override { server.reset(); }
+    std::unique_ptr<DovecotServer> server;
+};
+Dovecot* dovecot = static_cast<Dovecot*>(::testing::AddGlobalTestEnvironment(new Dovecot));
+
+std::string message(const std::string& from, const std::string& subject) {
+    return "From: " + from + "\r\nTo: me@example.com\r\nSubject: " + subject +
+           "\r\nDate: Wed, 30 Dec 2026 09:00:00 +0000\r\nMessage-ID: <" + subject +
+           "@example.com>\r\n\r\nText of " + subject + "\r\n";
+}
+
+class DovecotDesktopTest : public DesktopTest {
+protected:
+    DovecotServer& server() { return *dovecot->server; }
+
+    // A user of its own, with the messages delivered, as the one mailbox.
+    std::string mailboxWith(const std::vector<std::string>& subjects) {
+        std::string name = std::string("u") + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                           std::to_string(++users_);
+        std::transform(name.begin(), name.end(), name.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        server().addUser(name, "pw");
+        for (const std::string& subject : subjects) server().deliver(name, message("ann@example.com", subject));
+        addMailbox("Home", name, "pw", server().pop3Port());
+        return name;
+    }
+
+    void checkAndWait() {
+        control<QPushButton>("cmdParvolant").click();
+        ASSERT_TRUE(waitUntil([&] { return cycle().running(); }));
+        ASSERT_TRUE(waitForCheckToEnd());
+    }
+
+    HeadersView& view() { return head().headersView(); }
+    QStringList viewTexts() {
+        QStringList texts;
+        QAbstractItemModel& m = *view().model();
+        for (int row = 0; row < m.rowCount(); ++row) texts << m.index(row, 0).data().toString();
+        return texts;
+    }
+    // Whether the line is drawn in a strong red somewhere.
+    bool drawnRed(int row) {
+        const QRect line = view().visualRect(view().model()->index(row, 0));
+        const QImage image = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        for (int y = line.top(); y <= line.bottom(); ++y) {
+            for (int x = line.left(); x <= line.right(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 180 && c.green() < 90 && c.blue() < 90) return true;
+            }
+        }
+        return false;
+    }
+
+    int users_ = 0;
+};
+
+TEST_F(DovecotDesktopTest, MailFoundAnimatesUntilAcknowledged) {
+    struct Case {
+        bool resetIcon;
+        const char* afterAcknowledge;
+    };
+    for (const Case c : {Case{false, "gotmail.ico"}, Case{true, "nomail.ico"}}) {
+        SCOPED_TRACE(c.resetIcon);
+        program.reset();
+        model.mailboxes.clear();
+        shown.clear();
+        model.settings.bAnimatedIcons = 1;
+        model.settings.bResetIcon = c.resetIcon;
+        mailboxWith({"One", "Two"});
+        startProgram();
+        checkAndWait();
+        EXPECT_TRUE(tray().tip().startsWith(QStringLiteral("You have 2 messages! ("))) << tray().tip().toStdString();
+        EXPECT_FALSE(cycle().acknowledged());
+
+        shown.clear();
+        for (int i = 0; i < 4; ++i) head().tick();
+        ASSERT_GE(shown.size(), 4u);
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            EXPECT_EQ(shown[i], "gotmail" + std::to_string(i % 2 + 1) + ".ico") << i;
+        }
+
+        trayEvent(QSystemTrayIcon::Trigger);
+        EXPECT_TRUE(cycle().acknowledged());
+        EXPECT_EQ(iconName(), c.afterAcknowledge);
+        EXPECT_TRUE(head().isVisible());
+        shown.clear();
+        for (int i = 0; i < 3; ++i) head().tick();
+        trayEvent(QSystemTrayIcon::Trigger);  // acknowledged already: nothing changes
+        EXPECT_TRUE(shown.empty()) << "no animation and no new picture once acknowledged";
+        EXPECT_EQ(iconName(), c.afterAcknowledge);
+    }
+}
+
+TEST_F(DovecotDesktopTest, MessageMarkedInTheHeadersIsDeletedByTheNextCheck) {
+    model.settings.bHeadersHidden = 0;
+    const std::string user = mailboxWith({"Lunch", "Budget"});
+    startProgram();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+    checkAndWait();
+
+    const QStringList texts = viewTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Home  ( 2 messages )"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("From:\t ann@example.com")));
+    EXPECT_TRUE(texts.contains(QStringLiteral("Subject:\t Lunch")));
+    const int budget = static_cast<int>(texts.indexOf(QStringLiteral("Subject:\t Budget")));
+    ASSERT_GE(budget, 0);
+    EXPECT_FALSE(drawnRed(budget));
+
+    view().scrollTo(view().model()->index(budget, 0));
+    const QPoint at = view().visualRect(view().model()->index(budget, 0)).center();
+    QTest::mouseClick(view().viewport(), Qt::RightButton, {}, at);
+    QMenu& lineMenu = view().lineMenu();
+    ASSERT_TRUE(lineMenu.isVisible());
+    auto* deleteMessage = lineMenu.findChild<QAction*>(QStringLiteral("Deletemessage1"));
+    ASSERT_NE(deleteMessage, nullptr);
+    ASSERT_TRUE(deleteMessage->isEnabled());
+    QString question;
+    modals.expect([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        question = box->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    lineMenu.hide();
+    deleteMessage->trigger();
+    EXPECT_EQ(question, QStringLiteral("Are you sure you want to delete?"));
+    EXPECT_TRUE(drawnRed(budget)) << "a marked message is red";
+    EXPECT_EQ(control<QPushButton>("cmdParvolant").text(), QStringLiteral("Update &Mailboxes"));
+    EXPECT_EQ(item("Parvolantboxes").text(), QStringLiteral("Update Mailbo&xes"));
+    EXPECT_EQ(server().messageCount(user), 2u) << "marking deletes nothing yet";
+
+    checkAndWait();
+    ASSERT_EQ(server().messageCount(user), 1u);
+    EXPECT_NE(server().messages(user).front().find("Subject: Lunch"), std::string::npos);
+    EXPECT_EQ(control<QPushButton>("cmdParvolant").text(), QStringLiteral("Check &Mailboxes"));
+    EXPECT_EQ(item("Parvolantboxes").text(), QStringLiteral("Check mailboxes"));
+    EXPECT_FALSE(viewTexts().contains(QStringLiteral("Subject:\t Budget")));
+    EXPECT_TRUE(viewTexts().contains(QStringLiteral("Subject:\t Lunch")));
+}
+
+}  // namespace
+}  // namespace prv::test
