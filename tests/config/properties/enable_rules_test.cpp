@@ -28,58 +28,58 @@ void setChecked(OpenDialog& d, const char* name, bool checked) { d.find<QAbstrac
 const Rule kRules[] = {
     {"movie off", {}, {}, {{"chkLoopAvi", false}}},
     {"movie stored on", [](auto& s) { s.bPlayAvi = 1; }, {}, {{"chkLoopAvi", true}}},
-    {"movie switched off", [](auto& s) { s.bPlayAvi = 1; }, [](auto& d) { setChecked(d, "chkAVI", false); },
+    {"movie switched off", [](auto& s) { s.bPlayAvi = 1; }, [](OpenDialog& d) { setChecked(d, "chkAVI", false); },
      {{"chkLoopAvi", false}}},
     {"no sound", {}, {},
      {{"chkOnlyNew", false}, {"chkLoopWav", false}, {"ediLoopWav", false}, {"chkPlayDefault", false}}},
-    {"beep only", {}, [](auto& d) { setChecked(d, "chkBeep", true); },
+    {"beep only", {}, [](OpenDialog& d) { setChecked(d, "chkBeep", true); },
      {{"chkOnlyNew", true}, {"chkLoopWav", true}, {"ediLoopWav", true}, {"chkPlayDefault", false}}},
     {"wave only", [](auto& s) { s.bPlayWave = 1; }, {},
      {{"chkOnlyNew", true}, {"chkLoopWav", true}, {"ediLoopWav", true}, {"chkPlayDefault", true}}},
-    {"important on", {}, [](auto& d) { setChecked(d, "chkImpMail", true); },
+    {"important on", {}, [](OpenDialog& d) { setChecked(d, "chkImpMail", true); },
      {{"chkOnlyImp", true}, {"chkEmailImpOnly", false}}},
-    {"notify without important", {}, [](auto& d) { setChecked(d, "chkEmailNotif", true); },
+    {"notify without important", {}, [](OpenDialog& d) { setChecked(d, "chkEmailNotif", true); },
      {{"chkEmailImpOnly", false}, {"edsForwEmail", true}, {"edsForwSubj", true},
       {"lblForwEmail", true}, {"lblForwSubj", true}}},
-    {"notify and important", [](auto& s) { s.bImportant = 1; }, [](auto& d) { setChecked(d, "chkEmailNotif", true); },
+    {"notify and important", [](auto& s) { s.bImportant = 1; }, [](OpenDialog& d) { setChecked(d, "chkEmailNotif", true); },
      {{"chkEmailImpOnly", true}}},
     {"notify off", [](auto& s) { s.bEmailNotify = 1; s.bImportant = 1; },
-     [](auto& d) { setChecked(d, "chkEmailNotif", false); },
+     [](OpenDialog& d) { setChecked(d, "chkEmailNotif", false); },
      {{"chkEmailImpOnly", false}, {"edsForwEmail", false}, {"edsForwSubj", false},
       {"lblForwEmail", false}, {"lblForwSubj", false}}},
     {"headers off", {}, {}, {{"grpShowFields", false}, {"chkShowSize", false}}},
-    {"headers on", {}, [](auto& d) { setChecked(d, "chkGetHeaders", true); },
+    {"headers on", {}, [](OpenDialog& d) { setChecked(d, "chkGetHeaders", true); },
      {{"grpShowFields", true}, {"chkShowSize", true}}},
     {"interval checking", {}, {}, {{"grpInterval", true}, {"edsMin", true}, {"ScheduleLists", false}}},
     {"scheduled checking", [](auto& s) { s.bScheduled = 1; }, {},
      {{"grpInterval", false}, {"edsMin", false}, {"ScheduleLists", true}, {"lstDays", true}}},
     {"back to interval", [](auto& s) { s.bScheduled = 1; },
-     [](auto& d) { setChecked(d, "CheckingInterval", true); }, {{"grpInterval", true}, {"ScheduleLists", false}}},
+     [](OpenDialog& d) { setChecked(d, "CheckingInterval", true); }, {{"grpInterval", true}, {"ScheduleLists", false}}},
     {"no dial-up entry chosen", {}, {}, {{"chkDialup", false}, {"pnlDialDetails", false}, {"chkPager", false}}},
-    {"dial-up entry chosen", {}, [](auto& d) { d.find<QListWidget>("lstEntries")->setCurrentRow(1); },
+    {"dial-up entry chosen", {}, [](OpenDialog& d) { d.find<QListWidget>("lstEntries")->setCurrentRow(1); },
      {{"chkDialup", true}, {"chkPager", false}}},
-    {"pager entry chosen", {}, [](auto& d) { d.find<QListWidget>("lstPager")->setCurrentRow(0); },
+    {"pager entry chosen", {}, [](OpenDialog& d) { d.find<QListWidget>("lstPager")->setCurrentRow(0); },
      {{"chkPager", true}, {"chkDialup", false}}},
     {"dialling", [](auto& s) { s.sDialUpEntry = "Office"; s.bUseDialup = 1; s.bSuspendNoDial = 1; }, {},
      {{"chkDialup", true}, {"pnlDialDetails", true}, {"ediDialTime", true}, {"rbNever", true},
       {"chkPauseDialUp", false}}},
     {"dialling switched off", [](auto& s) { s.sDialUpEntry = "Office"; s.bUseDialup = 1; },
-     [](auto& d) { setChecked(d, "chkDialup", false); },
+     [](OpenDialog& d) { setChecked(d, "chkDialup", false); },
      {{"pnlDialDetails", false}, {"edsDialPassword", false}, {"chkPauseDialUp", true}}},
     {"suspend clicked", [](auto& s) { s.sDialUpEntry = "Office"; s.bUseDialup = 1; },
-     [](auto& d) {
+     [](OpenDialog& d) {
          setChecked(d, "chkDialup", false);
          d.find<QCheckBox>("chkPauseDialUp")->click();
      },
      {{"chkDialup", false}, {"pnlDialDetails", false}}},
     {"suspend clicked off", [](auto& s) { s.sDialUpEntry = "Office"; },
-     [](auto& d) {
+     [](OpenDialog& d) {
          d.find<QCheckBox>("chkPauseDialUp")->click();
          d.find<QCheckBox>("chkPauseDialUp")->click();
      },
      {{"chkDialup", true}}},
     {"page change with an entry", [](auto& s) { s.sDialUpEntry = "Office"; },
-     [](auto& d) {
+     [](OpenDialog& d) {
          d.find<QCheckBox>("chkPauseDialUp")->click();
          d.find<QTabWidget>("PageControl1")->setCurrentIndex(9);
      },

@@ -1,0 +1,37 @@
+#pragma once
+// The page "Addresses / Paths": the user's address, the SMTP server and the
+// default program, wave file and movie with their Test and Browse buttons.
+#include <string>
+
+#include "core/settings/records.h"
+
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+namespace prv {
+
+struct AddressesPage {
+    QWidget* page = nullptr;
+    QLineEdit* edsEmail = nullptr;
+    QLineEdit* edsSMTP = nullptr;
+    QLineEdit* edsEmailProg = nullptr;
+    QPushButton* cmdTestEmailM = nullptr;
+    QPushButton* cmdBrowseEmailM = nullptr;
+    QLineEdit* edsWavefile = nullptr;
+    QPushButton* cmdTestWaveM = nullptr;
+    QPushButton* cmdBrowseWaveM = nullptr;
+    QLineEdit* edsAVIfile = nullptr;
+    QPushButton* cmdTestAVIM = nullptr;
+    QPushButton* cmdBrowseAVIM = nullptr;
+};
+
+AddressesPage buildAddressesPage(QWidget* parent);
+void loadAddressesPage(const AddressesPage& p, const SettingsRecord& s);
+// The SMTP field as shown; an empty one is filled before this (Apply).
+void storeAddressesPage(const AddressesPage& p, SettingsRecord& s);
+
+// The main address must hold a "." and an "@".
+bool isMainAddressAccepted(const std::string& address);
+
+}  // namespace prv

@@ -1,0 +1,12 @@
+#pragma once
+// Numbers typed into the dialog's fields.
+#include <string_view>
+
+namespace prv {
+
+// The leading decimal number of the text: leading blanks skipped, an
+// optional sign, digits up to the first other character. An empty or
+// non-numeric text is 0; a number beyond the 32-bit range stops at its end.
+int leadingNumber(std::string_view text);
+
+}  // namespace prv

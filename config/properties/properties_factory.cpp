@@ -1,0 +1,13 @@
+#include "config/properties/properties_factory.h"
+
+#include "config/properties/tfrm_settings.h"
+
+namespace prv {
+
+PropertiesDialogFactory propertiesDialogFactory() {
+    return [](PropertiesHost& host, std::function<void()> closed) -> std::unique_ptr<PropertiesDialog> {
+        return std::make_unique<TfrmSettings>(host, std::move(closed));
+    };
+}
+
+}  // namespace prv
