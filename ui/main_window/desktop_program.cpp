@@ -54,9 +54,10 @@ public:
     }
 
     void start() {
-        if (c_.model.firstRun) {
-            // The properties come first, modally; the tray icon waits for them.
-            if (head_->openPropertiesDialog() && !endRequested_) {
+        // The properties come first on a first run, modally; the tray icon
+        // waits for them. Without a dialog the program runs on regardless.
+        if (c_.model.firstRun && head_->openPropertiesDialog()) {
+            if (!endRequested_) {
                 QEventLoop wait;
                 waiting_ = &wait;
                 QObject::connect(head_.get(), &TfrmHead::propertiesClosed, &wait, &QEventLoop::quit);
@@ -70,9 +71,14 @@ public:
             }
         }
         cycle_.start();
+        // The cycle leaves the picture to the first-run dialog; with none
+        // the icon still needs one.
+        if (head_->taskIcon().iconFile().empty()) head_->setTrayIcon("nomail.ico");
         head_->taskIcon().setEnabled(true);
         qCInfo(startupCategory) << "tray icon shown";
-        if (!c_.model.settings.bHeadersHidden) head_->show();
+        // A window shown while the first run goes on would end the program
+        // as soon as it is activated.
+        if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
         head_->startTicking();
     }
 

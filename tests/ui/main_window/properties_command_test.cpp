@@ -158,6 +158,17 @@ TEST_F(PropertiesCommandTest, FirstRunShowsTheDialogBeforeTheTrayIcon) {
     EXPECT_EQ(iconName(), "nomail.ico");
 }
 
+TEST_F(PropertiesCommandTest, FirstRunWithoutADialogRunsOn) {
+    factory = {};
+    model.firstRun = true;
+    model.settings.bHeadersHidden = 0;
+    startProgram();
+    EXPECT_TRUE(tray().enabled());
+    EXPECT_EQ(iconName(), "nomail.ico");
+    EXPECT_FALSE(head().isVisible());
+    model.firstRun = false;
+}
+
 TEST_F(PropertiesCommandTest, FirstRunCancelledEndsTheProgram) {
     model.firstRun = true;
     onPropertiesMade = [&](StandInProperties& dialog) {
