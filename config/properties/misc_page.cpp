@@ -56,7 +56,8 @@ MiscPage buildMiscPage(QWidget* parent) {
     p.comboLanguages->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     auto* languageRow = new QHBoxLayout(international);
     languageRow->addWidget(newLabel(international, "lblLanguage", "Language"));
-    languageRow->addWidget(p.comboLanguages, 1);
+    languageRow->addWidget(p.comboLanguages);
+    languageRow->addStretch(1);
 
     auto* middle = new QHBoxLayout;
     middle->addWidget(news, 1);

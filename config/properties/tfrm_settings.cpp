@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -112,6 +113,8 @@ void TfrmSettings::buildWindow() {
     pages_.tabs = new QTabWidget(this);
     pages_.tabs->setObjectName(QStringLiteral("PageControl1"));
     QTabWidget* tabs = pages_.tabs;
+    // Every tab in sight: the window is as wide as the row of tabs.
+    tabs->setUsesScrollButtons(false);
 
     pages_.mailboxes = new MailboxEditor(host_, tabs);
     pages_.notifications = buildNotificationsPage(tabs);
@@ -451,8 +454,12 @@ void TfrmSettings::finishClose() {
     s.iSettingsLeft = x();
     s.iSettingsTop = y();
     // The program destroys the dialog when told; not while the dialog is
-    // still inside its own close.
-    if (closed_) QTimer::singleShot(0, qApp, closed_);
+    // still inside its own close. A dialog destroyed before then is not
+    // reported.
+    if (!closed_) return;
+    QTimer::singleShot(0, qApp, [alive = QPointer<QObject>(connections_.get()), closed = closed_] {
+        if (alive) closed();
+    });
 }
 
 }  // namespace prv

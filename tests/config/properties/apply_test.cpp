@@ -9,7 +9,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTest>
 #include <functional>
+
+#include "config/properties/properties_factory.h"
 
 #include "tests/config/properties/properties_host.h"
 
@@ -305,6 +308,40 @@ TEST_F(PropertiesApply, ClosingTheWindowReportsOnceWithoutSaving) {
     EXPECT_EQ(dialog->closedCalls, 1);
     EXPECT_EQ(host.saves, 0);
     EXPECT_EQ(host.events, (std::vector<std::string>{"open", "not open"}));
+}
+
+TEST_F(PropertiesApply, EscapeIsCancel) {
+    host.model().firstRun = true;
+    open();
+    dialog->dialog->showDialog();
+    host.events.clear();
+    QTest::keyClick(dialog->dialog.get(), Qt::Key_Escape);
+    EXPECT_EQ(host.events, (std::vector<std::string>{"not open", "end program"}));
+    EXPECT_EQ(host.saves, 0);
+}
+
+TEST_F(PropertiesApply, TheFactoryMakesTheDialogForTheProgram) {
+    int closed = 0;
+    std::unique_ptr<PropertiesDialog> made = propertiesDialogFactory()(host, [&closed] { ++closed; });
+    ASSERT_NE(made, nullptr);
+    auto* settings = qobject_cast<TfrmSettings*>(made->widget());
+    ASSERT_NE(settings, nullptr);
+    made->showDialog();
+    EXPECT_TRUE(settings->isVisible());
+    settings->findChild<QPushButton*>("cmdOk")->click();
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(host.saves, 1);
+}
+
+TEST_F(PropertiesApply, ADialogDestroyedBeforeItsReportIsNotReported) {
+    int closed = 0;
+    {
+        std::unique_ptr<PropertiesDialog> made = propertiesDialogFactory()(host, [&closed] { ++closed; });
+        made->widget()->close();
+    }
+    QCoreApplication::sendPostedEvents();
+    EXPECT_EQ(closed, 0);
 }
 
 TEST_F(PropertiesApply, HelpOpensAtTheContextOfThePageShowing) {

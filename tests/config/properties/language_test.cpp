@@ -45,6 +45,16 @@ TEST_F(PropertiesLanguage, CancelRestoresTheStoredLanguageAfterAPreview) {
     EXPECT_TRUE(host.model().settings.sLanguageDll.empty());
 }
 
+TEST_F(PropertiesLanguage, ClosingTheWindowAlsoUndoesAPreview) {
+    OpenDialog d(host);
+    d.dialog->showDialog();
+    d.find<QComboBox>("comboLanguages")->setCurrentIndex(1);
+    EXPECT_EQ(d.dialog->windowTitle(), "Egenskaper");
+    d.dialog->close();
+    EXPECT_EQ(d.dialog->windowTitle(), "Properties");
+    EXPECT_EQ(host.library().languageFileName(), "");
+}
+
 TEST_F(PropertiesLanguage, ApplyStoresTheChosenLibrary) {
     OpenDialog d(host);
     d.find<QComboBox>("comboLanguages")->setCurrentIndex(1);
