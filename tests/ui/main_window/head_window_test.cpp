@@ -1,5 +1,7 @@
 // The main window and its tray icon without a check: start-up state, the
 // menu, the buttons, geometry, hiding and showing, and the Close command.
+#include <QCloseEvent>
+#include <QSpontaneKeyEvent>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QScreen>
@@ -293,6 +295,9 @@ TEST_F(HeadWindowTest, UnreadablePictureKeepsThePreviousOne) {
 
 TEST_F(HeadWindowTest, CloseCommandEndsTheEventLoop) {
     startProgram();
+    item("ShowHeaders").trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+    std::filesystem::remove(store.filePath(kSettingsFileName));
     QTimer watchdog;
     watchdog.setSingleShot(true);
     QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
@@ -300,6 +305,22 @@ TEST_F(HeadWindowTest, CloseCommandEndsTheEventLoop) {
     QTimer::singleShot(0, &head(), [this] { item("CloseParvolant").trigger(); });
     EXPECT_EQ(QApplication::exec(), 0);
     watchdog.stop();
+    EXPECT_EQ(model.settings.bHeadersHidden, 0) << "quitting is not hiding";
+    EXPECT_FALSE(std::filesystem::exists(store.filePath(kSettingsFileName))) << "no save at shutdown";
+}
+
+TEST_F(HeadWindowTest, ClosingTheWindowOnlyHidesIt) {
+    startProgram();
+    item("ShowHeaders").trigger();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+    // The window manager's close arrives as a spontaneous event.
+    QCloseEvent close;
+    QSpontaneKeyEvent::setSpontaneous(&close);
+    static_cast<QObject&>(head()).event(&close);
+    EXPECT_TRUE(close.isAccepted());
+    EXPECT_FALSE(head().isVisible());
+    EXPECT_EQ(model.settings.bHeadersHidden, 1);
+    EXPECT_TRUE(tray().enabled());
 }
 
 }  // namespace
