@@ -4,9 +4,12 @@
 
 namespace prv {
 
-PropertiesDialogFactory propertiesDialogFactory() {
-    return [](PropertiesHost& host, std::function<void()> closed) -> std::unique_ptr<PropertiesDialog> {
-        return std::make_unique<TfrmSettings>(host, std::move(closed));
+PropertiesDialogFactory propertiesDialogFactory() { return propertiesDialogFactory(nullptr); }
+
+PropertiesDialogFactory propertiesDialogFactory(PropertiesPromptsMaker makePrompts) {
+    return [makePrompts = std::move(makePrompts)](PropertiesHost& host, std::function<void()> closed)
+               -> std::unique_ptr<PropertiesDialog> {
+        return std::make_unique<TfrmSettings>(host, std::move(closed), makePrompts ? makePrompts() : nullptr);
     };
 }
 

@@ -334,6 +334,14 @@ TEST_F(PropertiesApply, TheFactoryMakesTheDialogForTheProgram) {
     EXPECT_EQ(host.saves, 1);
 }
 
+TEST_F(PropertiesApply, TheFactoryTakesPromptsOfTheCallersMaking) {
+    ScriptedPrompts::Log log;
+    host.model().settings.sEmailAddress = "nobody";
+    auto made = propertiesDialogFactory([&log] { return std::make_unique<ScriptedPrompts>(log); })(host, {});
+    made->widget()->findChild<QPushButton*>("cmdOk")->click();
+    EXPECT_EQ(log.messages, std::vector<std::string>{"You must enter your main e-mail address!"});
+}
+
 TEST_F(PropertiesApply, ADialogDestroyedBeforeItsReportIsNotReported) {
     int closed = 0;
     {
