@@ -92,6 +92,17 @@ TEST_F(PropertiesFirstRun, ImportedAccountsAreShownAndTheFirstMailboxIsSelected)
     EXPECT_EQ(d.find<QLineEdit>("edsUser")->text(), "ann");
 }
 
+TEST_F(PropertiesFirstRun, DefaultSettingsWinOverImportedValues) {
+    writeDefaults("[Settings]\nbNews=1\nsSMTPServer=smtp.preset.example\n");
+    const std::string account = "Software\\Microsoft\\Internet Account Manager\\Accounts\\00000001";
+    ASSERT_TRUE(host.fileRegistry().writeValue(account, "POP3 Server", "pop.office.example"));
+    ASSERT_TRUE(host.fileRegistry().writeValue(account, "POP3 User Name", "ann"));
+    ASSERT_TRUE(host.fileRegistry().writeValue(account, "SMTP Server", "smtp.office.example"));
+    OpenDialog d(host);
+    EXPECT_EQ(host.model().settings.sSMTPServer.view(), "smtp.preset.example");
+    EXPECT_EQ(host.model().mailboxes.size(), 1u);
+}
+
 TEST_F(PropertiesFirstRun, OkEndsTheFirstRunAndCancelEndsTheProgram) {
     writeDefaults("[Settings]\nbNews=1\n");
     {
