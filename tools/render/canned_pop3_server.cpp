@@ -1,0 +1,91 @@
+#include "tools/render/canned_pop3_server.h"
+
+#include <QTcpSocket>
+
+namespace prv {
+namespace {
+
+// "TOP n k": the header and the first k lines of the body, dot-stuffed.
+std::string topOf(const std::string& message, int bodyLines) {
+    std::string out;
+    std::size_t pos = 0;
+    bool inBody = false;
+    int taken = 0;
+    while (pos < message.size()) {
+        std::size_t end = message.find("\r\n", pos);
+        if (end == std::string::npos) end = message.size();
+        const std::string line = message.substr(pos, end - pos);
+        pos = end + 2;
+        if (inBody && taken++ >= bodyLines) break;
+        out += (line.starts_with(".") ? "." : "") + line + "\r\n";
+        if (line.empty()) inBody = true;
+    }
+    return out;
+}
+
+}  // namespace
+
+CannedPop3Server::CannedPop3Server(QObject* parent) : QObject(parent) {
+    connect(&server_, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = server_.nextPendingConnection()) serve(socket);
+    });
+}
+
+void CannedPop3Server::addMailbox(const std::string& user, std::vector<std::string> messages) {
+    mailboxes_[user] = std::move(messages);
+}
+
+bool CannedPop3Server::listen() { return server_.listen(QHostAddress::LocalHost, 0); }
+
+int CannedPop3Server::port() const { return server_.serverPort(); }
+
+void CannedPop3Server::serve(QTcpSocket* socket) {
+    auto user = std::make_shared<std::string>();
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket, user] {
+        while (socket->canReadLine()) {
+            std::string line = socket->readLine().toStdString();
+            while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+            bool quit = false;
+            socket->write(QByteArray::fromStdString(answer(line, *user, quit)));
+            if (quit) socket->disconnectFromHost();
+        }
+    });
+    socket->write("+OK ready\r\n");
+}
+
+std::string CannedPop3Server::answer(const std::string& line, std::string& user, bool& quit) {
+    const std::string command = line.substr(0, line.find(' '));
+    const std::string argument = line.size() > command.size() ? line.substr(command.size() + 1) : "";
+    const std::vector<std::string>& messages = mailboxes_[user];
+    if (command == "USER") {
+        user = argument;
+        return "+OK\r\n";
+    }
+    if (command == "PASS") return mailboxes_.count(user) ? "+OK\r\n" : "-ERR unknown user\r\n";
+    if (command == "STAT") {
+        std::size_t total = 0;
+        for (const std::string& m : messages) total += m.size();
+        return "+OK " + std::to_string(messages.size()) + " " + std::to_string(total) + "\r\n";
+    }
+    if (command == "LIST") {
+        std::string out = "+OK\r\n";
+        for (std::size_t i = 0; i < messages.size(); ++i)
+            out += std::to_string(i + 1) + " " + std::to_string(messages[i].size()) + "\r\n";
+        return out + ".\r\n";
+    }
+    if (command == "TOP") {
+        const std::size_t blank = argument.find(' ');
+        const std::size_t n = std::stoul(argument.substr(0, blank));
+        const int lines = blank == std::string::npos ? 0 : std::stoi(argument.substr(blank + 1));
+        if (n == 0 || n > messages.size()) return "-ERR no such message\r\n";
+        return "+OK\r\n" + topOf(messages[n - 1], lines) + ".\r\n";
+    }
+    if (command == "QUIT") {
+        quit = true;
+        return "+OK bye\r\n";
+    }
+    return "+OK\r\n";
+}
+
+}  // namespace prv
