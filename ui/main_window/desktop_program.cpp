@@ -1,10 +1,10 @@
 #include "ui/main_window/desktop_program.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
+#include <QTimer>
 
 #include "config/language/window_language.h"
 #include "core/check/check_cycle.h"
@@ -54,32 +54,15 @@ public:
     }
 
     void start() {
-        // The properties come first on a first run, modally; the tray icon
-        // waits for them. Without a dialog the program runs on regardless.
-        if (c_.model.firstRun && head_->openPropertiesDialog()) {
-            if (!endRequested_) {
-                QEventLoop wait;
-                waiting_ = &wait;
-                QObject::connect(head_.get(), &TfrmHead::propertiesClosed, &wait, &QEventLoop::quit);
-                wait.exec();
-                waiting_ = nullptr;
-            }
-            if (endRequested_ || c_.model.firstRun) {
-                // main() enters its event loop next; the quit waits for it.
-                QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-                return;
-            }
+        // On a first run the properties come first and the tray icon waits
+        // for them. The dialog opens from the event loop, so that its own
+        // questions run there and a quit (Cancel, a termination signal)
+        // ends the program even while one of them is open.
+        if (c_.model.firstRun && c_.propertiesFactory) {
+            QTimer::singleShot(0, head_.get(), [this] { openFirstRunProperties(); });
+            return;
         }
-        cycle_.start();
-        // The cycle leaves the picture to the first-run dialog; with none
-        // the icon still needs one.
-        if (head_->taskIcon().iconFile().empty()) head_->setTrayIcon("nomail.ico");
-        head_->taskIcon().setEnabled(true);
-        qCInfo(startupCategory) << "tray icon shown";
-        // A window shown while the first run goes on would end the program
-        // as soon as it is activated.
-        if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
-        head_->startTicking();
+        finishStart();
     }
 
     TfrmHead& window() { return *head_; }
@@ -150,12 +133,42 @@ public:
     void setPagerMenuVisible(bool visible) override { head_->setPagerMenuVisible(visible); }
     void endProgram() override {
         endRequested_ = true;
-        if (waiting_) waiting_->quit();
         QCoreApplication::quit();
     }
     QWidget* mainWindow() override { return head_.get(); }
 
 private:
+    void openFirstRunProperties() {
+        QObject::connect(head_.get(), &TfrmHead::propertiesClosed, head_.get(),
+                         [this] { firstRunPropertiesClosed(); }, Qt::SingleShotConnection);
+        if (endRequested_) return;
+        if (!head_->openPropertiesDialog()) finishStart();
+    }
+
+    void firstRunPropertiesClosed() {
+        if (endRequested_ || c_.model.firstRun) {
+            // Left without saving: nothing to run on.
+            QCoreApplication::quit();
+            return;
+        }
+        finishStart();
+    }
+
+    void finishStart() {
+        if (started_) return;
+        started_ = true;
+        cycle_.start();
+        // The cycle leaves the picture to the first-run dialog; without one
+        // the icon still needs a picture.
+        if (head_->taskIcon().iconFile().empty()) head_->setTrayIcon("nomail.ico");
+        head_->taskIcon().setEnabled(true);
+        qCInfo(startupCategory) << "tray icon shown";
+        // A window shown while the first run goes on would end the program
+        // as soon as it is activated.
+        if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
+        head_->startTicking();
+    }
+
     // The saves nobody asked for (window states, news number, headers
     // commands) leave a first run's missing or damaged files alone.
     void saveAutomatically() {
@@ -172,8 +185,8 @@ private:
     QtEventLoop loop_;
     CheckCycle cycle_;
     std::unique_ptr<TfrmHead> head_;
-    QEventLoop* waiting_ = nullptr;
     bool endRequested_ = false;
+    bool started_ = false;
 };
 
 DesktopProgram::DesktopProgram(DesktopContext context)

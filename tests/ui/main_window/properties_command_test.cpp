@@ -143,6 +143,7 @@ TEST_F(PropertiesCommandTest, WithoutADialogPropertiesDoesNothing) {
 
 TEST_F(PropertiesCommandTest, FirstRunShowsTheDialogBeforeTheTrayIcon) {
     model.firstRun = true;
+    model.settings.bHeadersHidden = 0;
     bool iconShownMeanwhile = true;
     onPropertiesMade = [&](StandInProperties& dialog) {
         QTimer::singleShot(0, &dialog.window, [&] {
@@ -152,10 +153,12 @@ TEST_F(PropertiesCommandTest, FirstRunShowsTheDialogBeforeTheTrayIcon) {
         });
     };
     startProgram();
+    EXPECT_FALSE(tray().enabled());
+    ASSERT_TRUE(waitUntil([&] { return tray().enabled(); }));
     ASSERT_EQ(made.size(), 1u);
     EXPECT_FALSE(iconShownMeanwhile);
-    EXPECT_TRUE(tray().enabled());
     EXPECT_EQ(iconName(), "nomail.ico");
+    EXPECT_TRUE(head().isVisible());
 }
 
 TEST_F(PropertiesCommandTest, FirstRunWithoutADialogRunsOn) {
@@ -169,6 +172,14 @@ TEST_F(PropertiesCommandTest, FirstRunWithoutADialogRunsOn) {
     model.firstRun = false;
 }
 
+// The program's event loop with a watchdog; its exit code.
+int runEventLoop() {
+    QTimer watchdog;
+    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(30000);
+    return QApplication::exec();
+}
+
 TEST_F(PropertiesCommandTest, FirstRunCancelledEndsTheProgram) {
     model.firstRun = true;
     onPropertiesMade = [&](StandInProperties& dialog) {
@@ -178,11 +189,24 @@ TEST_F(PropertiesCommandTest, FirstRunCancelledEndsTheProgram) {
         });
     };
     startProgram();
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_EQ(made.size(), 1u);
     EXPECT_FALSE(tray().enabled());
-    QTimer watchdog;
-    QObject::connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    watchdog.start(30000);
-    EXPECT_EQ(QApplication::exec(), 0) << "the quit waits for the event loop";
+}
+
+TEST_F(PropertiesCommandTest, QuitDuringAQuestionOfTheFirstRunDialogEndsTheProgram) {
+    model.firstRun = true;
+    // The dialog asks its first-run questions while it is being made.
+    onPropertiesMade = [](StandInProperties& dialog) {
+        QDialog question(&dialog.window);
+        question.setWindowTitle(QStringLiteral("Parvolant 32"));
+        question.exec();
+    };
+    modals.expect([](QDialog&) { QCoreApplication::quit(); });  // as a termination signal does
+    startProgram();
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_EQ(modals.answered(), 1);
+    EXPECT_FALSE(tray().enabled());
 }
 
 }  // namespace
