@@ -15,6 +15,7 @@
 #include "ui/dialogs/tfrm_send_mail.h"
 #include "ui/dialogs/tfrm_web_msg.h"
 #include "ui/headers/headers_view.h"
+#include "ui/main_window/button_panel.h"
 #include "ui/main_window/head_geometry.h"
 #include "ui/main_window/head_prompts.h"
 #include "ui/main_window/task_icon.h"
@@ -27,15 +28,11 @@ const QSize kDesignedSize(480, 300);
 constexpr int kTopMargin = 8;
 constexpr int kPanelHeight = 33;
 constexpr int kBottomMargin = 4;
-constexpr int kButtonTop = 4;
-constexpr int kButtonHeight = 25;
-constexpr int kButtonGap = 4;
 constexpr int kMinimumHeight = 150;
 
-QPushButton* makeButton(QWidget& panel, const char* name, const char* caption, int left, int width) {
+QPushButton* makeButton(QWidget& panel, const char* name, const char* caption) {
     auto* button = new QPushButton(QString::fromLatin1(caption), &panel);
     button->setObjectName(QString::fromLatin1(name));
-    button->setGeometry(left, kButtonTop, width, kButtonHeight);
     return button;
 }
 
@@ -94,16 +91,11 @@ void TfrmHead::buildControls() {
     lstHeaders_->setObjectName(QStringLiteral("lstHeaders"));
     lstHeaders_->setUserDrawn(c_.model.settings.bUserDrawn != 0);
 
-    Panel1_ = new QWidget(this);
+    Panel1_ = new ButtonPanel(this);
     Panel1_->setObjectName(QStringLiteral("Panel1"));
-    const int closeWidth = 73;
-    const int checkWidth = 110;
-    const int startWidth = kButtonPanelWidth - closeWidth - checkWidth - 2 * kButtonGap;
-    cmdClose_ = makeButton(*Panel1_, "cmdClose", "&Close", 0, closeWidth);
-    cmdParvolant_ = makeButton(*Panel1_, "cmdParvolant", "Check &Mailboxes", closeWidth + kButtonGap,
-                               checkWidth);
-    cmdStart_ = makeButton(*Panel1_, "cmdStart", "&Start default E-mail program",
-                           closeWidth + checkWidth + 2 * kButtonGap, startWidth);
+    cmdClose_ = makeButton(*Panel1_, "cmdClose", "&Close");
+    cmdParvolant_ = makeButton(*Panel1_, "cmdParvolant", "Check &Mailboxes");
+    cmdStart_ = makeButton(*Panel1_, "cmdStart", "&Start default E-mail program");
     // Enter and Esc both reach cmdClose through keyPressEvent.
     cmdClose_->setDefault(true);
     connect(cmdClose_, &QPushButton::clicked, this, &TfrmHead::cmdCloseClick);

@@ -22,6 +22,7 @@ class QPushButton;
 
 namespace prv {
 
+class ButtonPanel;
 class HeadersView;
 class TaskIcon;
 class TfrmAbout;
@@ -142,7 +143,7 @@ private:
 
     HeadContext c_;
     HeadersView* lstHeaders_ = nullptr;
-    QWidget* Panel1_ = nullptr;
+    ButtonPanel* Panel1_ = nullptr;
     QPushButton* cmdClose_ = nullptr;
     QPushButton* cmdParvolant_ = nullptr;
     QPushButton* cmdStart_ = nullptr;

@@ -102,6 +102,24 @@ TEST_F(HeadWindowTest, ButtonsAndTheCentredPanelFollowingTheWidth) {
     item("ShowHeaders").trigger();  // the user resizes a shown window
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
 
+    // Every caption is readable, the buttons in a row inside the panel.
+    auto captionsFit = [&] {
+        int left = 0;
+        for (const char* name : {"cmdClose", "cmdParvolant", "cmdStart"}) {
+            auto& button = control<QPushButton>(name);
+            QString caption = button.text();
+            caption.remove(QLatin1Char('&'));
+            EXPECT_GE(button.width(), button.fontMetrics().horizontalAdvance(caption)) << name;
+            EXPECT_GE(button.x(), left) << name;
+            left = button.x() + button.width();
+        }
+        EXPECT_LE(left, 353);
+    };
+    captionsFit();
+    head().showUpdateCaptions();
+    QTest::qWait(0);  // the panel lays out again on the next turn
+    captionsFit();
+
     struct Case {
         int asked;
         int width;
