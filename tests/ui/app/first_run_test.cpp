@@ -84,7 +84,7 @@ TEST(FirstRun, MailboxTypedIntoTheDialogIsCheckedAtTheNextStart) {
     ASSERT_EQ(store.load(model, SettingsEnvironment{&s.registry, "", s.library, s.clock, {}}).source,
               SettingsSource::FirstRun);
 
-    // What a user does while start() waits for the dialog: the about box
+    // What a user does once the dialog is up: the about box
     // goes, a mailbox is added and typed in, OK.
     bool typed = false;
     QTimer user;
@@ -108,8 +108,9 @@ TEST(FirstRun, MailboxTypedIntoTheDialogIsCheckedAtTheNextStart) {
     {
         auto program = makeProgram(s, model, store);
         program->start();
+        ASSERT_TRUE(waitUntil([&] { return typed && visibleWindow("prv::TfrmSettings") == nullptr; }))
+            << "the properties dialog did not open and close on the first run";
         user.stop();
-        ASSERT_TRUE(typed) << "the properties dialog did not open on the first run";
         EXPECT_FALSE(model.firstRun);
     }
     ASSERT_TRUE(std::filesystem::exists(s.settingsDir + "prvln32.cfg"));
