@@ -92,11 +92,13 @@ TEST_F(DovecotDesktopTest, MailFoundAnimatesUntilAcknowledged) {
         EXPECT_TRUE(tray().tip().startsWith(QStringLiteral("You have 2 messages! ("))) << tray().tip().toStdString();
         EXPECT_FALSE(cycle().acknowledged());
 
+        // The timer ticks too, so the recording may begin at either frame.
         shown.clear();
         for (int i = 0; i < 4; ++i) head().tick();
         ASSERT_GE(shown.size(), 4u);
         for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_EQ(shown[i], "gotmail" + std::to_string(i % 2 + 1) + ".ico") << i;
+            EXPECT_TRUE(shown[i] == "gotmail1.ico" || shown[i] == "gotmail2.ico") << shown[i];
+            if (i > 0) EXPECT_NE(shown[i], shown[i - 1]) << "frames 1 and 2 take turns";
         }
 
         trayEvent(QSystemTrayIcon::Trigger);
