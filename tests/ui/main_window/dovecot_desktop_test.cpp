@@ -98,7 +98,9 @@ TEST_F(DovecotDesktopTest, MailFoundAnimatesUntilAcknowledged) {
         ASSERT_GE(shown.size(), 4u);
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_TRUE(shown[i] == "gotmail1.ico" || shown[i] == "gotmail2.ico") << shown[i];
-            if (i > 0) EXPECT_NE(shown[i], shown[i - 1]) << "frames 1 and 2 take turns";
+            if (i > 0) {
+                EXPECT_NE(shown[i], shown[i - 1]) << "frames 1 and 2 take turns";
+            }
         }
 
         trayEvent(QSystemTrayIcon::Trigger);
