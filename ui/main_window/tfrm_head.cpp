@@ -196,7 +196,13 @@ void TfrmHead::changeEvent(QEvent* e) {
     if (e->type() == QEvent::WindowStateChange) {
         const auto* change = static_cast<QWindowStateChangeEvent*>(e);
         if (isMinimized()) {
-            c_.model.settings.bHeadersHidden = 1;  // AppMin
+            // AppMin: a minimised program keeps only its tray icon, no
+            // task-bar entry. The window is withdrawn once the state change
+            // is through; a tray click restores it.
+            c_.model.settings.bHeadersHidden = 1;
+            QTimer::singleShot(0, this, [this] {
+                if (isMinimized()) hide();
+            });
         } else if (change->oldState() & Qt::WindowMinimized) {
             c_.model.settings.bHeadersHidden = 0;  // AppRes
         }

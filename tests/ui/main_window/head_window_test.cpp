@@ -239,8 +239,10 @@ TEST_F(HeadWindowTest, MinimiseAndRestoreTrackTheHiddenState) {
     head().showMinimized();
     ASSERT_TRUE(waitUntil([this] { return head().isMinimized(); }));
     EXPECT_EQ(model.settings.bHeadersHidden, 1);
-    head().showNormal();
-    ASSERT_TRUE(waitUntil([this] { return !head().isMinimized(); }));
+    EXPECT_TRUE(waitUntil([this] { return !head().isVisible(); })) << "no task-bar entry while minimised";
+
+    trayEvent(QSystemTrayIcon::Trigger);
+    ASSERT_TRUE(waitUntil([this] { return head().isVisible() && !head().isMinimized(); }));
     EXPECT_EQ(model.settings.bHeadersHidden, 0);
 }
 
