@@ -4,6 +4,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "config/language/window_language.h"
@@ -163,6 +164,9 @@ private:
         if (head_->taskIcon().iconFile().empty()) head_->setTrayIcon("nomail.ico");
         head_->taskIcon().setEnabled(true);
         qCInfo(startupCategory) << "tray icon shown";
+        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+            qCWarning(startupCategory) << "this desktop has no system tray: the tray icon is not visible";
+        }
         // A window shown while the first run goes on would end the program
         // as soon as it is activated.
         if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QSpontaneKeyEvent>
 #include <QGuiApplication>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 
@@ -288,6 +289,24 @@ TEST_F(HeadWindowTest, SuspendedProgramChecksOnlyWhenForced) {
     EXPECT_FALSE(cycle().suspended());
     EXPECT_EQ(tray().tip(), QStringLiteral("Your mailbox hasn't been checked yet!"));
     EXPECT_EQ(iconName(), "nomail.ico");
+}
+
+TEST_F(HeadWindowTest, SendMailAboutAndNewsWindowsAreMadeOnce) {
+    startProgram();
+    for (const char* name : {"Sendmailtoauthor", "AboutParvolant1"}) item(name).trigger();
+    for (const char* name : {"Sendmailtoauthor", "AboutParvolant1"}) item(name).trigger();
+    head().showNews("First news");
+    head().showNews("Second news");
+    for (const char* window : {"frmSendMail", "frmAbout", "frmWebMsg"}) {
+        SCOPED_TRACE(window);
+        const QList<QWidget*> found = head().findChildren<QWidget*>(QLatin1String(window));
+        ASSERT_EQ(found.size(), 1);
+        EXPECT_TRUE(found.front()->isVisible());
+    }
+    auto* news = head().findChild<QWidget*>(QStringLiteral("frmWebMsg"));
+    auto* text = news->findChild<QPlainTextEdit*>(QStringLiteral("Memo1"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->toPlainText(), QStringLiteral("Second news"));
 }
 
 TEST_F(HeadWindowTest, TipShowsAtMost63Characters) {
