@@ -40,8 +40,10 @@ public:
     DesktopProgram(const DesktopProgram&) = delete;
     DesktopProgram& operator=(const DesktopProgram&) = delete;
 
-    // Shows the tray icon (or, on a first run, the properties dialog first)
-    // and starts the 300 ms tick. The Close command quits the event loop.
+    // Shows the tray icon and starts the 300 ms tick. On a first run the
+    // properties dialog comes first: it opens once the event loop runs, and
+    // the icon follows when it closed with the settings saved (else the
+    // program quits). The Close command quits the event loop.
     void start();
 
     TfrmHead& window();
