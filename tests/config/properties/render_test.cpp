@@ -1,31 +1,18 @@
-// Every page of the dialog renders to a picture with its controls laid out
-// inside the window.
+// Every page of the dialog has its controls laid out inside the window;
+// prvln32-render writes the pictures to look at.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <QTabWidget>
 #include <QWidget>
 
-#include "config/properties/render_pages.h"
 #include "tests/config/properties/properties_host.h"
 
 namespace prv::test {
 namespace {
 
-TEST(PropertiesPictures, EveryPageIsWrittenAsAPicture) {
-    const std::string dir = std::string(PRV_BINARY_DIR) + "/pictures/properties";
-    const std::vector<std::string> files = renderPropertiesPages(dir);
-    ASSERT_EQ(files.size(), 10u);
-    for (const std::string& file : files) {
-        const QImage image(QString::fromStdString(file));
-        EXPECT_GT(image.width(), 300) << file;
-        EXPECT_GT(image.height(), 300) << file;
-    }
-}
-
 // No visible control of a page reaches outside the page or sits on top of
 // a sibling.
-TEST(PropertiesPictures, ControlsFitTheirPagesWithoutOverlapping) {
+TEST(PropertiesLayout, ControlsFitTheirPagesWithoutOverlapping) {
     RecordingHost host;
     OpenDialog d(host);
     d.dialog->showDialog();

@@ -1,0 +1,20 @@
+# prv_qt_module(<target> [DEPS ...]): a static library of the .cpp files of
+# the calling directory (main.cpp excluded: it belongs to a program), with
+# moc; an interface library while the directory holds only headers.
+function(prv_qt_module target)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "/main\\.cpp$")
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    set(scope PUBLIC)
+    set_target_properties(${target} PROPERTIES AUTOMOC ON)
+  else()
+    add_library(${target} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${target} ${scope} ${PROJECT_SOURCE_DIR})
+  if(M_DEPS)
+    target_link_libraries(${target} ${scope} ${M_DEPS})
+  endif()
+endfunction()
