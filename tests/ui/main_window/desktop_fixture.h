@@ -140,7 +140,7 @@ protected:
     // Builds the program over the model as the test left it and starts it.
     void startProgram() {
         DesktopContext context{dir(programDir), dir(programDir) + "prvln32", dir(dataDir), model, store,
-                               library, registry, clock, ProgramOptions{}, false, factory, nullptr};
+                               library, registry, clock, ProgramOptions{}, false, factory, accounts};
         program = std::make_unique<DesktopProgram>(std::move(context));
         QObject::connect(&tray(), &TaskIcon::iconChanged,
                          [this](const QString& path) { shown.push_back(QFileInfo(path).fileName().toStdString()); });
@@ -202,6 +202,7 @@ protected:
     PropertiesDialogFactory factory;
     std::vector<StandInProperties*> made;
     std::function<void(StandInProperties&)> onPropertiesMade;
+    MailClientAccounts* accounts = nullptr;
     ModalAnswerer modals;
     std::vector<std::string> shown;  // tray pictures in the order shown
     std::unique_ptr<DesktopProgram> program;

@@ -35,8 +35,9 @@ protected:
 
     // A user of its own, with the messages delivered, as the one mailbox.
     std::string mailboxWith(const std::vector<std::string>& subjects) {
-        std::string name = std::string("u") + testing::UnitTest::GetInstance()->current_test_info()->name() +
-                           std::to_string(++users_);
+        // Dovecot takes short names only.
+        const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::string name = "u" + test.substr(0, 20) + std::to_string(++users_);
         std::transform(name.begin(), name.end(), name.begin(),
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         server().addUser(name, "pw");
@@ -160,6 +161,32 @@ TEST_F(DovecotDesktopTest, MessageMarkedInTheHeadersIsDeletedByTheNextCheck) {
     EXPECT_EQ(item("Parvolantboxes").text(), QStringLiteral("Check mailboxes"));
     EXPECT_FALSE(viewTexts().contains(QStringLiteral("Subject:\t Budget")));
     EXPECT_TRUE(viewTexts().contains(QStringLiteral("Subject:\t Lunch")));
+}
+
+TEST_F(DovecotDesktopTest, DoubleClickOnAMessageLineUpdatesTheAccountAndStartsTheMailboxProgram) {
+    struct RecordingAccounts final : MailClientAccounts {
+        void updateAccount(const MailboxRecord& mailbox, const std::string& program) override {
+            updates.push_back(mailbox.sName.str() + " / " + program);
+        }
+        std::vector<std::string> updates;
+    } recording;
+    accounts = &recording;
+    model.settings.bHeadersHidden = 0;
+    model.settings.bFastPref = 1;
+    model.settings.bCloseWindow = 1;
+    mailboxWith({"Hello"});
+    model.mailboxes.back().sEmailProg = "/bin/true";
+    startProgram();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+    checkAndWait();
+
+    const int subject = static_cast<int>(viewTexts().indexOf(QStringLiteral("Subject:\t Hello")));
+    ASSERT_GE(subject, 0);
+    const QPoint at = view().visualRect(view().model()->index(subject, 0)).center();
+    QTest::mouseClick(view().viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view().viewport(), Qt::LeftButton, {}, at);
+    EXPECT_EQ(recording.updates, std::vector<std::string>{"Home / /bin/true"});
+    EXPECT_FALSE(head().isVisible()) << "bCloseWindow hides the window before the program starts";
 }
 
 }  // namespace
