@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QSpontaneKeyEvent>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -200,6 +201,27 @@ TEST_F(HeadWindowTest, TrayClickShowsTheWindowAndCloseButtonHidesAndSaves) {
     again.load(reloaded, SettingsEnvironment{nullptr, "", tr, clock, {}});
     EXPECT_EQ(reloaded.settings.iHeadWidth, 450);
     EXPECT_EQ(reloaded.settings.bHeadersHidden, 1);
+}
+
+TEST_F(HeadWindowTest, FailedSaveIsShownInOneMessage) {
+    startProgram();
+    // The settings directory is a file now: nothing can be written there.
+    std::filesystem::remove_all(settingsDir.path());
+    std::FILE* f = std::fopen(settingsDir.path().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fclose(f);
+
+    QString shownText;
+    modals.expect([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        box->accept();
+    });
+    control<QPushButton>("cmdClose").click();
+    EXPECT_TRUE(modals.allAnswered());
+    EXPECT_FALSE(shownText.isEmpty());
+    EXPECT_FALSE(head().isVisible());
 }
 
 TEST_F(HeadWindowTest, EscapeAndEnterCloseTheWindow) {
