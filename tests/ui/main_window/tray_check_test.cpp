@@ -50,7 +50,8 @@ TEST_F(TrayCheckTest, WithoutFramesTheCheckKeepsThePicture) {
 }
 
 TEST_F(TrayCheckTest, SuspendingEndsTheCheckAndResumingResetsTheTip) {
-    startChecking();
+    addMailbox("Busy", "u", "p", silent.port());
+    startChecking();  // in mailbox "Busy"; "Quiet" would come next
     item("SuspendParvolant1").trigger();
     EXPECT_EQ(tray().tip(), QStringLiteral("Parvolant is suspended!"));
     ASSERT_TRUE(waitForCheckToEnd());
@@ -59,6 +60,10 @@ TEST_F(TrayCheckTest, SuspendingEndsTheCheckAndResumingResetsTheTip) {
     const auto& texts = cycle().lines().texts();
     EXPECT_NE(std::find(texts.begin(), texts.end(), "Parvolant is suspended!"), texts.end())
         << "the mailbox's session ended with the reason";
+    EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                            [](const std::string& t) { return t.find("Quiet") == 0; }),
+              0)
+        << "the check stops after the mailbox it was in";
 
     for (int i = 0; i < 3; ++i) head().tick();
     EXPECT_EQ(iconName(), "disabled.ico");
