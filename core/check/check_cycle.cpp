@@ -432,7 +432,7 @@ void CheckCycle::complete() {
 
     const CheckStatus status = checkStatus(tally_, suspended_, d_.tr);
     if (s.bCheckingLoggFile) {
-        appendStatusLog(d_.programDir + "prvln32.log", d_.clock.now(), status.text);
+        appendStatusLog(d_.dataDir + "prvln32.log", d_.clock.now(), status.text);
     }
     statusText_ = status.text + " (" + completionTime_ + ")";
     importantChanged_ =

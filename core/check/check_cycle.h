@@ -47,7 +47,10 @@ struct CheckCycleDeps {
     const SystemInfo& system;
     const ProgramOptions& options;
     const ProtocolLog& log;
-    std::string programDir;  // ends in "/": icons and the status log lie here
+    std::string programDir;  // ends in "/": the tray pictures lie here
+    // Ends in "/": the status log is written here (the program directory
+    // when it is writable).
+    std::string dataDir;
     // Saves the settings (the news number); the caller honours FirstRun.
     std::function<void()> saveSettings;
     // Checkers of the other kinds; without one, such a mailbox is listed as

@@ -86,7 +86,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
 
     CheckCycle cycle(CheckCycleDeps{
         p.model, socket, loop, p.clock, window, p.translator, dialUp, system, options, log,
-        p.dataDir, [&] {
+        p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
         }});

@@ -44,7 +44,7 @@ public:
           system_(c_.library),
           log_(protocolLogFor(c_)),
           cycle_(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
-                                c_.options, log_, c_.programDir, [this] { saveAutomatically(); }}),
+                                c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); }}),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,

@@ -406,7 +406,7 @@ namespace {
 TEST(CheckCycleStatusLog, OneLinePerCheckWhenSwitchedOn) {
     test::TempDir dir;
     CycleHarness h;
-    h.programDir = dir.path().string() + "/";
+    h.dataDir = dir.path().string() + "/";
     h.model.settings.bCheckingLoggFile = 1;
     h.beginCheck();
     h.tickUntilIdle();

@@ -103,7 +103,7 @@ struct CycleHarness {
     CheckCycle& cycle() {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
-                model, socket, loop, clock, window, tr, dialUp, system, options, log, programDir,
+                model, socket, loop, clock, window, tr, dialUp, system, options, log, programDir, dataDir,
                 [this] { ++saves; }, webMailbox, exchangeMailbox});
             cycle_->start();
         }
@@ -163,6 +163,7 @@ struct CycleHarness {
     ProgramOptions options;
     ProtocolLog log;
     std::string programDir = "/nonexistent/";
+    std::string dataDir = "/nonexistent/";
     int saves = 0;
     WebMailboxSession* webMailbox = nullptr;
     ExchangeMailboxCheck* exchangeMailbox = nullptr;

@@ -71,7 +71,7 @@ public:
     CheckCycle& cycle() {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
-                model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/",
+                model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/", "/nonexistent/",
                 [this] { ++saves; }});
             cycle_->start();
             QObject::connect(&ticker, &QTimer::timeout, [this] { cycle_->tick(); });
