@@ -2,6 +2,9 @@
 
 #include <QTcpSocket>
 
+#include <charconv>
+#include <memory>
+
 namespace prv {
 namespace {
 
@@ -21,6 +24,13 @@ std::string topOf(const std::string& message, int bodyLines) {
         if (line.empty()) inBody = true;
     }
     return out;
+}
+
+// A number as the client wrote it; 0 for anything else.
+std::size_t number(const std::string& text) {
+    std::size_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size() ? value : 0;
 }
 
 }  // namespace
@@ -76,8 +86,8 @@ std::string CannedPop3Server::answer(const std::string& line, std::string& user,
     }
     if (command == "TOP") {
         const std::size_t blank = argument.find(' ');
-        const std::size_t n = std::stoul(argument.substr(0, blank));
-        const int lines = blank == std::string::npos ? 0 : std::stoi(argument.substr(blank + 1));
+        const std::size_t n = number(argument.substr(0, blank));
+        const int lines = blank == std::string::npos ? 0 : static_cast<int>(number(argument.substr(blank + 1)));
         if (n == 0 || n > messages.size()) return "-ERR no such message\r\n";
         return "+OK\r\n" + topOf(messages[n - 1], lines) + ".\r\n";
     }

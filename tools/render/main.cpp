@@ -171,8 +171,8 @@ int render(const QString& outDir) {
     model.settings.iShowLines = 1;
     model.settings.bDisplayMessage = 1;
     model.mailboxes = {mailbox(clock, "Work", "maria", server.port(), false),
-                       mailbox(clock, "Family", "family", server.port(), false),
-                       mailbox(clock, "Old account", "old", server.port(), true)};
+                       mailbox(clock, "Old account", "old", server.port(), true),
+                       mailbox(clock, "Family", "family", server.port(), false)};
     model.firstRun = false;
 
     DesktopContext context{programDir, programDir + "prvln32", settingsDir.path().toStdString() + "/", model,
