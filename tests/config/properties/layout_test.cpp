@@ -5,6 +5,13 @@
 #include <QTabWidget>
 #include <QWidget>
 
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "config/properties/settings_pages.h"
+
 #include "tests/config/properties/properties_host.h"
 
 namespace prv::test {
@@ -39,6 +46,24 @@ TEST(PropertiesLayout, ControlsFitTheirPagesWithoutOverlapping) {
                     << b->objectName().toStdString();
             }
         }
+    }
+}
+
+}  // namespace
+}  // namespace prv::test
+
+namespace prv::test {
+namespace {
+
+// Help opens the shipped help file at these topics: each must be there.
+TEST(PropertiesHelp, EveryContextHasItsTopicInTheHelpFile) {
+    std::ifstream in(std::string(PRV_SOURCE_DIR) + "/help/prv32eng.html");
+    const std::string help((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(help.empty());
+    std::vector<int> contexts = {1, kPropertiesHelpContext};  // the tray menu's Help, the dialog
+    for (int page = 0; page < 10; ++page) contexts.push_back(pageHelpContext(page));
+    for (int context : contexts) {
+        EXPECT_NE(help.find("id=\"context-" + std::to_string(context) + "\""), std::string::npos) << context;
     }
 }
 
