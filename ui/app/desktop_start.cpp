@@ -16,6 +16,7 @@
 #include "platform/registry/file_registry.h"
 #include "platform/registry/win_ini.h"
 #include "platform/system/system_version.h"
+#include "ui/app/hint_duration.h"
 #include "ui/app/icon_check.h"
 #include "ui/app/start_command.h"
 #include "ui/app/termination_signal.h"
@@ -76,6 +77,8 @@ int runDesktopStart(const std::vector<std::string>& args) {
     QApplication::setApplicationDisplayName(kTitle);
     // The tray program runs on with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);
+    HintDuration hints;
+    qApp->installEventFilter(&hints);
 
     const std::string programDir = executableDirectory();
     LanguageLibrary translator(programDir);
