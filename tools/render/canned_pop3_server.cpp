@@ -67,12 +67,14 @@ void CannedPop3Server::serve(QTcpSocket* socket) {
 std::string CannedPop3Server::answer(const std::string& line, std::string& user, bool& quit) {
     const std::string command = line.substr(0, line.find(' '));
     const std::string argument = line.size() > command.size() ? line.substr(command.size() + 1) : "";
-    const std::vector<std::string>& messages = mailboxes_[user];
+    static const std::vector<std::string> kNone;
+    const auto known = mailboxes_.find(user);
+    const std::vector<std::string>& messages = known != mailboxes_.end() ? known->second : kNone;
     if (command == "USER") {
         user = argument;
         return "+OK\r\n";
     }
-    if (command == "PASS") return mailboxes_.count(user) ? "+OK\r\n" : "-ERR unknown user\r\n";
+    if (command == "PASS") return known != mailboxes_.end() ? "+OK\r\n" : "-ERR unknown user\r\n";
     if (command == "STAT") {
         std::size_t total = 0;
         for (const std::string& m : messages) total += m.size();

@@ -66,7 +66,17 @@ bool HeaderCommands::toggleDeleteMark(int line) {
         store.set(c.mailbox, c.message, tag.substr(1));
         return true;
     }
-    if (host_.model().settings.bAutoConfirm == 0 && !askDelete()) return false;
+    if (host_.model().settings.bAutoConfirm == 0) {
+        const std::string key = store.getKey(c.mailbox, c.message);
+        if (!askDelete()) return false;
+        // The question waits in an event loop where a check may start and
+        // refill the lines and the store: only the message asked about is marked.
+        if (deletionRefused() || !lineExists(line) || host_.lines().code(line) != code ||
+            c.message >= store.countOf(c.mailbox) || store.getTag(c.mailbox, c.message) != tag ||
+            store.getKey(c.mailbox, c.message) != key) {
+            return false;
+        }
+    }
     host_.showUpdateCaptions();
     store.set(c.mailbox, c.message, "!" + tag);
     return true;
@@ -74,7 +84,8 @@ bool HeaderCommands::toggleDeleteMark(int line) {
 
 bool HeaderCommands::markAllForDeletion() {
     if (deletionRefused()) return false;
-    if (!askDelete()) return false;
+    // A check that started while the question was open owns the lines now.
+    if (!askDelete() || deletionRefused()) return false;
     const HeaderLines& lines = host_.lines();
     HeaderStore& store = host_.headerStore();
     for (int i = 0; i < lines.size(); ++i) {

@@ -245,7 +245,9 @@ void TfrmHead::closeEvent(QCloseEvent* e) {
 // Commands --------------------------------------------------------------------
 
 void TfrmHead::requestCheck() {
-    if (c_.cycle.suspended()) {
+    // Suspended, or with the properties open (they edit the mailbox list),
+    // the request waits for the schedule to allow it again.
+    if (c_.cycle.suspended() || properties_) {
         c_.cycle.checkInSeconds(0);
     } else {
         c_.cycle.checkNow();
@@ -293,6 +295,11 @@ void TfrmHead::properties() {
             const std::optional<QString> entry = askPropertiesPassword(this, tr);
             // Exact and case-sensitive, against the untrimmed value.
             if (!entry || *entry != displayText(stored)) return;
+            // The tick runs on while the prompt is open: a check may have begun.
+            if (c_.cycle.running()) {
+                showHeadMessage(this, displayText(tr.translate("Can't configure when checking for mail")));
+                return;
+            }
         }
     }
     if (isMinimized()) showNormal();

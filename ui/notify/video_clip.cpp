@@ -128,9 +128,12 @@ void VideoClip::closePlayer() {
 
 void VideoClip::windowClosed() {
     // The window frees itself on closing; only the player is left to close.
+    // The user stopped the clip short of its end: that is a reaction to the
+    // mail, as the end of the clip is.
     window_ = nullptr;
     display_ = nullptr;
     stopVideo();
+    acknowledge_();
 }
 
 }  // namespace prv

@@ -6,6 +6,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "tests/ui/headers/fake_headers_host.h"
@@ -19,6 +20,7 @@ protected:
         view = std::make_unique<HeadersView>(host);
         view->setAsker([this](const QString& question, const QString& caption) {
             questions.push_back({question, caption});
+            if (whileAsking) whileAsking();
             return answerYes;
         });
         view->resize(500, 400);
@@ -75,6 +77,8 @@ protected:
     FakeHeadersHost host;
     std::unique_ptr<HeadersView> view;
     bool answerYes = true;
+    // What happens while the question is open (its event loop runs the tick).
+    std::function<void()> whileAsking;
     std::vector<Question> questions;
 };
 

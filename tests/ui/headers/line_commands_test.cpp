@@ -56,6 +56,30 @@ TEST_F(LineCommandsTest, DeleteMessageAnsweredNoChangesNothing) {
     EXPECT_EQ(host.updateCaptions, 0);
 }
 
+// A check that starts while the question is open refills the store; the
+// answer must not mark whatever message now stands at that place.
+TEST_F(LineCommandsTest, ACheckStartedDuringTheQuestionLeavesTheNewMessagesUnmarked) {
+    const int line = addMessage(0, 0, " 120");
+    struct Case {
+        const char* item;
+        bool checkStillRunning;
+    };
+    for (const Case c : {Case{"Deletemessage1", true}, Case{"Deletemessage1", false},
+                         Case{"Deleteallmessages1", true}}) {
+        whileAsking = [&] {
+            host.running = c.checkStillRunning;
+            host.store.clear();
+            host.store.append(0, " 99", "From: new@x.example");
+        };
+        choose(line, c.item);
+        EXPECT_EQ(tag(0, 0), " 99") << c.item << (c.checkStillRunning ? " during the check" : " after it");
+        EXPECT_EQ(host.updateCaptions, 0) << c.item;
+        host.running = false;
+        host.store.clear();
+        host.store.append(0, " 120", "From: a@b.example");
+    }
+}
+
 TEST_F(LineCommandsTest, AutoConfirmMarksWithoutAskingButDeleteAllStillAsks) {
     host.settingsModel.settings.bAutoConfirm = 1;
     const int first = addMessage(0, 0, " 1");

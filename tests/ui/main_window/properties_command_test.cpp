@@ -134,6 +134,48 @@ TEST_F(PropertiesCommandTest, RefusedWhileCheckingForMail) {
     EXPECT_EQ(modals.answered(), 1) << "no password prompt";
 }
 
+// The tick runs on while the password is typed: a check that begins then
+// still keeps the dialog closed.
+TEST_F(PropertiesCommandTest, ACheckBegunDuringThePasswordPromptRefusesTheDialog) {
+    SilentServer silent;
+    model.settings.sPassword = "pw";
+    addMailbox("Quiet", "u", "p", silent.port());
+    startProgram();
+    modals.expect([&](QDialog& dialog) {
+        auto* input = qobject_cast<QInputDialog*>(&dialog);
+        ASSERT_NE(input, nullptr) << "not the password prompt";
+        cycle().checkNow();
+        ASSERT_TRUE(waitUntil([&] { return cycle().running(); }));
+        input->setTextValue(QStringLiteral("pw"));
+        input->accept();
+    });
+    QString message;
+    modals.expect([&](QDialog& dialog) {
+        auto* box = qobject_cast<QMessageBox*>(&dialog);
+        ASSERT_NE(box, nullptr);
+        message = box->text();
+        box->accept();
+    });
+    item("Properties").trigger();
+    EXPECT_EQ(message, QStringLiteral("Can't configure when checking for mail"));
+    EXPECT_TRUE(made.empty());
+}
+
+// With the properties open, the check button only asks the schedule: the
+// dialog may be changing the mailbox list.
+TEST_F(PropertiesCommandTest, CheckButtonStartsNoCheckWhileTheDialogIsOpen) {
+    SilentServer silent;
+    addMailbox("Quiet", "u", "p", silent.port());
+    startProgram();
+    item("Properties").trigger();
+    ASSERT_EQ(made.size(), 1u);
+    control<QPushButton>("cmdParvolant").click();
+    for (int i = 0; i < 5; ++i) head().tick();
+    EXPECT_FALSE(cycle().running());
+    made[0]->closed();
+    ASSERT_TRUE(waitUntil([&] { return cycle().checkingMailbox() == 0; })) << "the request waited for the close";
+}
+
 TEST_F(PropertiesCommandTest, WithoutADialogPropertiesDoesNothing) {
     factory = {};
     startProgram();

@@ -103,7 +103,7 @@ TEST_F(VideoClipTest, ANewClipReplacesThePlayingOneInItsWindow) {
     EXPECT_EQ(ends, 1);
 }
 
-TEST_F(VideoClipTest, ClosingTheWindowStopsTheClip) {
+TEST_F(VideoClipTest, ClosingTheWindowStopsTheClipAndAcknowledges) {
     VideoClip player([] { return true; }, [this] { ++acknowledged; }, nullptr);
     player.playIt(clip);
     QPointer<QWidget> window = player.window();
@@ -112,7 +112,7 @@ TEST_F(VideoClipTest, ClosingTheWindowStopsTheClip) {
     settle();
     EXPECT_FALSE(window);
     EXPECT_EQ(player.state(), VideoState::None);
-    EXPECT_EQ(acknowledged, 0);
+    EXPECT_EQ(acknowledged, 1);
     player.playIt(clip);  // a new window for the next clip
     ASSERT_NE(player.window(), nullptr);
     ASSERT_TRUE(waitUntil([&] { return player.window() && player.window()->isVisible(); }));
