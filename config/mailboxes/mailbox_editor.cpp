@@ -80,6 +80,7 @@ public:
     void remove();
     void relabel();
     void storeFolderSelection();
+    void releaseFolderList();
     void exchangeButton(bool askProfile, bool confirm);
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -461,6 +462,14 @@ void MailboxEditor::Impl::storeFolderSelection() {
     if (!saved.ok) tell(qtr("Cannot save the Exchange folders to check") + QStringLiteral(": ") + displayText(saved.error));
 }
 
+void MailboxEditor::Impl::releaseFolderList() {
+    // Closing the dialog leaves the list as a change of focus does; the
+    // focus change that follows the close must not store the emptied list.
+    if (folders_->hasFocus()) storeFolderSelection();
+    folders_->removeEventFilter(this);
+    folders_->clear();
+}
+
 void MailboxEditor::Impl::exchangeButton(bool askProfile, bool confirm) {
     std::unique_ptr<ExchangeSession> session = sessions_->create();
     if (!session) {
@@ -523,9 +532,7 @@ void MailboxEditor::fillMailboxList() { impl_->fillMailboxList(); }
 void MailboxEditor::selectMailbox(int index) { impl_->selectMailbox(index); }
 void MailboxEditor::focusPassword() { findChild<QLineEdit*>(QStringLiteral("edsPass"))->setFocus(); }
 void MailboxEditor::storeEnabledFlags() { impl_->storeEnabledFlags(); }
-void MailboxEditor::releaseFolderList() {
-    findChild<QListWidget*>(QStringLiteral("MAPIFolders"))->clear();
-}
+void MailboxEditor::releaseFolderList() { impl_->releaseFolderList(); }
 void MailboxEditor::setMessageHandler(MessageHandler handler) { impl_->message_ = std::move(handler); }
 void MailboxEditor::setQuestionHandler(QuestionHandler handler) { impl_->question_ = std::move(handler); }
 void MailboxEditor::setFileChooser(FileChooser chooser) { impl_->chooser_ = std::move(chooser); }

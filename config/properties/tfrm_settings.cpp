@@ -13,10 +13,10 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdlib>
 
 #include "config/language/window_language.h"
 #include "config/mail_clients/mail_client_import.h"
+#include "config/mail_clients/thunderbird_import.h"
 #include "config/mailboxes/mailbox_editor.h"
 #include "config/properties/default_settings_file.h"
 #include "config/properties/enable_rules.h"
@@ -77,14 +77,6 @@ std::string bodyForStore(const QPlainTextEdit* memo) {
     return storedText(text);
 }
 
-std::string thunderbirdDirectory() {
-    const char* home = std::getenv("HOME");
-    if (!home || !*home) return {};
-    std::string dir = home;
-    if (dir.back() != '/') dir += '/';
-    return dir + ".thunderbird/";
-}
-
 }  // namespace
 
 TfrmSettings::TfrmSettings(PropertiesHost& host, std::function<void()> closed,
@@ -105,8 +97,10 @@ TfrmSettings::TfrmSettings(PropertiesHost& host, std::function<void()> closed,
 }
 
 TfrmSettings::~TfrmSettings() {
-    // No handler may run while the controls go.
+    // No handler may run while the controls go; hiding the window as it
+    // goes must not store the folder list through the prompts, gone by then.
     connections_.reset();
+    pages_.mailboxes->releaseFolderList();
 }
 
 void TfrmSettings::buildWindow() {
@@ -259,7 +253,7 @@ void TfrmSettings::runFirstRunSetup() {
                                           "Parvolant to do a request to the web site."));
         model.settings.bNews = yes ? 1 : 0;
     }
-    const MailClientSources sources{host_.registry(), thunderbirdDirectory()};
+    const MailClientSources sources{host_.registry(), defaultThunderbirdDir()};
     for (const std::string& message : importMailClientAccounts(model, sources, host_.clock())) {
         prompts_->inform(tr.translate(message));
     }
