@@ -285,10 +285,12 @@ void TfrmHead::pagerClick() {
 
 void TfrmHead::properties() {
     Translator& tr = translator();
-    if (c_.cycle.running()) {
+    const auto refusedWhileChecking = [&] {
+        if (!c_.cycle.running()) return false;
         showHeadMessage(this, displayText(tr.translate("Can't configure when checking for mail")));
-        return;
-    }
+        return true;
+    };
+    if (refusedWhileChecking()) return;
     if (!properties_) {
         const std::string stored = c_.model.settings.sPassword.str();
         if (!trimBlanks(stored).empty()) {
@@ -296,10 +298,7 @@ void TfrmHead::properties() {
             // Exact and case-sensitive, against the untrimmed value.
             if (!entry || *entry != displayText(stored)) return;
             // The tick runs on while the prompt is open: a check may have begun.
-            if (c_.cycle.running()) {
-                showHeadMessage(this, displayText(tr.translate("Can't configure when checking for mail")));
-                return;
-            }
+            if (refusedWhileChecking()) return;
         }
     }
     if (isMinimized()) showNormal();

@@ -37,6 +37,16 @@ protected:
         });
     }
 
+    // Accepts the next message box and keeps its text.
+    void answerMessage(QString& text) {
+        modals.expect([&text](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_NE(box, nullptr) << "not a message box";
+            text = box->text();
+            box->accept();
+        });
+    }
+
     QString promptTitle;
     QString promptLabel;
     bool promptMasked = false;
@@ -122,12 +132,7 @@ TEST_F(PropertiesCommandTest, RefusedWhileCheckingForMail) {
     ASSERT_TRUE(waitUntil([&] { return cycle().checkingMailbox() == 0; }));
 
     QString message;
-    modals.expect([&](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        ASSERT_NE(box, nullptr);
-        message = box->text();
-        box->accept();
-    });
+    answerMessage(message);
     item("Properties").trigger();
     EXPECT_EQ(message, QStringLiteral("Can't configure when checking for mail"));
     EXPECT_TRUE(made.empty());
@@ -150,12 +155,7 @@ TEST_F(PropertiesCommandTest, ACheckBegunDuringThePasswordPromptRefusesTheDialog
         input->accept();
     });
     QString message;
-    modals.expect([&](QDialog& dialog) {
-        auto* box = qobject_cast<QMessageBox*>(&dialog);
-        ASSERT_NE(box, nullptr);
-        message = box->text();
-        box->accept();
-    });
+    answerMessage(message);
     item("Properties").trigger();
     EXPECT_EQ(message, QStringLiteral("Can't configure when checking for mail"));
     EXPECT_TRUE(made.empty());
