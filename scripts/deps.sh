@@ -18,6 +18,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   python3-aiosmtpd mscompress
+  xvfb dbus-daemon dbus-bin python3-dbusmock trayer xdotool
 )
 
 case "${1:-build}" in

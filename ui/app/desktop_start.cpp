@@ -74,6 +74,10 @@ int runUninstall(const std::string& programDir, LanguageLibrary& translator) {
 }  // namespace
 
 int runDesktopStart(const std::vector<std::string>& args) {
+    // The tray shows the name as the item's title and keeps the user's
+    // choices for it (hidden, pinned) under its id: both are the name the
+    // user knows, not the file name.
+    QApplication::setApplicationName(kTitle);
     QApplication::setApplicationDisplayName(kTitle);
     // The tray program runs on with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);

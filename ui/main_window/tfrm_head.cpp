@@ -61,6 +61,10 @@ TfrmHead::TfrmHead(HeadContext context)
     connect(taskIcon_, &TaskIcon::click, this, &TfrmHead::TaskIconClick);
     connect(taskIcon_, &TaskIcon::doubleClick, this, &TfrmHead::TaskIconDblClick);
     connect(taskIcon_, &TaskIcon::rightClick, this, &TfrmHead::TaskIconRightClick);
+    taskIcon_->setMenu(menu_.menu);
+    // A tray that shows the menu itself (over D-Bus) may never report the
+    // right click: opening the menu is the user's reaction.
+    connect(menu_.menu, &QMenu::aboutToShow, this, [this] { acknowledge(); });
 
     notifier_ = std::make_unique<Notifier>(*this, c_.model, translator(), &c_.language, this);
 
@@ -379,6 +383,8 @@ void TfrmHead::TaskIconDblClick() {
 
 void TfrmHead::TaskIconRightClick() {
     acknowledge();
+    // An XEmbed tray has popped the menu up already.
+    if (menu_.menu->isVisible()) return;
     if (isVisible()) {
         // The menu closes when the focus leaves it.
         raise();
