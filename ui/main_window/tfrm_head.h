@@ -17,7 +17,7 @@
 #include "ui/main_window/tray_menu.h"
 #include "ui/notify/notifier.h"
 #include "platform/qt/tick_pacer.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 class QPushButton;
 

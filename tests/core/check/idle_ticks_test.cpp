@@ -184,6 +184,7 @@ TEST(IdleTicksRepeat, SoundRepeatsOnTheSameTicks) {
         h.beginCheck();
         h.socket.events->onConnected();
         h.serverSays("+OK ready\r\n");
+        h.serverSays("-ERR\r\n");  // CAPA
         h.serverSays("+OK\r\n");
         h.serverSays("+OK\r\n");
         h.serverSays("+OK 1 300\r\n");
@@ -253,6 +254,7 @@ TEST(NoWaitForTheTick, RequestedCheckStartsAndCompletesWithoutATick) {
     h.loop.runAll();
     h.socket.events->onConnected();
     h.serverSays("+OK ready\r\n");
+    h.serverSays("-ERR\r\n");  // CAPA
     h.serverSays("+OK\r\n");
     h.serverSays("+OK\r\n");
     h.serverSays("+OK 0 0\r\n");
