@@ -1,5 +1,7 @@
 #include "tests/support/desktop/desktop_session.h"
 
+#include <cstdlib>
+
 #include "tests/support/servers/file_text.h"
 
 namespace prv::test {
@@ -18,8 +20,17 @@ DesktopSession::DesktopSession(const DesktopServices& services) {
 }
 
 std::vector<std::string> DesktopSession::env() const {
-    return {"DISPLAY=" + display_, "DBUS_SESSION_BUS_ADDRESS=" + bus_, "QT_QPA_PLATFORM=xcb",
-            "XDG_SESSION_TYPE=x11"};
+    std::vector<std::string> env{"DISPLAY=" + display_, "DBUS_SESSION_BUS_ADDRESS=" + bus_,
+                                 "QT_QPA_PLATFORM=xcb", "XDG_SESSION_TYPE=x11"};
+    // The X keyboard library copies bounded, unterminated names with
+    // strndup, which strict string checks misreport as an overflow.
+    if (const char* asan = std::getenv("ASAN_OPTIONS")) {
+        std::string options = asan;
+        for (std::size_t at; (at = options.find("strict_string_checks=1")) != std::string::npos;)
+            options.replace(at, 22, "strict_string_checks=0");
+        env.push_back("ASAN_OPTIONS=" + options);
+    }
+    return env;
 }
 
 std::string DesktopSession::logs() const {
