@@ -3,7 +3,7 @@
 #include <QFileDialog>
 #include <QStringList>
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 

@@ -20,6 +20,8 @@ std::string_view timeStampOf(std::string_view greeting) {
 
 }  // namespace
 
+bool hasApopTimeStamp(std::string_view greeting) { return !timeStampOf(greeting).empty(); }
+
 std::string apopDigest(std::string_view greeting, std::string_view password) {
     const std::string_view stamp = timeStampOf(greeting);
     if (stamp.empty()) return {};

@@ -1,8 +1,8 @@
 #pragma once
 // The conversation with one POP3 server for one mailbox of kind "P", "A" or
-// "N" (RFC 1939): log-in by USER/PASS or APOP, STAT, LIST, TOP for every
-// message, DELE for rejected and marked messages, QUIT. One step per complete
-// server response.
+// "N" (RFC 1939): the capabilities (CAPA, RFC 2449), log-in by USER/PASS or
+// APOP, STAT, LIST, TOP for every message, DELE for rejected and marked
+// messages, QUIT. One step per complete server response.
 //
 // A POP3 server removes nothing before it has answered QUIT with "+OK" (RFC
 // 1939 section 6, the UPDATE state): deletions stay pending until then, and
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/pop3/multiline_response.h"
+#include "core/pop3/pop3_capabilities.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
 
@@ -32,6 +33,7 @@ enum class Pop3Step {
     DeleSent = 6,
     CheckFinished = 7,
     ListSent = 8,
+    CapaSent = 9,
 };
 
 class Pop3Session {
@@ -69,12 +71,18 @@ public:
     // Every "n uidl" line of a UIDL response.
     void noteUidlList(std::string_view response);
 
+    // What CAPA reported in this session; empty before CAPA and for a server
+    // that refused it.
+    const Pop3Capabilities& capabilities() const { return capabilities_; }
+
 private:
     // Talking until the session has handed its connection back: Closing
     // waits for the orderly close, Ended has started the next mailbox.
     enum class Phase { Talking, Closing, Ended };
 
     void onGreeting(std::string_view response);
+    void onCapaPart(std::string_view response);
+    void logIn();
     void onUserReply(std::string_view response);
     void onPassReply(std::string_view response);
     void onStatReply(std::string_view response);
@@ -123,6 +131,8 @@ private:
     Pop3Step step_ = Pop3Step::CheckFinished;
     Phase phase_ = Phase::Ended;
     ReplyBuffer receiveBuffer_;
+    std::string greeting_;        // its time stamp is APOP's secret's salt
+    Pop3Capabilities capabilities_;
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based

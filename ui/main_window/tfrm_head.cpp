@@ -7,10 +7,10 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "core/base/working_set.h"
 #include "core/text/text_match.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/dialogs/tfrm_send_mail.h"
 #include "ui/dialogs/tfrm_web_msg.h"

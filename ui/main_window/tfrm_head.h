@@ -16,7 +16,7 @@
 #include "ui/headers/headers_host.h"
 #include "ui/main_window/tray_menu.h"
 #include "ui/notify/notifier.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 class QPushButton;
 

@@ -75,7 +75,7 @@ TEST(MultiLineResponseTest, ATerminatorJustPastTheLimitEndsTheCutReply) {
     EXPECT_FALSE(fits.cut());
 }
 
-constexpr const char* kLogIn = "S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n";
+constexpr const char* kLogIn = "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n";
 
 TEST(Pop3Bounds, AnOverlongErrorLineIsShownCut) {
     Pop3Harness h;

@@ -43,6 +43,7 @@ protected:
             }
         };
         answer("+OK\r\n");
+        answer("-ERR\r\n");  // no CAPA
         answer("+OK\r\n");
         answer("+OK\r\n");
         answer("+OK " + std::to_string(count) + " 1\r\n");
