@@ -46,7 +46,8 @@ QRect screenArea() {
 TfrmHead::TfrmHead(HeadContext context)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowMinimizeButtonHint),
-      c_(std::move(context)) {
+      c_(std::move(context)),
+      ticker_([this] { return idleTicks(); }, [this](int ticks) { tick(ticks); }) {
     setObjectName(QStringLiteral("frmHead"));
     setWindowTitle(QStringLiteral("Parvolant 32"));
     SettingsRecord& s = c_.model.settings;
@@ -72,9 +73,6 @@ TfrmHead::TfrmHead(HeadContext context)
     placeControls();
 
     if (s.bStartMin) s.bHeadersHidden = 1;
-
-    ticker_.setInterval(CheckCycle::kTickMilliseconds);
-    connect(&ticker_, &QTimer::timeout, this, &TfrmHead::tick);
 
     c_.language.adopt(*this);
 }
@@ -175,16 +173,20 @@ void TfrmHead::FormActivate() {
     }
 }
 
-void TfrmHead::tick() {
+void TfrmHead::tick(int ticks) {
     if (hideOnNextTick_) {
         hideOnNextTick_ = false;
         hide();
     }
-    c_.cycle.tick();
+    c_.cycle.tick(ticks);
 }
 
 void TfrmHead::startTicking() {
     ticker_.start();
+}
+
+int TfrmHead::idleTicks() {
+    return hideOnNextTick_ ? 1 : c_.cycle.idleTicks();
 }
 
 bool TfrmHead::event(QEvent* e) {
