@@ -21,6 +21,12 @@ struct ImapProfile {
     bool operator==(const ImapProfile&) const = default;
 };
 
+// What the profile chooser gives: the profile and the password to log on with.
+struct ImapChosenProfile {
+    std::string name;
+    std::string password;
+};
+
 // .../parvolant32/imap-profiles in the user's configuration directory.
 std::string defaultImapProfilesPath();
 

@@ -14,7 +14,7 @@
 
 #include "core/check/check_cycle.h"
 #include "core/settings/settings_store.h"
-#include "platform/imap/exchange_over_imap.h"
+#include "ui/exchange/exchange_over_imap.h"
 #include "platform/language/language_library.h"
 #include "platform/options/program_options_file.h"
 #include "platform/paths/program_paths.h"

@@ -6,7 +6,7 @@
 
 #include <QCoreApplication>
 
-#include "platform/imap/exchange_over_imap.h"
+#include "ui/exchange/exchange_over_imap.h"
 #include "tests/integration/check/real_check.h"
 #include "tests/integration/exchange/imap_fixture.h"
 #include "tests/support/servers/silent_server.h"

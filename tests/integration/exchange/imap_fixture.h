@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/imap/imap_exchange_session.h"
+#include "ui/exchange/imap_exchange_session.h"
 #include "platform/imap/imap_profiles.h"
 #include "tests/support/servers/dovecot_server.h"
 #include "tests/support/temp_dir.h"

@@ -8,7 +8,7 @@
 
 #include "core/ports/event_loop.h"
 #include "core/session/protocol_log.h"
-#include "platform/imap/imap_exchange_session.h"
+#include "ui/exchange/imap_exchange_session.h"
 #include "webmail/exchange/exchange_mailbox_checker.h"
 
 namespace prv {

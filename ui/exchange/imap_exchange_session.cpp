@@ -1,4 +1,4 @@
-#include "platform/imap/imap_exchange_session.h"
+#include "ui/exchange/imap_exchange_session.h"
 
 #include <algorithm>
 #include <map>

@@ -1,4 +1,4 @@
-#include "platform/imap/exchange_over_imap.h"
+#include "ui/exchange/exchange_over_imap.h"
 
 #include "platform/imap/imap_profiles.h"
 

@@ -8,14 +8,10 @@
 #include <string>
 
 #include "platform/imap/imap_client.h"
+#include "platform/imap/imap_profiles.h"
 #include "webmail/exchange/exchange_session.h"
 
 namespace prv {
-
-struct ImapChosenProfile {
-    std::string name;
-    std::string password;
-};
 
 struct ImapSessionOptions {
     std::string profilesPath;
