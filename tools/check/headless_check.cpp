@@ -24,6 +24,7 @@
 #include "platform/system/posix_system_info.h"
 #include "tools/check/headless_window.h"
 #include "tools/settings_text/settings_text.h"
+#include "webmail/mailboxes/web_mailboxes.h"
 
 namespace prv {
 namespace {
@@ -76,20 +77,22 @@ struct Program {
 };
 
 int runCheck(Program& p, SettingsStore& store, bool logAll) {
-    const ProgramOptions options = loadProgramOptions(p.programDir);
+    const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
     PosixSystemInfo system(p.translator);
     NoDialUp dialUp;
     QtSocket socket;
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
+    WebMailboxes web(options);
 
     CheckCycle cycle(CheckCycleDeps{
         p.model, socket, loop, p.clock, window, p.translator, dialUp, system, options, log,
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }});
+        },
+        &web.session()});
     cycle.start();
     cycle.checkNow();
     cycle.tick();  // the first tick now rather than 300 ms from now

@@ -19,6 +19,7 @@
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 #include "ui/notify/start_program.h"
+#include "webmail/mailboxes/web_mailboxes.h"
 
 // Start-up milestones; a benchmark waits for "tray icon shown".
 Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
@@ -44,7 +45,8 @@ public:
           system_(c_.library),
           log_(protocolLogFor(c_)),
           cycle_(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
-                                c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); }}),
+                                c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); },
+                                &web_.session()}),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
@@ -187,6 +189,7 @@ private:
     ProtocolLog log_;
     QtSocket socket_;
     QtEventLoop loop_;
+    WebMailboxes web_{c_.options};
     CheckCycle cycle_;
     std::unique_ptr<TfrmHead> head_;
     bool endRequested_ = false;
