@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "core/check/check_cycle.h"
 #include "core/settings/settings_store.h"
@@ -121,7 +122,8 @@ int runHeadless(const CheckCommand& command) {
 
     switch (command.action) {
         case CheckCommand::Action::Export: {
-            if (!writePrivateFile(command.file, exportSettingsText(p.model))) {
+            const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
+            if (!writePrivateFile(command.file, exportSettingsText(p.model, &options))) {
                 std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
                 return kBadSettings;
             }
@@ -133,7 +135,8 @@ int runHeadless(const CheckCommand& command) {
                 std::fprintf(stderr, "prvln32-check: cannot read %s\n", command.file.c_str());
                 return kBadSettings;
             }
-            const SettingsTextResult imported = importSettingsText(text, p.model, p.clock);
+            std::map<std::string, std::string> programValues;
+            const SettingsTextResult imported = importSettingsText(text, p.model, p.clock, &programValues);
             if (!imported.ok) {
                 std::fprintf(stderr, "prvln32-check: %s\n", imported.error.c_str());
                 return kBadSettings;
@@ -142,6 +145,10 @@ int runHeadless(const CheckCommand& command) {
             std::error_code ec;
             if (std::filesystem::create_directories(store.directory(), ec)) {
                 std::filesystem::permissions(store.directory(), std::filesystem::perms::owner_all, ec);
+            }
+            if (!programValues.empty() && !updateProgramOptionsFile(store.directory(), programValues)) {
+                std::fprintf(stderr, "prvln32-check: cannot write %sprvln32.ini\n", store.directory().c_str());
+                return kBadSettings;
             }
             const SettingsResult saved = store.save(p.model);
             printMessages(saved.messages);

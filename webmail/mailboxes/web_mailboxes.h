@@ -16,7 +16,7 @@ public:
     WebMailboxes(const WebMailboxes&) = delete;
     WebMailboxes& operator=(const WebMailboxes&) = delete;
 
-    WebMailboxSession& session() { return session_; }
+    WebSession& session() { return session_; }
 
 private:
     HotmailReader hotmail_;
