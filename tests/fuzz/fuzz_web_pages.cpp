@@ -5,8 +5,9 @@
 //
 // Input: one settings byte, then events. An event byte 0 is a time-out
 // abort, 1 the connection closing, 2 the connection coming up, n >= 3 a
-// packet of the n - 2 bytes that follow. When a session ends, the next
-// mailbox (the other service) begins.
+// packet of the n - 2 bytes that follow. As on the real socket, a connection
+// comes up only after it was opened, and data and the close come only on an
+// open one. When a session ends, the next mailbox (the other service) begins.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,10 +55,10 @@ public:
         require(isRequestLine(host) && !host.empty());
         ++connections;
         require(connections <= 12);
-        open = true;
+        open = connecting = true;
     }
-    void closeNow() override { open = false; }
-    void closeOrderly() override { open = false; }
+    void closeNow() override { open = connecting = false; }
+    void closeOrderly() override { open = connecting = false; }
     bool isOpen() const override { return open; }
     void startNextMailbox() override {
         require(!handedBack);
@@ -65,6 +66,7 @@ public:
     }
 
     bool open = false;
+    bool connecting = false;  // opened, not yet come up
     bool handedBack = false;
     int connections = 0;
 };
@@ -117,13 +119,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (event == 0) {
             web.session().abort("TimeOut in server response.");
         } else if (event == 1) {
-            channel.open = false;
-            web.session().onClosed();
+            if (channel.open && !channel.connecting) {
+                channel.open = false;
+                web.session().onClosed();
+            }
         } else if (event == 2) {
-            web.session().onConnected();
+            if (channel.connecting) {
+                channel.connecting = false;
+                web.session().onConnected();
+            }
         } else {
             const std::size_t length = std::min<std::size_t>(event - 2, size - pos);
-            web.session().receive(std::string_view(reinterpret_cast<const char*>(data + pos), length));
+            if (channel.open && !channel.connecting) {
+                web.session().receive(std::string_view(reinterpret_cast<const char*>(data + pos), length));
+            }
             pos += length;
         }
         if (channel.handedBack) {
