@@ -327,10 +327,16 @@ void WebSession::recordMessage(const WebMessage& m, WebLineCodes codes) {
     env_->currentStore.set(mailbox_, entry, env_->currentStore.getTag(mailbox_, entry), key);
     if (!shown) return;
 
-    const int code =
-        codes == WebLineCodes::PerMessage && !marked ? mailboxCode() + n : mailboxCode();
+    // Hotmail's lines belong to their message (its store entry); Yahoo's
+    // and a marked message's to the mailbox.
+    const bool ownLines = codes == WebLineCodes::PerMessage && !marked;
     const auto post = [&](bool wanted, const std::string& value, const std::string& line) {
-        if (wanted && !trimBlanks(value).empty()) env_->lines.post(line, code);
+        if (!wanted || trimBlanks(value).empty()) return;
+        if (ownLines) {
+            env_->lines.postMessageLine(line, mailbox_, entry);
+        } else {
+            env_->lines.post(line, mailboxCode());
+        }
     };
     post(s.bShowTo, m.to, toLine);
     post(s.bShowFrom, m.from, fromLine);
