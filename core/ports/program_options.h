@@ -29,6 +29,9 @@ struct ProgramOptions {
     std::string yahooMailStartHost = "mail.yahoo.invalid";
     std::string yahooDefaultMailHost = "inbox.mail.yahoo.invalid";
     std::string yahooMailDomain = "yahoo.invalid";
+    // PEM certificates the Exchange (IMAP) connections trust; empty for the
+    // system's trust store.
+    std::string imapTrustFile;
 };
 
 }  // namespace prv

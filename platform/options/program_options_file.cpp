@@ -29,6 +29,7 @@ const ProgramOptionKey kKeys[] = {
     {"YahooMailStartHost", &ProgramOptions::yahooMailStartHost},
     {"YahooDefaultMailHost", &ProgramOptions::yahooDefaultMailHost},
     {"YahooMailDomain", &ProgramOptions::yahooMailDomain},
+    {"ImapTrustFile", &ProgramOptions::imapTrustFile},
 };
 
 bool sameKey(std::string_view a, std::string_view b) {
