@@ -179,16 +179,16 @@ bool ImapMessages::remove(std::size_t i) {
         if (!client_.open(mailbox_, true)) return false;
         writable_ = true;
     }
-    if (!client_.markDeleted(uid)) return false;
-    if (client_.hasCapability("UIDPLUS")) return client_.expungeUid(uid);
+    if (client_.hasCapability("UIDPLUS")) return client_.markDeleted(uid) && client_.expungeUid(uid);
     // Without UID EXPUNGE, an EXPUNGE would also remove what another client
-    // has marked deleted: only when this message is the only one marked.
+    // has marked deleted: only when no other message is marked, and the
+    // message is left untouched otherwise.
     const auto now = client_.flags();
     if (!now) return false;
     for (const ImapFlags& f : *now) {
         if (f.deleted && f.uid != uid) return false;
     }
-    return client_.expungeAll();
+    return client_.markDeleted(uid) && client_.expungeAll();
 }
 
 class ImapFolder final : public ExchangeFolder {
