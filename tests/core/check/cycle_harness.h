@@ -50,7 +50,10 @@ public:
 class ManualLoop final : public EventLoop {
 public:
     void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
-    void postDelayed(int, std::function<void()> task) override { tasks.push_back(std::move(task)); }
+    void postDelayed(int milliseconds, std::function<void()> task) override {
+        delays.push_back(milliseconds);
+        tasks.push_back(std::move(task));
+    }
     void runAll() {
         while (!tasks.empty()) {
             auto t = std::move(tasks.front());
@@ -59,6 +62,7 @@ public:
         }
     }
     std::deque<std::function<void()>> tasks;
+    std::vector<int> delays;  // of every postDelayed, in order
 };
 
 class RecordingWindow final : public MainWindowSink {
@@ -78,6 +82,52 @@ public:
     std::vector<std::string> icons, news, statuses;
     std::vector<NotificationPlan> plans;
     int finished = 0;
+};
+
+// A dial-up facility the test sets: a failure text, a connection already up.
+class FakeDialUp final : public DialUp {
+public:
+    bool load() override { return true; }
+    void connect(const std::string& entry, const std::string& password, DialDone done) override {
+        dials.push_back(entry + "|" + password);
+        if (failWith.empty() && !online) online = ours = true;
+        done(failWith);
+    }
+    bool isOnline() override { return online; }
+    bool dialledByUs() const override { return ours; }
+    void hangUp(HangUpDone done) override {
+        ++hangUps;
+        if (ours) online = ours = false;
+        done(hangUpResult);
+    }
+    std::vector<std::string> listEntries() override { return {}; }
+
+    std::string failWith;
+    std::string hangUpResult = " ";
+    bool online = false;
+    bool ours = false;
+    std::vector<std::string> dials;
+    int hangUps = 0;
+};
+
+class FakePagerLine final : public PagerLine {
+public:
+    void checkLine(const std::string& entry, LineChecked done) override {
+        events.push_back("line " + entry);
+        done(inUse);
+    }
+    void call(const std::string& entry, const std::string& digits, CallDone done) override {
+        events.push_back("call " + entry + " " + digits);
+        done(callError);
+    }
+    void hangUp(std::function<void()> done) override {
+        events.push_back("hang up");
+        done();
+    }
+
+    bool inUse = false;
+    std::string callError;
+    std::vector<std::string> events;
 };
 
 class NullSystem final : public SystemInfo {
@@ -104,7 +154,7 @@ struct CycleHarness {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
                 model, socket, loop, clock, window, tr, dialUp, system, options, log, programDir, dataDir,
-                [this] { ++saves; }, webMailbox, exchangeMailbox});
+                [this] { ++saves; }, webMailbox, exchangeMailbox, &pager});
             cycle_->start();
         }
         return *cycle_;
@@ -158,7 +208,8 @@ struct CycleHarness {
     ManualClock clock;
     RecordingWindow window;
     IdentityTranslator tr;
-    NoDialUp dialUp;
+    FakeDialUp dialUp;
+    FakePagerLine pager;
     NullSystem system;
     ProgramOptions options;
     ProtocolLog log;
