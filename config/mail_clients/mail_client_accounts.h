@@ -3,7 +3,7 @@
 // read (bFastPref), through the registry stand-in.
 #include "core/ports/registry.h"
 #include "core/settings/settings_model.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 namespace prv {
 

@@ -3,7 +3,7 @@
 #include <QListWidget>
 #include <QSignalBlocker>
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 

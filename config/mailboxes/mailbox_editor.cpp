@@ -14,7 +14,7 @@
 
 #include "config/mailboxes/folder_list.h"
 #include "core/settings/mailbox_id.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "webmail/exchange/exchange_session.h"
 #include "webmail/exchange/folder_listing.h"
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "config/mailboxes/file_browse.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 namespace prv {
 

@@ -11,7 +11,7 @@
 #include <QRadioButton>
 
 #include "config/properties/number_text.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "config/properties/properties_prompts.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 namespace prv {
 

@@ -3,8 +3,8 @@
 #include <QMessageBox>
 #include <QPointer>
 
-#include "config/language/window_language.h"
-#include "ui/common/display_text.h"
+#include "widgets/language/window_language.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 

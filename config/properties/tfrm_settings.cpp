@@ -14,7 +14,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "config/mail_clients/mail_client_import.h"
 #include "config/mail_clients/thunderbird_import.h"
 #include "config/mailboxes/mailbox_editor.h"
@@ -26,7 +26,7 @@
 #include "config/properties/uninstall_registration.h"
 #include "config/schedule/schedule_lists.h"
 #include "platform/ini/ini_file.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 

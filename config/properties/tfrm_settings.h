@@ -12,7 +12,7 @@
 #include "config/properties/properties_prompts.h"
 #include "config/properties/settings_pages.h"
 #include "platform/language/language_list.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 class QPushButton;
 

@@ -45,6 +45,8 @@ void Pop3Session::begin(int mailbox) {
     phase_ = Phase::Talking;
     receiveBuffer_.clear();
     response_.clear();
+    greeting_.clear();
+    capabilities_ = Pop3Capabilities{};
     messageCount_ = 0;
     currentMessage_ = 1;
     deletedInSession_ = 0;
@@ -68,6 +70,7 @@ void Pop3Session::handleResponse(std::string_view response) {
     if (mailbox_ < 0 || static_cast<std::size_t>(mailbox_) >= env_.model.mailboxes.size()) return;
     switch (step_) {
         case Pop3Step::Connected: onGreeting(response); break;
+        case Pop3Step::CapaSent: onCapaPart(response); break;
         case Pop3Step::UserSent: onUserReply(response); break;
         case Pop3Step::PassSent: onPassReply(response); break;
         case Pop3Step::StatSent: onStatReply(response); break;
@@ -99,16 +102,38 @@ void Pop3Session::sessionClosed() {
 }
 
 // S: +OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>
-// C: USER mrose                  (kind "A": APOP mrose c4c9334bac560ecc979e58001b3e22fb)
+// C: CAPA
 void Pop3Session::onGreeting(std::string_view response) {
     if (!isOk(response)) {
         fail("Couldn't connect to server.", response);
         return;
     }
     env_.tally.serverAnswered = true;
+    greeting_ = std::string(response);
+    response_.clear();
+    channel_.sendLine("CAPA");
+    step_ = Pop3Step::CapaSent;
+}
+
+// S: +OK Capability list follows    (or "-ERR": no capabilities)
+// S: USER
+// S: .
+// C: USER mrose                  (kind "A": APOP mrose c4c9334bac560ecc979e58001b3e22fb)
+void Pop3Session::onCapaPart(std::string_view response) {
+    if (response_.empty() && !isOk(response)) {
+        capabilities_ = Pop3Capabilities{};
+    } else {
+        if (!response_.append(response)) return;
+        capabilities_ = readPop3Capabilities(response_.text());
+        response_.clear();
+    }
+    logIn();
+}
+
+void Pop3Session::logIn() {
     const MailboxRecord& mb = record();
     if (mb.cKind == kind::Apop) {
-        const std::string digest = apopDigest(response, mb.sPass.view());
+        const std::string digest = apopDigest(greeting_, mb.sPass.view());
         if (!channel_.sendLine("APOP " + mb.sUser.str() + " " + digest)) {
             failAfterQuit("Couldn't verify password.", std::nullopt);
             return;

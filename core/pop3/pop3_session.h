@@ -1,13 +1,14 @@
 #pragma once
 // The conversation with one POP3 server for one mailbox of kind "P", "A" or
-// "N" (RFC 1939): log-in by USER/PASS or APOP, STAT, LIST, TOP for every
-// message, DELE for rejected and marked messages, QUIT. One step per complete
-// server response.
+// "N" (RFC 1939): the capabilities (CAPA, RFC 2449), log-in by USER/PASS or
+// APOP, STAT, LIST, TOP for every message, DELE for rejected and marked
+// messages, QUIT. One step per complete server response.
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/pop3/multiline_response.h"
+#include "core/pop3/pop3_capabilities.h"
 #include "core/session/session_env.h"
 
 namespace prv {
@@ -24,6 +25,7 @@ enum class Pop3Step {
     DeleSent = 6,
     CheckFinished = 7,
     ListSent = 8,
+    CapaSent = 9,
 };
 
 class Pop3Session {
@@ -51,6 +53,9 @@ public:
     int messageCount() const { return messageCount_; }
     int currentMessage() const { return currentMessage_; }
     int deletedInSession() const { return deletedInSession_; }
+    // What CAPA reported in this session; empty before CAPA and for a server
+    // that refused it.
+    const Pop3Capabilities& capabilities() const { return capabilities_; }
 
 private:
     // Talking until the session has handed its connection back: Closing
@@ -58,6 +63,8 @@ private:
     enum class Phase { Talking, Closing, Ended };
 
     void onGreeting(std::string_view response);
+    void onCapaPart(std::string_view response);
+    void logIn();
     void onUserReply(std::string_view response);
     void onPassReply(std::string_view response);
     void onStatReply(std::string_view response);
@@ -95,6 +102,8 @@ private:
     Pop3Step step_ = Pop3Step::CheckFinished;
     Phase phase_ = Phase::Ended;
     std::string receiveBuffer_;
+    std::string greeting_;        // its time stamp is APOP's secret's salt
+    Pop3Capabilities capabilities_;
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "core/settings/first_run.h"
 #include "core/settings/mailbox_id.h"
 #include "core/settings/settings_store.h"

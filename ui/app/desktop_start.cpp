@@ -21,7 +21,7 @@
 #include "ui/app/start_command.h"
 #include "ui/app/termination_signal.h"
 #include "ui/app/uninstaller.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/main_window/desktop_program.h"
 #ifdef PRV_HAVE_PROPERTIES
 #include "config/properties/properties_factory.h"

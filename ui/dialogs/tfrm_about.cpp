@@ -8,8 +8,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "config/language/window_language.h"
-#include "ui/common/display_text.h"
+#include "widgets/language/window_language.h"
+#include "widgets/common/display_text.h"
 #include "ui/dialogs/dialog_placement.h"
 
 namespace prv {

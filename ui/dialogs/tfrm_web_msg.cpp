@@ -10,10 +10,10 @@
 
 #include <filesystem>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "core/base/working_set.h"
 #include "platform/paths/program_paths.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/dialogs/dialog_placement.h"
 
 namespace prv {

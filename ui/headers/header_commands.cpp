@@ -3,7 +3,7 @@
 #include <QUrl>
 #include <algorithm>
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/headers/line_code.h"
 #include "ui/headers/line_menu_state.h"
 

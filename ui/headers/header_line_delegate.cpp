@@ -4,7 +4,7 @@
 #include <QPainter>
 #include <QTextOption>
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/headers/header_lines_model.h"
 #include "ui/headers/line_tone.h"
 

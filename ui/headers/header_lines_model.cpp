@@ -1,6 +1,6 @@
 #include "ui/headers/header_lines_model.h"
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 

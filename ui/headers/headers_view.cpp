@@ -7,7 +7,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/headers/header_line_delegate.h"
 #include "ui/headers/header_lines_model.h"
 #include "ui/headers/line_menu_state.h"

@@ -7,14 +7,14 @@
 #include <QSystemTrayIcon>
 #include <QTimer>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "core/check/check_cycle.h"
 #include "core/ports/dial_up.h"
 #include "core/session/protocol_log.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/system/posix_system_info.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"

@@ -12,7 +12,7 @@
 #include "core/settings/settings_store.h"
 #include "platform/language/language_library.h"
 #include "platform/registry/file_registry.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 namespace prv {
 

@@ -6,7 +6,7 @@
 #include <QPointer>
 
 #include "core/ports/translator.h"
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 #include "ui/notify/sound_run.h"
 #include "ui/notify/start_program.h"
 #include "ui/notify/tfrm_notif.h"
@@ -11,7 +11,7 @@
 #include "ui/notify/wave_player.h"
 
 #ifdef PRV_HAVE_WINDOW_LANGUAGE
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #endif
 
 namespace prv {
@@ -29,7 +29,7 @@ public:
                  owner),
           makePlayer_(makeMediaWavePlayer),
           beep_([] { QApplication::beep(); }),
-          startProgram_([](std::string_view command) { startProgram(command); }) {}
+          startProgram_([](std::string_view command) { startEmailProgram(command); }) {}
 
     void showMessage(const std::string& text) {
         if (!message_) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "tests/support/temp_dir.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 namespace prv::test {
 

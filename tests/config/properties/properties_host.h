@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "config/properties/properties_prompts.h"
 #include "config/properties/tfrm_settings.h"
 #include "platform/language/language_library.h"
 #include "platform/registry/file_registry.h"
 #include "tests/support/temp_dir.h"
-#include "ui/ports/properties_port.h"
+#include "widgets/ports/properties_port.h"
 
 namespace prv::test {
 

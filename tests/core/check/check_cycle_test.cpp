@@ -17,6 +17,8 @@ using test::CycleHarness;
 void answerPop3(CycleHarness& h, const std::vector<std::string>& froms) {
     h.socket.events->onConnected();
     h.serverSays("+OK ready\r\n");
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"CAPA"});
+    h.serverSays("-ERR\r\n");
     EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"USER user"});
     h.serverSays("+OK\r\n");
     EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"PASS secret"});

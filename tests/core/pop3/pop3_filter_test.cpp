@@ -18,7 +18,7 @@ using test::topResponse;
 const char kReply[] = "Subject: Your mail was refused\r\n\r\nNot wanted.\r\n";
 
 std::string logInAndList(const std::vector<int>& sizes) {
-    std::string t = "S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK " +
+    std::string t = "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK " +
                     std::to_string(sizes.size()) + " 999\nC: LIST\nS: +OK\n";
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         t += "S: " + std::to_string(i + 1) + " " + std::to_string(sizes[i]) + "\n";

@@ -21,6 +21,8 @@ using test::Pop3Harness;
 
 constexpr const char* kThreeMessages = R"(
     S: +OK POP3 ready
+    C: CAPA
+    S: -ERR
     C: USER bob
     S: +OK
     C: PASS secret
@@ -109,6 +111,8 @@ TEST(Pop3Session, ApopLogInSendsTheDigestOfTheGreetingsTimeStamp) {
         h.start();
         ASSERT_TRUE(h.replay(R"(
             S: +OK POP3 server ready <1896.697170952@dbc.mtview.ca.us>
+            C: CAPA
+            S: -ERR
             C: APOP mrose c4c9334bac560ecc979e58001b3e22fb
             S: +OK maildrop has 0 messages
             C: STAT
@@ -129,6 +133,8 @@ TEST(Pop3Session, ApopWithoutTimeStampGoesOnWithAnEmptyDigest) {
     h.start();
     ASSERT_TRUE(h.replay(R"(
         S: +OK POP3 ready
+        C: CAPA
+        S: -ERR
         C: APOP bob 
         S: -ERR authentication failed
         C: QUIT
@@ -149,7 +155,7 @@ TEST(Pop3Session, TitleTellsTheCountWhenHeadersAreNotFetched) {
         h.mailbox().iPrevCount = 2;
         h.start();
         const std::string n = std::to_string(c.count);
-        ASSERT_TRUE(h.replay("S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n"
+        ASSERT_TRUE(h.replay("S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n"
                              "S: +OK " + n + " 4711\nC: QUIT\nS: +OK\n",
                              Feeding::ByteByByte));
         EXPECT_EQ(h.lines(), (std::vector<Line>{{c.title, 10000}, {" ", 10000}, {" ", 10000}}));
@@ -162,7 +168,7 @@ TEST(Pop3Session, TitleTellsTheCountWhenHeadersAreNotFetched) {
 }
 
 std::string logInTo(int count) {
-    return "S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK " +
+    return "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK " +
            std::to_string(count) + " 999\n";
 }
 
@@ -181,34 +187,34 @@ const FailureCase kFailures[] = {
      "S: -ERR too busy\n",
      "Couldn't connect to server.", "Error: -ERR too busy"},
     {"user", kind::Pop3, "bob", "secret",
-     "S: +OK\nC: USER bob\nS: -ERR no such user\nC: QUIT\n",
+     "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: -ERR no such user\nC: QUIT\n",
      "Couldn't verify user.", "Error: -ERR no such user"},
     {"pass", kind::Pop3, "bob", "secret",
-     "S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] wrong\nC: QUIT\n",
+     "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: -ERR [AUTH] wrong\nC: QUIT\n",
      "Couldn't verify password.", "Error: -ERR [AUTH] wrong"},
     {"apop", kind::Apop, "bob", "secret",
-     "S: +OK <1.2@h>\nC: APOP bob c348ebb16b71cc519fd7c6e61d63a669\nS: -ERR no\nC: QUIT\n",
+     "S: +OK <1.2@h>\nC: CAPA\nS: -ERR\nC: APOP bob c348ebb16b71cc519fd7c6e61d63a669\nS: -ERR no\nC: QUIT\n",
      "Couldn't verify password.", "Error: -ERR no"},
     {"stat", kind::Pop3, "bob", "secret",
-     "S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: -ERR locked\nC: QUIT\n",
+     "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: -ERR locked\nC: QUIT\n",
      "Couldn't retreive mailbox status.", "Error: -ERR locked"},
     {"list", kind::Pop3, "bob", "secret",
-     "S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK 1 9\nC: LIST\n"
+     "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK 1 9\nC: LIST\n"
      "S: -ERR list\nC: QUIT\n",
      "Couldn't size list.", "Error: -ERR list"},
     {"top", kind::Pop3, "bob", "secret",
-     "S: +OK\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK 1 9\nC: LIST\n"
+     "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\nS: +OK 1 9\nC: LIST\n"
      "S: +OK\nS: 1 9\nS: .\nC: TOP 1 1\nS: -ERR unsupported\nC: QUIT\n",
      "Couldn't retrieve headers. (TOP problem?)", "Error: -ERR unsupported"},
     // Settings that would smuggle a second command are never sent.
     {"user with line break", kind::Pop3, "bob\r\nDELE 1", "secret",
-     "S: +OK\nC: QUIT\n",
+     "S: +OK\nC: CAPA\nS: -ERR\nC: QUIT\n",
      "Couldn't verify user.", nullptr},
     {"password with line break", kind::Pop3, "bob", "x\nDELE 1",
-     "S: +OK\nC: USER bob\nS: +OK\nC: QUIT\n",
+     "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: QUIT\n",
      "Couldn't verify password.", nullptr},
     {"apop user with line break", kind::Apop, "bob\rDELE 1", "secret",
-     "S: +OK <1.2@h>\nC: QUIT\n",
+     "S: +OK <1.2@h>\nC: CAPA\nS: -ERR\nC: QUIT\n",
      "Couldn't verify password.", nullptr},
 };
 
@@ -419,10 +425,11 @@ TEST_F(ProtocolLogged, AbortWhileTheOrderlyCloseHangsClosesAtOnce) {
     h.f.model.settings.bGetHeaders = 0;
     Pop3Session session(h.f.env, stuck);
     session.begin(0);
-    for (const char* r : {"+OK\r\n", "+OK\r\n", "+OK\r\n", "+OK 0 0\r\n", "+OK bye\r\n"}) {
+    for (const char* r : {"+OK\r\n", "-ERR\r\n", "+OK\r\n", "+OK\r\n", "+OK 0 0\r\n", "+OK bye\r\n"}) {
         session.receive(r);
     }
-    EXPECT_EQ(stuck.sent, (std::vector<std::string>{"USER bob", "PASS secret", "STAT", "QUIT"}));
+    EXPECT_EQ(stuck.sent,
+              (std::vector<std::string>{"CAPA", "USER bob", "PASS secret", "STAT", "QUIT"}));
     EXPECT_EQ(stuck.closedOrderly, 1);
     EXPECT_EQ(stuck.nextMailboxCalls, 0);
 
@@ -462,7 +469,7 @@ TEST(Pop3Session, ASecondMailboxUsesItsOwnCodeAndStoreEntries) {
     h.f.addMailbox("Work", kind::Pop3, "ann", "pw");
     h.f.lines.post("Work  ( Logging in... )", 20000);
     h.session.begin(1);
-    ASSERT_TRUE(h.replay("S: +OK\nC: USER ann\nS: +OK\nC: PASS pw\nS: +OK\nC: STAT\nS: +OK 1 5\n"
+    ASSERT_TRUE(h.replay("S: +OK\nC: CAPA\nS: -ERR\nC: USER ann\nS: +OK\nC: PASS pw\nS: +OK\nC: STAT\nS: +OK 1 5\n"
                          "C: LIST\nS: +OK\nS: 1 5\nS: .\nC: TOP 1 1\n" +
                              test::topResponse({"From: x"}) + "C: QUIT\nS: +OK\n",
                          Feeding::Split));

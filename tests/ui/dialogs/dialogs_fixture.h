@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "platform/language/language_library.h"
 
 // Failures show the text, not its UTF-16 units.

@@ -4,7 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 #include "platform/language/language_library.h"
 #include "tests/ui/notify/notify_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,7 +21,7 @@
 #include <memory>
 #include <ostream>
 
-#include "tests/config/language/captions.h"
+#include "tests/widgets/language/captions.h"
 #include "tests/support/temp_dir.h"
 
 // Failures show the text, not its UTF-16 units.

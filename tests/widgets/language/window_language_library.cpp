@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/language/language_library_abi.h"
-#include "tests/config/language/captions.h"
+#include "tests/widgets/language/captions.h"
 
 extern "C" const char* translate(const char* english) {
     if (std::strcmp(english, PRV_ASK_LANGUAGE) == 0) return TEST_LANGUAGE_NAME;

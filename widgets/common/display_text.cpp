@@ -1,4 +1,4 @@
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 #include <QStringDecoder>
 

@@ -1,4 +1,4 @@
-#include "config/language/window_language.h"
+#include "widgets/language/window_language.h"
 
 #include <QAbstractButton>
 #include <QDesktopServices>
@@ -15,7 +15,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "ui/common/display_text.h"
+#include "widgets/common/display_text.h"
 
 namespace prv {
 
