@@ -20,7 +20,7 @@ std::string failedBecause(const QString& reason) {
 }  // namespace
 
 NetworkManagerDialUp::NetworkManagerDialUp(QDBusConnection bus, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)) {
+    : QObject(parent), bus_(std::move(bus)), agent_(bus_) {
     dialTimer_.setSingleShot(true);
     QObject::connect(&dialTimer_, &QTimer::timeout, this, [this] {
         const QString path = dialling_;
@@ -92,7 +92,8 @@ void NetworkManagerDialUp::readDone(nm::Snapshot snapshot) {
         if (!a || a->state >= nm::Deactivating) ours_.clear();  // it went down by itself
     }
     const bool full = snapshot_.answered && snapshot_.connectivity == nm::kConnectivityFull;
-    if (haveConnectivity_ && full && !wasFull) emit networkBack();
+    // The program's own dial brings the network up too: that is no return.
+    if (haveConnectivity_ && full && !wasFull && !dialDone_ && ours_.isEmpty()) emit networkBack();
     haveConnectivity_ = snapshot_.answered;
     if (readAgain_) {
         startRead();
@@ -138,12 +139,21 @@ void NetworkManagerDialUp::connect(const std::string& entry, const std::string& 
 }
 
 void NetworkManagerDialUp::activate(const nm::Profile& profile, const std::string& password) {
-    (void)password;  // the agent that hands it over is the secret agent's business
+    dialTimer_.start(kDialTimeoutMs);
+    if (password.empty()) {
+        sendActivation(profile.path);
+        return;
+    }
+    agent_.offer(profile.path, QString::fromStdString(password), [this, path = profile.path] {
+        if (dialDone_) sendActivation(path);
+    });
+}
+
+void NetworkManagerDialUp::sendActivation(const QString& profilePath) {
     QDBusMessage m = QDBusMessage::createMethodCall(nm::kService, nm::kPath, nm::kInterface, "ActivateConnection");
-    m << QVariant::fromValue(QDBusObjectPath(profile.path)) << QVariant::fromValue(QDBusObjectPath("/"))
+    m << QVariant::fromValue(QDBusObjectPath(profilePath)) << QVariant::fromValue(QDBusObjectPath("/"))
       << QVariant::fromValue(QDBusObjectPath("/"));
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(m, nm::kCallTimeoutMs), this);
-    dialTimer_.start(kDialTimeoutMs);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         QDBusPendingReply<QDBusObjectPath> reply = *w;
@@ -195,6 +205,7 @@ void NetworkManagerDialUp::activeStateIs(const QString& path, uint state, uint r
 void NetworkManagerDialUp::dialFinished(const std::string& errorText) {
     dialTimer_.stop();
     dialling_.clear();
+    agent_.withdraw();
     if (!dialDone_) return;
     auto done = std::move(dialDone_);
     dialDone_ = nullptr;

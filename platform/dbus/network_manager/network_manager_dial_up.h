@@ -19,6 +19,7 @@
 
 #include "core/ports/dial_up.h"
 #include "platform/dbus/network_manager/nm_snapshot.h"
+#include "platform/dbus/network_manager/secret_agent.h"
 
 namespace prv {
 
@@ -47,7 +48,8 @@ public:
 signals:
     // A state read was taken in (tests wait for it).
     void refreshed();
-    // The network is fully connected again after it was not.
+    // The network is fully connected again after it was not, and not by a
+    // dial of the program's.
     void networkBack();
 
 private slots:
@@ -59,10 +61,12 @@ private:
     void startRead();
     void readDone(nm::Snapshot snapshot);
     void activate(const nm::Profile& profile, const std::string& password);
+    void sendActivation(const QString& profilePath);
     void dialFinished(const std::string& errorText);
     void watchDial(const QString& activePath);
 
     QDBusConnection bus_;
+    SecretAgent agent_;  // the dial's password, while it is under way
     nm::Snapshot snapshot_;
     bool haveConnectivity_ = false;
     std::thread reader_;

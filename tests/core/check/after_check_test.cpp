@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/check/after_check_task.h"
+#include "core/check/hang_up_at_end.h"
 #include "tests/core/check/cycle_harness.h"
 
 namespace prv {
@@ -14,6 +15,7 @@ using test::CycleHarness;
 void serveMailbox(CycleHarness& h, const std::vector<std::string>& froms) {
     h.socket.events->onConnected();
     h.serverSays("+OK ready\r\n");
+    h.serverSays("-ERR\r\n");  // CAPA
     h.serverSays("+OK\r\n");  // USER
     h.serverSays("+OK\r\n");  // PASS
     h.serverSays("+OK " + std::to_string(froms.size()) + " 900\r\n");
@@ -142,17 +144,18 @@ TEST(DialUpCheck, AFailedHangUpIsShownAndTheTaskGoesOn) {
 TEST(DialUpCheck, ANewCheckWaitsForTheTaskOfTheLast) {
     DialHarness h;
     h.model.settings.iDisconnect = 1;
-    h.beginCheck();
-    serveMailbox(h, {});
-    h.cycle().tick();  // completion, then the hang-up and its pause
+    h.dialUp.holdHangUp = true;
+    check(h, {});
     ASSERT_FALSE(h.cycle().running());
-    ASSERT_EQ(h.window.finished, 0);
+    ASSERT_TRUE(h.dialUp.heldHangUp) << "the task waits for the hang-up";
     h.cycle().checkNow();
     h.cycle().tick();
-    EXPECT_FALSE(h.cycle().running()) << "the pause after the hang-up is not over";
+    h.loop.runAll();
+    EXPECT_FALSE(h.cycle().running()) << "the hang-up is not over";
+    EXPECT_EQ(h.window.finished, 0);
+    h.dialUp.heldHangUp(" ");
     h.loop.runAll();
     EXPECT_EQ(h.window.finished, 1);
-    h.cycle().tick();
     EXPECT_TRUE(h.cycle().running()) << "the request was kept";
 }
 
@@ -290,6 +293,67 @@ TEST(SystemWake, WhileIdleTheNextCheckComesSecondsLater) {
     suspended.cycle().tick();
     suspended.loop.runAll();
     EXPECT_FALSE(suspended.cycle().running());
+}
+
+// With bSuspendNoDial no check starts offline, and a connection that comes
+// up between two ticks starts one at once, whatever the interval says.
+TEST(DialUpCheck, SuspendedWithoutAConnection) {
+    CycleHarness h;
+    h.model.settings.bSuspendNoDial = 1;
+    h.addMailbox("Home");
+    h.cycle().checkInSeconds(0);  // the interval is due
+    h.cycle().tick();
+    h.loop.runAll();
+    EXPECT_FALSE(h.cycle().running()) << "offline";
+
+    CycleHarness appears;
+    appears.model.settings.bSuspendNoDial = 1;
+    appears.addMailbox("Home");
+    appears.cycle().tick();
+    appears.loop.runAll();
+    ASSERT_FALSE(appears.cycle().running());
+    appears.dialUp.online = true;  // the user connected
+    appears.cycle().tick();
+    appears.loop.runAll();
+    EXPECT_TRUE(appears.cycle().running()) << "the interval is not due, the connection came up";
+    EXPECT_TRUE(appears.dialUp.dials.empty());
+}
+
+TEST(DialUpAtEnd, OnlyTheProgramsOwnConnectionAndOnlyOnYes) {
+    struct Case {
+        const char* name;
+        bool ours;
+        bool yes;
+        bool asked;
+        int hangUps;
+    };
+    const Case cases[] = {
+        {"dialled by the program, Yes", true, true, true, 1},
+        {"dialled by the program, No", true, false, true, 0},
+        {"the user's connection", false, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        test::FakeDialUp dialUp;
+        dialUp.online = true;
+        dialUp.ours = c.ours;
+        IdentityTranslator tr;
+        std::vector<std::string> asked;
+        std::string result;
+        hangUpAtEnd(
+            dialUp, tr,
+            [&](const std::string& question, const std::string& caption) {
+                asked.push_back(caption + ": " + question);
+                return c.yes;
+            },
+            [&](const std::string& text) { result = text; });
+        EXPECT_EQ(asked.size(), c.asked ? 1u : 0u) << c.name;
+        if (c.asked) {
+            EXPECT_EQ(asked[0], "Modem online: You are still online! Would you like to disconnect?");
+        }
+        EXPECT_EQ(dialUp.hangUps, c.hangUps) << c.name;
+        EXPECT_EQ(dialUp.online, !(c.ours && c.yes)) << c.name;
+        EXPECT_EQ(result, " ") << c.name;
+    }
 }
 
 }  // namespace

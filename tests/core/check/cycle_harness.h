@@ -98,6 +98,10 @@ public:
     void hangUp(HangUpDone done) override {
         ++hangUps;
         if (ours) online = ours = false;
+        if (holdHangUp) {
+            heldHangUp = std::move(done);
+            return;
+        }
         done(hangUpResult);
     }
     std::vector<std::string> listEntries() override { return {}; }
@@ -108,6 +112,8 @@ public:
     bool ours = false;
     std::vector<std::string> dials;
     int hangUps = 0;
+    bool holdHangUp = false;  // the answer waits for the test
+    HangUpDone heldHangUp;
 };
 
 class FakePagerLine final : public PagerLine {

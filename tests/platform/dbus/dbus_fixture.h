@@ -67,15 +67,14 @@ protected:
     NetworkManagerDialUp& program() {
         if (!dialUp) {
             dialUp = std::make_unique<NetworkManagerDialUp>(bus->connection());
-            settle();
+            readState();
         }
         return *dialUp;
     }
     // Lets the program read what changed.
     void settle() {
-        bool done = false;
-        dialUp->refresh([&] { done = true; });
-        EXPECT_TRUE(waitUntil([&] { return done; }));
+        program();
+        readState();
     }
     // Dials and waits for the answer.
     std::string dial(const std::string& entry, const std::string& password = "") {
@@ -109,6 +108,13 @@ protected:
 
     std::unique_ptr<PrivateSystemBus> bus;
     std::unique_ptr<NetworkManagerDialUp> dialUp;
+
+private:
+    void readState() {
+        bool done = false;
+        dialUp->refresh([&] { done = true; });
+        EXPECT_TRUE(waitUntil([&] { return done; }));
+    }
 };
 
 }  // namespace prv::test

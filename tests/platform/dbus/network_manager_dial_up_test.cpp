@@ -73,7 +73,7 @@ TEST_F(NetworkManagerDialUpTest, AConnectionTheUserMadeCountsAsOnlineAndIsNeverT
 
 TEST_F(NetworkManagerDialUpTest, AConnectionStillActivatingIsNotOnline) {
     const QString path = nm("print(profile('Provider', 'gsm'))\n");
-    nm("NM.AddActiveConnection([], '" + path + "', '/', 'slow', 1)\n");
+    nm("NM.AddActiveConnection(dbus.Array([], signature='o'), '" + path + "', '/', 'slow', 1)\n");
     settle();
     EXPECT_FALSE(program().isOnline());
 }
@@ -82,7 +82,8 @@ TEST_F(NetworkManagerDialUpTest, AFailedActivationGivesItsReason) {
     nm("profile('Provider', 'gsm')\n"
        // Activation begins, and is left to the test to end.
        "NM.AddMethod('org.freedesktop.NetworkManager', 'ActivateConnection', 'ooo', 'o',"
-       " \"ret = dbus.ObjectPath(self.AddActiveConnection([], args[0], '/', 'pending', dbus.UInt32(1)))\")\n");
+       " \"ret = dbus.ObjectPath(self.AddActiveConnection(dbus.Array([], signature='o'), args[0], '/', 'pending',"
+       " dbus.UInt32(1)))\")\n");
     std::string result = "(no answer)";
     program().connect("Provider", "", [&](const std::string& text) { result = text; });
     ASSERT_TRUE(waitUntil([&] { return calls("ActivateConnection") == 1; }));
@@ -103,6 +104,48 @@ TEST_F(NetworkManagerDialUpTest, ARefusedActivationGivesNetworkManagersText) {
        " name='org.freedesktop.NetworkManager.UnknownDevice')\")\n");
     EXPECT_EQ(dial("Provider"), "RasDial failed: No suitable device found for this connection.");
     EXPECT_EQ(dial("Nowhere"), "RasDial failed: There is no connection named \"Nowhere\".");
+}
+
+TEST_F(NetworkManagerDialUpTest, APasswordIsTheSecretOfThatDialOnlyAndOnlyForNetworkManager) {
+    nm("profile('Provider', 'gsm')\n");
+    const QString programName = bus->connection().baseService();
+    program();
+    // NetworkManager asks the registered agent while it activates; so does
+    // a stranger on the bus, who must get nothing.
+    nm(QString(R"PY(
+NM.AddObject('/org/freedesktop/NetworkManager/AgentManager', 'org.freedesktop.NetworkManager.AgentManager', {},
+             [('Register', 's', '', ''), ('Unregister', '', '', '')])
+ask = """
+def secret(connection, path):
+    agent = dbus.Interface(connection.get_object('%1', '/org/freedesktop/NetworkManager/SecretAgent'),
+                           'org.freedesktop.NetworkManager.SecretAgent')
+    return agent.GetSecrets(dbus.Dictionary({}, signature='sa{sv}'), path, 'gsm',
+                            dbus.Array([], signature='s'), dbus.UInt32(1))
+self.log('secret ' + str(secret(self.connection, args[0])['gsm']['password']))
+try:
+    secret(dbus.bus.BusConnection(os.environ['DBUS_SYSTEM_BUS_ADDRESS']), args[0])
+    self.log('stranger got it')
+except dbus.exceptions.DBusException as e:
+    self.log('stranger refused ' + e.get_dbus_name())
+ret = self.activate_connection(self, args[0], dbus.ObjectPath('/org/freedesktop/NetworkManager/Devices/eth0'), args[2])
+"""
+NM.AddMethod('org.freedesktop.NetworkManager', 'ActivateConnection', 'ooo', 'o', ask)
+)PY").arg(programName));
+    EXPECT_EQ(dial("Provider", "dialpw"), "");
+    const QString log = bus->callLog("org.freedesktop.NetworkManager");
+    EXPECT_TRUE(log.contains("secret dialpw")) << log.toStdString();
+    EXPECT_TRUE(log.contains("stranger refused org.freedesktop.NetworkManager.SecretAgent.NoSecrets"))
+        << log.toStdString();
+    EXPECT_LT(log.indexOf(" Register "), log.indexOf(" ActivateConnection "));
+    ASSERT_TRUE(waitUntil([&] { return calls("Unregister") == 1; })) << "the agent leaves after the dial";
+
+    // A dial without a password leaves the profile's stored secret to NetworkManager.
+    EXPECT_EQ(hangUp(), " ");
+    nm("NM.AddMethod('org.freedesktop.NetworkManager', 'ActivateConnection', 'ooo', 'o',"
+       " \"ret = self.activate_connection(self, args[0],"
+       " dbus.ObjectPath('/org/freedesktop/NetworkManager/Devices/eth0'), args[2])\")\n");
+    EXPECT_EQ(dial("Provider"), "");
+    EXPECT_EQ(calls("Register"), 1);
 }
 
 TEST_F(NetworkManagerDialUpTest, TheNetworkComingBackIsSignalled) {
