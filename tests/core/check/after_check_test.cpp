@@ -11,31 +11,10 @@ namespace {
 
 using test::CycleHarness;
 
-// The server of the one mailbox has these senders' messages waiting.
-void serveMailbox(CycleHarness& h, const std::vector<std::string>& froms) {
-    h.socket.events->onConnected();
-    h.serverSays("+OK ready\r\n");
-    h.serverSays("-ERR\r\n");  // CAPA
-    h.serverSays("+OK\r\n");  // USER
-    h.serverSays("+OK\r\n");  // PASS
-    h.serverSays("+OK " + std::to_string(froms.size()) + " 900\r\n");
-    if (!froms.empty()) {
-        std::string list = "+OK\r\n";
-        for (std::size_t i = 0; i < froms.size(); ++i) list += std::to_string(i + 1) + " 300\r\n";
-        h.serverSays(list + ".\r\n");
-        for (std::size_t i = 0; i < froms.size(); ++i) {
-            h.serverSays("+OK\r\nFrom: " + froms[i] + "\r\nSubject: s\r\n\r\nbody\r\n.\r\n");
-        }
-    }
-    h.serverSays("+OK bye\r\n");
-    h.confirmClose();
-    h.socket.takeLines();
-}
-
 // One whole check of the one mailbox, the task after it included.
 void check(CycleHarness& h, const std::vector<std::string>& froms) {
     h.beginCheck();
-    if (h.cycle().socketMode() == SocketMode::MailboxCheck) serveMailbox(h, froms);
+    if (h.cycle().socketMode() == SocketMode::MailboxCheck) h.serveMailbox(froms);
     h.tickUntilIdle();
 }
 

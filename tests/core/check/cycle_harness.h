@@ -159,8 +159,9 @@ struct CycleHarness {
     CheckCycle& cycle() {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
-                model, socket, loop, clock, window, tr, dialUp, system, options, log, programDir, dataDir,
-                [this] { ++saves; }, webMailbox, exchangeMailbox, &pager});
+                model, socket, loop, clock, window, tr, systemDialUp ? *systemDialUp : dialUp, system, options, log,
+                programDir, dataDir, [this] { ++saves; }, webMailbox, exchangeMailbox,
+                systemPager ? systemPager : &pager});
             cycle_->start();
         }
         return *cycle_;
@@ -195,6 +196,25 @@ struct CycleHarness {
         return maxTicks;
     }
 
+    // The server of the one mailbox has these senders' messages waiting.
+    void serveMailbox(const std::vector<std::string>& froms) {
+        socket.events->onConnected();
+        serverSays("+OK ready\r\n");
+        serverSays("-ERR\r\n");  // CAPA
+        serverSays("+OK\r\n");   // USER
+        serverSays("+OK\r\n");   // PASS
+        serverSays("+OK " + std::to_string(froms.size()) + " 900\r\n");
+        if (!froms.empty()) {
+            std::string list = "+OK\r\n";
+            for (std::size_t i = 0; i < froms.size(); ++i) list += std::to_string(i + 1) + " 300\r\n";
+            serverSays(list + ".\r\n");
+            for (const std::string& from : froms) serverSays("+OK\r\nFrom: " + from + "\r\nSubject: s\r\n\r\nbody\r\n.\r\n");
+        }
+        serverSays("+OK bye\r\n");
+        confirmClose();
+        socket.takeLines();
+    }
+
     void serverSays(std::string_view text) {
         std::string data(text);
         socket.events->onDataAvailable(data);
@@ -224,6 +244,9 @@ struct CycleHarness {
     int saves = 0;
     WebMailboxSession* webMailbox = nullptr;
     ExchangeMailboxCheck* exchangeMailbox = nullptr;
+    // The system's facilities in place of the fakes above.
+    DialUp* systemDialUp = nullptr;
+    PagerLine* systemPager = nullptr;
 
 private:
     std::unique_ptr<CheckCycle> cycle_;

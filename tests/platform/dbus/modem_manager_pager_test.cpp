@@ -7,34 +7,10 @@
 namespace prv::test {
 namespace {
 
-constexpr char kMm[] =
-    "MM = mock('org.freedesktop.ModemManager1', '/org/freedesktop/ModemManager1')\n"
-    "MODEM = '/org/freedesktop/ModemManager1/Modem/0'\n"
-    "def modem(state, voice=True, device='modem-0'):\n"
-    "    MM.AddObject(MODEM, 'org.freedesktop.ModemManager1.Modem',"
-    " {'State': dbus.Int32(state), 'DeviceIdentifier': device, 'PrimaryPort': 'ttyUSB2'}, [])\n"
-    "    if not voice: return\n"
-    "    m = mock('org.freedesktop.ModemManager1', MODEM)\n"
-    "    m.AddProperty('org.freedesktop.ModemManager1.Modem.Voice', 'Calls', dbus.Array([], signature='o'))\n"
-    // A created call rings and is answered when started.
-    "    m.AddMethod('org.freedesktop.ModemManager1.Modem.Voice', 'CreateCall', 'a{sv}', 'o',\n"
-    "        \"path = '/org/freedesktop/ModemManager1/Call/1'\\n\"\n"
-    "        \"self.AddObject(path, 'org.freedesktop.ModemManager1.Call', {'State': dbus.Int32(0),"
-    " 'Number': args[0]['number']}, [\\n\"\n"
-    "        \"  ('Start', '', '', \\\"self.EmitSignal('org.freedesktop.ModemManager1.Call', 'StateChanged',"
-    " 'iiu', [dbus.Int32(0), dbus.Int32(ANSWER), dbus.UInt32(0)])\\\"),\\n\"\n"
-    "        \"  ('SendDtmf', 's', '', ''), ('Hangup', '', '', '')])\\n\"\n"
-    "        \"ret = dbus.ObjectPath(path)\")\n"
-    "    m.AddMethod('org.freedesktop.ModemManager1.Modem.Voice', 'DeleteCall', 'o', '',"
-    " 'self.RemoveObject(args[0])')\n";
-
 class PagerTest : public NetworkManagerFixture {
 protected:
     void startModemManager(int modemState, bool voice = true, bool answered = true) {
-        bus->startObjectManager("org.freedesktop.ModemManager1", "/org/freedesktop/ModemManager1",
-                                "org.freedesktop.ModemManager1");
-        QString setUp = QString(kMm).replace("ANSWER", answered ? "4" : "7");
-        bus->python(setUp + QString("modem(%1, %2)\n").arg(modemState).arg(voice ? "True" : "False"));
+        test::startModemManager(*bus, modemState, voice, answered);
     }
     ModemManagerPagerLine& pager() {
         if (!line) line = std::make_unique<ModemManagerPagerLine>(bus->connection(), &program());
