@@ -1,9 +1,14 @@
-// The real prvln32 in the trays users have: a StatusNotifierItem tray that
-// reads the icon, tip and menu over a private session bus, played here by
-// the test beside a watcher of our own.
+// The real prvln32 in the trays users have: an XEmbed tray (trayer) on a
+// private X display, and a StatusNotifierItem tray that reads the icon, tip
+// and menu over a private session bus, played here by the test beside a
+// watcher of our own. Each docked icon is kept as a picture in
+// <build>/rendered/.
 #include <gtest/gtest.h>
 
+#include <QColor>
 #include <QDir>
+#include <QImage>
+#include <QPainter>
 #include <QStringList>
 
 #include <filesystem>
@@ -12,6 +17,7 @@
 #include "tests/support/desktop/child_program.h"
 #include "tests/support/desktop/desktop_session.h"
 #include "tests/support/desktop/status_notifier_host.h"
+#include "tests/support/desktop/x_display.h"
 #include "tests/support/temp_dir.h"
 
 namespace prv::test {
@@ -20,6 +26,32 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path kBin = fs::path(PRV_BINARY_DIR) / "bin";
+const fs::path kRendered = fs::path(PRV_BINARY_DIR) / "rendered";
+
+void keepPicture(const QImage& picture, const std::string& name) {
+    fs::create_directories(kRendered);
+    picture.save(QString::fromStdString((kRendered / name).string()), "PNG");
+}
+
+// Pixels of the envelope's paper (the no-mail picture) and of the red badge
+// (suspended, no net, new mail), which no tray background shares.
+struct PictureColours {
+    int paper = 0;
+    int alert = 0;
+};
+
+PictureColours coloursIn(const QImage& image) {
+    PictureColours found;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (c.alpha() < 128) continue;
+            if (c.red() > 240 && c.green() > 240 && c.blue() > 240) ++found.paper;
+            if (c.red() > 180 && c.green() < 90 && c.blue() < 90) ++found.alert;
+        }
+    }
+    return found;
+}
 
 class TrayHosts : public ::testing::Test {
 protected:
@@ -31,9 +63,14 @@ protected:
         for (const auto& entry : fs::directory_iterator(kBin)) {
             if (entry.path().extension() == ".ico") fs::copy_file(entry.path(), programDir / entry.path().filename());
         }
+        // The e-mail program leaves a mark, so that a double click shows.
+        const fs::path mailProgram = root.path() / "mail-program";
+        std::ofstream(mailProgram) << "#!/bin/sh\ntouch '" << mailStarted.string() << "'\n";
+        fs::permissions(mailProgram, fs::perms::owner_all);
         const fs::path text = root.path() / "settings.ini";
         std::ofstream(text) << "[Settings]\nbNews=0\niWaitMinutes=0\nbStartMin=1\nbViewHeaders=0\n"
-                               "bDisplayMessage=0\n";
+                               "bDisplayMessage=0\nsEmailProg="
+                            << mailProgram.string() << "\n";
         const CommandResult imported =
             runCommand({(kBin / "prvln32-check").string(), "--import", text.string(), settings.string()});
         ASSERT_EQ(imported.status, 0) << imported.output;
@@ -52,7 +89,66 @@ protected:
     TempDir root{"prv-tray-hosts"};
     fs::path programDir = root.path() / "program";
     fs::path settings = root.path() / "settings";
+    fs::path mailStarted = root.path() / "mail-started";
 };
+
+// The program's windows bigger than a tray icon: the header window, a menu.
+std::vector<QRect> windowsShown(const XDisplay& x, pid_t pid) {
+    std::vector<QRect> shown;
+    for (const QRect& r : x.windowsOf(pid)) {
+        if (r.width() > 100 && r.height() > 100) shown.push_back(r);
+    }
+    return shown;
+}
+
+// Opens the tray menu with the right button and picks the entry `up` steps
+// above its end, as a user does with the keys.
+void chooseFromTheEnd(const XDisplay& x, pid_t pid, QPoint icon, int up) {
+    const std::size_t before = windowsShown(x, pid).size();
+    ASSERT_TRUE(x.click(icon, 3));
+    ASSERT_TRUE(eventually([&] { return windowsShown(x, pid).size() > before; })) << "no menu popped up";
+    std::vector<std::string> keys(std::size_t(up), "Up");
+    keys.push_back("Return");
+    ASSERT_TRUE(x.keys(keys));
+}
+
+TEST_F(TrayHosts, XEmbedTrayDocksTheIconAndItsClicksAndMenuReachTheProgram) {
+    DesktopSession desktop({.xembedTray = true});
+    const XDisplay x(desktop);
+    auto program = startProgram(desktop);
+
+    // Docked: the icon's window lies inside the tray's panel.
+    QRect panel, icon;
+    ASSERT_TRUE(eventually([&] {
+        panel = x.windowOfClassName("panel");
+        for (const QRect& r : x.windowsOf(program->pid())) {
+            if (!panel.isEmpty() && panel.contains(r)) icon = r;
+        }
+        return !icon.isEmpty();
+    })) << program->output() << desktop.logs();
+
+    // The no-mail picture, drawn by the tray.
+    QImage shot;
+    ASSERT_TRUE(eventually([&] {
+        shot = x.grab(panel);
+        return coloursIn(shot.copy(icon.translated(-panel.topLeft()))).paper > 10;
+    }));
+    keepPicture(shot, "tray-xembed.png");
+    EXPECT_EQ(coloursIn(shot).alert, 0);
+
+    ASSERT_TRUE(x.click(icon.center(), 1));
+    EXPECT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); })) << "no header window";
+
+    ASSERT_TRUE(x.click(icon.center(), 1, 2));
+    EXPECT_TRUE(eventually([&] { return fs::exists(mailStarted); })) << "the double click started no e-mail program";
+
+    // Suspend (the third entry from the end) changes the picture.
+    chooseFromTheEnd(x, program->pid(), icon.center(), 3);
+    EXPECT_TRUE(eventually([&] { return coloursIn(x.grab(icon)).alert > 0; })) << "no suspended picture";
+
+    chooseFromTheEnd(x, program->pid(), icon.center(), 2);  // Close
+    EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
+}
 
 std::vector<std::string> shownLabels(const MenuEntry& menu) {
     std::vector<std::string> labels;
@@ -72,7 +168,19 @@ TEST_F(TrayHosts, StatusNotifierItemExportsTheTrayMenuInItsCurrentState) {
     EXPECT_EQ(host.property(QStringLiteral("Id")).toString(), QStringLiteral("Parvolant 32"));
     EXPECT_EQ(host.property(QStringLiteral("Title")).toString(), QStringLiteral("Parvolant 32"));
     EXPECT_EQ(host.toolTipTitle(), QStringLiteral("Your mailbox hasn't been checked yet"));
-    EXPECT_FALSE(host.icon().isNull());
+    const QImage picture = host.icon();
+    ASSERT_FALSE(picture.isNull());
+    EXPECT_GT(coloursIn(picture).paper, 10) << "the no-mail picture";
+    EXPECT_EQ(coloursIn(picture).alert, 0);
+    {
+        // As a panel draws it.
+        QImage strip(200, 32, QImage::Format_ARGB32);
+        strip.fill(QColor(0x30, 0x34, 0x3c));
+        QPainter p(&strip);
+        p.drawImage(QRect(172, 4, 24, 24), picture);
+        p.end();
+        keepPicture(strip, "tray-status-notifier.png");
+    }
     ASSERT_NE(host.menuPath(), QStringLiteral("/NO_DBUSMENU"));
 
     const MenuEntry menu = host.menu();
@@ -92,6 +200,12 @@ TEST_F(TrayHosts, StatusNotifierItemExportsTheTrayMenuInItsCurrentState) {
         return item && item->toggleState() == 1;
     }));
     EXPECT_EQ(host.toolTipTitle(), QStringLiteral("Parvolant is suspended!"));
+    EXPECT_TRUE(eventually([&] { return coloursIn(host.icon()).alert > 0; })) << "no suspended picture";
+
+    // The panel's left click.
+    const XDisplay x(desktop);
+    ASSERT_TRUE(host.activate());
+    EXPECT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); })) << "no header window";
 
     const MenuEntry* close = menu.child(QStringLiteral("Close"));
     ASSERT_NE(close, nullptr);
