@@ -353,9 +353,11 @@ void CheckCycle::handOverToOtherKind(int m) {
         d_.webMailbox->start(m, *channel_);
         return;
     }
+    const std::string unsupported = d_.tr.translate(unsupportedKindText(box.cKind));
     lines_.post(" ", code);
-    lines_.post(d_.tr.translate(unsupportedKindText(box.cKind)), code);
+    lines_.post(unsupported, code);
     lines_.post(" ", code);
+    noteMailboxFailure(env_, m, unsupported);
     d_.loop.post([this] { startNextMailbox(); });
 }
 
@@ -379,21 +381,19 @@ void CheckCycle::endMailboxSession(int m, const std::string& reason, bool stopWa
 void CheckCycle::abortSession(const std::string& reason) {
     if (!currentMailboxValid()) return;  // the walk is over
     if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
-    abortRunningSession(reason);
+    if (abortRunningSession(reason)) noteMailboxFailure(env_, currentMailbox_, reason);
 }
 
-void CheckCycle::abortRunningSession(const std::string& reason) {
+bool CheckCycle::abortRunningSession(const std::string& reason) {
     const char k = currentKind();
-    if (isPop3Kind(k)) {
-        pop3_.abort(reason);
-        return;
-    }
+    if (isPop3Kind(k)) return pop3_.abort(reason);
     lines_.post(reason, mailboxLineCode(currentMailbox_));
     if (k == kind::Exchange) {
         if (d_.exchangeMailbox) d_.exchangeMailbox->abort();
     } else if (d_.webMailbox) {
         d_.webMailbox->abort(reason);
     }
+    return true;
 }
 
 // Socket events --------------------------------------------------------------

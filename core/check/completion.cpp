@@ -57,6 +57,15 @@ CheckStatus checkStatus(const CheckTally& tally, bool suspended, Translator& tr)
     // an empty mailbox rather than a dead network.
     if (tally.serversTried > 0 && !tally.serverAnswered) {
         status = {tr.translate("Couldn't connect to any POP3 server!"), "nonet.ico"};
+    } else if (!suspended && !tally.failures.empty()) {
+        // A failed mailbox was not found empty: the status names each failure.
+        std::string failed;
+        for (const std::string& f : tally.failures) failed += (failed.empty() ? "" : "; ") + f;
+        if (tally.totalCount == 0) {
+            status = {failed, "nonet.ico"};
+        } else {
+            status.text += " " + failed;
+        }
     }
     return status;
 }

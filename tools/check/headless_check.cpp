@@ -105,6 +105,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
 
     const CheckTally& tally = cycle.tally();
     if (tally.serversTried > 0 && !tally.serverAnswered) return kNoServerAnswered;
+    if (!tally.failures.empty()) return kMailboxFailed;
     return tally.totalCount > 0 ? kMailWaiting : kNoMail;
 }
 

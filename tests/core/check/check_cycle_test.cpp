@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "tests/core/check/cycle_harness.h"
@@ -158,6 +159,99 @@ TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
     EXPECT_EQ(h.window.icons.back(), "nonet.ico");
 }
 
+// A mailbox that fails is never reported as empty: the status names it,
+// whatever the other mailbox found.
+TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
+    using Fault = std::function<void(CycleHarness&)>;
+    const auto upToPass = [](CycleHarness& h) {
+        h.socket.events->onConnected();
+        h.serverSays("+OK ready\r\n");
+        h.serverSays("-ERR\r\n");
+        h.serverSays("+OK\r\n");
+        h.socket.takeLines();
+    };
+    const auto closedByServer = [](CycleHarness& h) {
+        h.socket.open = false;
+        h.socket.events->onClosed();
+        h.loop.runAll();
+    };
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::vector<std::string> otherMailbox;
+        const char* status;
+    } cases[] = {
+        {"bad greeting",
+         [](CycleHarness& h) {
+             h.socket.events->onConnected();
+             h.serverSays("-ERR go away\r\n");
+         },
+         {}, "Home: Couldn't connect to server. (10:00)"},
+        {"wrong password",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             h.serverSays("-ERR [AUTH] Authentication failed.\r\n");
+             h.confirmClose();
+         },
+         {}, "Home: Couldn't verify password. (10:00)"},
+        {"closed after PASS",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             closedByServer(h);
+         },
+         {}, "Home: The server closed the connection. (10:00)"},
+        {"STAT refused",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             h.serverSays("+OK\r\n");
+             h.serverSays("-ERR mailbox locked\r\n");
+             h.confirmClose();
+         },
+         {}, "Home: Couldn't retreive mailbox status. (10:00)"},
+        {"socket error",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             h.socket.events->onError(10054, "Connection reset by peer");
+             h.loop.runAll();
+             h.confirmClose();
+         },
+         {}, "Home: Connection reset by peer (10:00)"},
+        {"time-out",
+         [](CycleHarness& h) {
+             h.socket.events->onConnected();
+             h.serverSays("+OK ready\r\n");
+             for (int i = 0; i < 120 && h.cycle().checkingMailbox() == 0; ++i) {
+                 h.cycle().tick();
+                 h.loop.runAll();
+                 h.confirmClose();
+             }
+         },
+         {}, "Home: TimeOut in server response. (10:00)"},
+        {"mail elsewhere",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             closedByServer(h);
+         },
+         {"a@example.com"}, "You have 1 message! Home: The server closed the connection. (10:00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleHarness h;
+        h.model.settings.bNews = 0;
+        h.addMailbox("Home");
+        h.addMailbox("Work", kind::Pop3, "work.example");
+        h.beginCheck();
+        c.fault(h);
+        h.socket.takeLines();
+        ASSERT_EQ(h.cycle().checkingMailbox(), 1);
+        answerPop3(h, c.otherMailbox);
+        h.tickUntilIdle();
+        ASSERT_EQ(h.window.statuses.size(), 1u);
+        EXPECT_EQ(h.window.statuses[0], c.status);
+        EXPECT_EQ(h.cycle().tally().failures.size(), 1u);
+    }
+}
+
 TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
     CycleHarness h;
     h.addMailbox("Web", kind::Hotmail);
@@ -172,6 +266,10 @@ TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
     EXPECT_NE(std::find(texts.begin(), texts.end(),
                         "Checking Exchange mailboxes is not supported yet."),
               texts.end());
+    ASSERT_EQ(h.window.statuses.size(), 1u);
+    EXPECT_EQ(h.window.statuses[0],
+              "Web: Checking Hotmail mailboxes is not supported yet.; "
+              "Office: Checking Exchange mailboxes is not supported yet. (10:00)");
 }
 
 TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
