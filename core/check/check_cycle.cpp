@@ -219,7 +219,9 @@ void CheckCycle::decideSoon() {
 }
 
 void CheckCycle::runSchedulerDecision() {
-    if (finishing_) return;
+    // News or mail on the one socket: a requested check waits for it
+    // (finishAfterCheck asks again) rather than taking the socket away.
+    if (finishing_ || mode_ != SocketMode::Idle || sendingMail_) return;
     if (!(checkRequested_ && !running_)) {
         const bool dialOk = !d_.model.settings.bSuspendNoDial || d_.dialUp.isOnline();
         if (suspended_ || running_ || d_.model.mailboxes.empty() || propertiesOpen_ ||

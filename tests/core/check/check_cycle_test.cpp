@@ -342,6 +342,61 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     EXPECT_EQ(h.socket.connects.back(), "pop.example:1110");
 }
 
+// "Check now" in the middle of DATA waits for the mail; then the requested
+// check runs, and so do the scheduled ones after it.
+TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.model.settings.iCheckTime = 1;
+    h.model.settings.bEmailRejection = 1;
+    h.model.settings.bAutoRespond = 1;
+    h.model.settings.sSMTPServer = "smtp.example:2525";
+    h.model.settings.sEmailAddress = "me@example.com";
+    h.model.rejectFromList = {"spam.example"};
+    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
+    h.addMailbox("Home");
+    h.beginCheck();
+    answerPop3(h, {"bulk@spam.example"});
+    h.serverSays("+OK deleted\r\n");
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    ASSERT_TRUE(h.cycle().sendingMail());
+    h.socket.events->onConnected();
+    for (const char* reply : {"220 hi\r\n", "250 hi\r\n", "250 ok\r\n", "250 ok\r\n"}) {
+        h.serverSays(reply);
+    }
+    h.socket.takeLines();
+
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    EXPECT_EQ(h.socket.connects.size(), 2u) << "the SMTP socket was taken away";
+    EXPECT_TRUE(h.cycle().sendingMail());
+    EXPECT_FALSE(h.cycle().running());
+
+    h.serverSays("354 go\r\n");
+    h.serverSays("250 queued\r\n");
+    h.serverSays("221 bye\r\n");
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+    EXPECT_FALSE(h.cycle().sendingMail());
+    EXPECT_TRUE(h.cycle().replyQueue().empty());
+    ASSERT_TRUE(h.cycle().running()) << "the requested check follows";
+    h.socket.takeLines();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.size(), 2u);
+
+    // A minute later the interval brings the next check.
+    h.clock.advanceSeconds(61);
+    h.cycle().tick();
+    h.loop.runAll();
+    EXPECT_TRUE(h.cycle().running());
+    EXPECT_EQ(h.socket.connects.size(), 4u);
+}
+
 TEST(CheckCycle, HostileEncodedSenderCannotInjectSmtpCommands) {
     // "x@evil.example>\r\nRCPT TO:<victim@other.example" hidden in a B word.
     CycleHarness h;
