@@ -9,6 +9,7 @@
 #include "core/check/scheduler.h"
 #include "core/check/status_log.h"
 #include "core/session/line_mailbox.h"
+#include "core/settings/effective_values.h"
 #include "core/text/text_match.h"
 
 namespace prv {
@@ -126,8 +127,8 @@ void CheckCycle::tick(int ticks) {
             checkingFrame_ = checkingFrame_ % checkingFrames_ + 1;
             showIcon("prvlant" + std::to_string(checkingFrame_) + ".ico");
         }
-        // A time-out of 0 would end every session at once; it stands for 30.
-        const int timeOut = s.iTimeOut > 0 ? s.iTimeOut : 30;
+        // A time-out of 0 would end every session at once.
+        const int timeOut = timeOutSeconds(s);
         if (idleCounter_ >= timeOut * 10) {
             idleCounter_ = 0;
             const std::string reason = d_.tr.translate("TimeOut in server response.");
@@ -149,7 +150,7 @@ void CheckCycle::tick(int ticks) {
         }
         if (s.bLoopWav && !acknowledged_) {
             soundCounter_ += 3 * ticks;
-            if (soundCounter_ >= static_cast<long long>(s.iLoopWav) * 10) {
+            if (soundCounter_ >= static_cast<long long>(soundRepeatSeconds(s)) * 10) {
                 soundCounter_ = 0;
                 NotificationPlan again;
                 again.beep = s.bBeep;
@@ -183,7 +184,7 @@ int CheckCycle::idleTicks() {
     if (!acknowledged_ && s.bAnimatedIcons && !suspended_ && mailFrames_ > 0) return 1;
     long long ticks = kMaxIdleTicks;
     if (s.bLoopWav && !acknowledged_) {
-        const long long left = static_cast<long long>(s.iLoopWav) * 10 - soundCounter_;
+        const long long left = static_cast<long long>(soundRepeatSeconds(s)) * 10 - soundCounter_;
         ticks = std::min(ticks, left > 3 ? (left + 2) / 3 : 1LL);
     }
     const long long until = millisecondsUntilDecisionCanChange();

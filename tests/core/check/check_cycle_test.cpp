@@ -440,10 +440,15 @@ TEST(CheckCycle, AcknowledgeResetsIconAndStopsRepeats) {
     ASSERT_EQ(h.window.plans.size(), plans + 1) << "the sound repeats";
     EXPECT_EQ(h.window.plans.back().soundQueue, std::vector<std::string>{"ding.wav"});
 
+    // A stored 0 repeats after a second (4 ticks), not on every tick.
+    h.model.settings.iLoopWav = 0;
+    for (int i = 0; i < 10; ++i) h.cycle().tick();
+    EXPECT_EQ(h.window.plans.size(), plans + 3);
+
     h.cycle().acknowledge();
     EXPECT_EQ(h.window.icons.back(), "gotmail.ico");
     for (int i = 0; i < 20; ++i) h.cycle().tick();
-    EXPECT_EQ(h.window.plans.size(), plans + 1) << "no repeats after acknowledge";
+    EXPECT_EQ(h.window.plans.size(), plans + 3) << "no repeats after acknowledge";
 }
 
 }  // namespace
