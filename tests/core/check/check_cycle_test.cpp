@@ -6,6 +6,8 @@
 #include <functional>
 #include <iterator>
 
+#include <sys/stat.h>
+
 #include "tests/core/check/cycle_harness.h"
 #include "tests/support/temp_dir.h"
 
@@ -570,12 +572,18 @@ TEST(CheckCycleStatusLog, OneLinePerCheckWhenSwitchedOn) {
     h.model.settings.bCheckingLoggFile = 1;
     h.beginCheck();
     h.tickUntilIdle();
+    struct stat st{};
+    ASSERT_EQ(::stat(dir.file("prvln32.log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(dir.file("prvln32.log").c_str(), 0664);
     h.clock.advanceSeconds(60);
     h.beginCheck();
     h.tickUntilIdle();
     std::ifstream in(dir.file("prvln32.log"));
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log, "2026-12-30 10:00\tYour mailbox is empty!\n2026-12-30 10:01\tYour mailbox is empty!\n");
+    ASSERT_EQ(::stat(dir.file("prvln32.log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a wider log is narrowed";
 
     h.model.settings.bCheckingLoggFile = 0;
     h.beginCheck();

@@ -114,6 +114,8 @@ TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
                                          "[RejectFromList]\n1=spam.example\n2=bulk.example\n");
     ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
     const fs::path exported = dir.path() / "out.ini";
+    writeFile(exported, "an older export\n");
+    ::chmod(exported.c_str(), 0644);
     ASSERT_EQ(runChecker("--export " + exported.string() + " " + settings.string()).status, 0);
     const std::string text = readFile(exported);
     EXPECT_NE(text.find("sName=Demo mailbox"), std::string::npos);
