@@ -1,6 +1,7 @@
 #include "ui/app/desktop_start.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -18,6 +19,7 @@
 #include "platform/system/system_version.h"
 #include "ui/app/hint_duration.h"
 #include "ui/app/icon_check.h"
+#include "ui/app/single_instance.h"
 #include "ui/app/start_command.h"
 #include "ui/app/termination_signal.h"
 #include "ui/app/uninstaller.h"
@@ -74,7 +76,6 @@ int runUninstall(const std::string& programDir, LanguageLibrary& translator) {
 }  // namespace
 
 int runDesktopStart(const std::vector<std::string>& args) {
-    QApplication::setApplicationDisplayName(kTitle);
     // The tray program runs on with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     HintDuration hints;
@@ -94,11 +95,17 @@ int runDesktopStart(const std::vector<std::string>& args) {
     if (command.uninstall) return runUninstall(programDir, translator);
 
     const std::string dataDir = writableDirectoryFor(programDir);
+    const std::string settingsDir = command.settingsDir.empty() ? dataDir : command.settingsDir;
+    SingleInstance instance(QFile::decodeName(QByteArray::fromStdString(settingsDir)));
+    if (instance.claim() == SingleInstance::Claim::Running) {
+        // The running checker shows its window; a second one on the same files would race it.
+        instance.askRunningToShow();
+        return 0;
+    }
     SystemClock clock;
     std::unique_ptr<FileRegistry> registry = FileRegistry::openDefault();
     SettingsModel model;
-    SettingsStore store(settingsDirectoryPath(command.settingsDir.empty() ? dataDir : command.settingsDir),
-                        translator);
+    SettingsStore store(settingsDirectoryPath(settingsDir), translator);
     const SettingsEnvironment environment{registry.get(), readWinIni("intl", "sLanguage").value_or(""),
                                           translator, clock, primaryScreenSize()};
     const SettingsLoadResult loaded = store.load(model, environment);
@@ -135,6 +142,7 @@ int runDesktopStart(const std::vector<std::string>& args) {
 #endif
                            accountUpdate};
     DesktopProgram program(std::move(context));
+    QObject::connect(&instance, &SingleInstance::showRequested, qApp, [&program] { program.bringForward(); });
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, qApp, &QCoreApplication::quit);
     program.start();

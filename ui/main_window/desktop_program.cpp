@@ -4,7 +4,6 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "widgets/language/window_language.h"
@@ -18,6 +17,7 @@
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
+#include "ui/main_window/tray_presence.h"
 #include "ui/notify/start_program.h"
 
 // Start-up milestones; a benchmark waits for "tray icon shown".
@@ -51,6 +51,7 @@ public:
               c_.accounts})) {}
 
     ~Impl() override {
+        tray_.reset();
         head_.reset();
     }
 
@@ -67,6 +68,13 @@ public:
     }
 
     TfrmHead& window() { return *head_; }
+
+    void bringForward() {
+        qCInfo(startupCategory) << "asked to show the header window";
+        // Before the first-run dialog was saved, an activated main window would end the program.
+        if (started_ && !c_.model.firstRun) head_->showHeadersWin();
+        if (PropertiesDialog* dialog = head_->propertiesDialog()) dialog->showDialog();
+    }
 
     // MainWindowSink: the cycle reports to the window.
     void setCaption(const std::string& text) override {
@@ -164,13 +172,18 @@ private:
         if (head_->taskIcon().iconFile().empty()) head_->setTrayIcon("nomail.ico");
         head_->taskIcon().setEnabled(true);
         qCInfo(startupCategory) << "tray icon shown";
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            qCWarning(startupCategory) << "this desktop has no system tray: the tray icon is not visible";
-        }
         // A window shown while the first run goes on would end the program
         // as soon as it is activated.
         if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
+        tray_ = std::make_unique<TrayPresence>(c_.trayAvailable);
+        QObject::connect(tray_.get(), &TrayPresence::changed, head_.get(), [this](bool present) { dock(present); });
+        dock(tray_->present());
         head_->startTicking();
+    }
+
+    void dock(bool trayPresent) {
+        if (!trayPresent) qCInfo(startupCategory) << "no system tray: the header window stands in for the icon";
+        head_->setDocked(trayPresent);
     }
 
     // The saves nobody asked for (window states, news number, headers
@@ -189,6 +202,7 @@ private:
     QtEventLoop loop_;
     CheckCycle cycle_;
     std::unique_ptr<TfrmHead> head_;
+    std::unique_ptr<TrayPresence> tray_;
     bool endRequested_ = false;
     bool started_ = false;
 };
@@ -200,6 +214,10 @@ DesktopProgram::~DesktopProgram() = default;
 
 void DesktopProgram::start() {
     impl_->start();
+}
+
+void DesktopProgram::bringForward() {
+    impl_->bringForward();
 }
 
 TfrmHead& DesktopProgram::window() {

@@ -352,6 +352,20 @@ TEST_F(HeadWindowTest, SuspendedProgramChecksOnlyWhenForced) {
     EXPECT_EQ(iconName(), "nomail.ico");
 }
 
+TEST_F(HeadWindowTest, SendMailItemOnlyWithASupportAddress) {
+    for (const char* address : {"", "author@maker.example"}) {
+        SCOPED_TRACE(address);
+        program.reset();
+        options.supportAddress = address;
+        startProgram();
+        const bool set = *address != '\0';
+        EXPECT_EQ(item("Sendmailtoauthor").isVisible(), set);
+        item("Sendmailtoauthor").trigger();
+        EXPECT_EQ(head().findChild<QWidget*>(QStringLiteral("frmSendMail")) != nullptr, set)
+            << "no window that could send to nobody";
+    }
+}
+
 TEST_F(HeadWindowTest, SendMailAboutAndNewsWindowsAreMadeOnce) {
     startProgram();
     for (const char* name : {"Sendmailtoauthor", "AboutParvolant1"}) item(name).trigger();
