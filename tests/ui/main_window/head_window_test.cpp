@@ -173,8 +173,19 @@ TEST_F(HeadWindowTest, FixedBorderIgnoresTheStoredSize) {
     startProgram();
     EXPECT_NE(head().size(), QSize(700, 500));
     EXPECT_EQ(head().minimumSize(), head().maximumSize()) << "not sizable";
+    EXPECT_FALSE(head().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(head().windowFlags() & Qt::WindowCloseButtonHint) << "closing hides the window";
     head().setSizable(true);
     EXPECT_NE(head().minimumSize(), head().maximumSize());
+    EXPECT_EQ(head().size(), QSize(700, 500)) << "sizable, the stored size comes back";
+    EXPECT_TRUE(head().windowFlags() & Qt::WindowMaximizeButtonHint);
+    item("ShowHeaders").trigger();
+    head().showMaximized();
+    EXPECT_TRUE(waitUntil([this] { return head().isMaximized(); }, 5000));
+    head().showNormal();
+    head().setSizable(false);
+    EXPECT_TRUE(head().isVisible()) << "new borders keep the window on the screen";
+    EXPECT_FALSE(head().windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(HeadWindowTest, TrayClickShowsTheWindowAndCloseButtonHidesAndSaves) {
