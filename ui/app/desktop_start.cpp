@@ -24,6 +24,7 @@
 #include "ui/app/termination_signal.h"
 #include "ui/app/uninstaller.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/message_box.h"
 #include "ui/main_window/desktop_program.h"
 #ifdef PRV_HAVE_PROPERTIES
 #include "config/properties/properties_factory.h"
@@ -38,7 +39,7 @@ namespace {
 const QString kTitle = QStringLiteral("Parvolant 32");
 
 void showMessage(Translator& tr, const std::string& english) {
-    QMessageBox::information(nullptr, kTitle, displayText(tr.translate(english)));
+    showMessageBox(nullptr, QMessageBox::Information, kTitle, displayText(tr.translate(english)));
 }
 
 ScreenSize primaryScreenSize() {
@@ -59,14 +60,13 @@ int runUninstall(const std::string& programDir, LanguageLibrary& translator) {
                              *registry,
                              translator,
                              [](const std::string& question) {
-                                 return QMessageBox::question(nullptr, kTitle, displayText(question),
-                                                              QMessageBox::Yes | QMessageBox::No) ==
-                                        QMessageBox::Yes;
+                                 return showMessageBox(nullptr, QMessageBox::Question, kTitle, displayText(question),
+                                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
                              },
                              launchUninstallScript};
     const UninstallResult result = uninstall(setting);
     if (!result.error.empty()) {
-        QMessageBox::critical(nullptr, kTitle,
+        showMessageBox(nullptr, QMessageBox::Critical, kTitle,
                               displayText(result.scriptPath + ": " + result.error));
         return 1;
     }
@@ -111,7 +111,7 @@ int runDesktopStart(const std::vector<std::string>& args) {
     const SettingsLoadResult loaded = store.load(model, environment);
     translator.setLanguage(model.settings.sLanguageDll.view());
     for (const std::string& message : loaded.messages)  // worded by the store already
-        QMessageBox::information(nullptr, kTitle, displayText(message));
+        showMessageBox(nullptr, QMessageBox::Information, kTitle, displayText(message));
 
     if (missingTrayIcon(programDir)) {
         showMessage(translator,

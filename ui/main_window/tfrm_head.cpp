@@ -14,6 +14,7 @@
 #include "core/base/working_set.h"
 #include "core/text/text_match.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/screen_fit.h"
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/dialogs/tfrm_send_mail.h"
 #include "ui/dialogs/tfrm_web_msg.h"
@@ -84,9 +85,10 @@ TfrmHead::TfrmHead(HeadContext context)
     setMinimumSize(kMinimumClientWidth, kMinimumHeight);
     const QRect frame = initialHeadGeometry(s, kDesignedSize, screenArea());
     resize(frame.size());
-    move(frame.topLeft());
+    // Kept on the screen: a stored place from another screen would leave it unreachable.
+    placeFrame(*this, frame.topLeft());
     sizable_ = s.bWinSizable != 0;
-    if (!sizable_) setFixedSize(frame.size());
+    if (!sizable_) setFixedSize(size());
     placeControls();
 
     if (s.bStartMin) s.bHeadersHidden = 1;

@@ -150,7 +150,8 @@ TEST_F(HeadWindowTest, GeometryAtCreation) {
         {"stored", true, 20, 30, 20, 30},
         {"negative top centres vertically", true, 20, -1, 20, -1000},
         {"left beyond minus the width centres", true, -501, 30, -1000, 30},
-        {"left within minus the width stays", true, -500, 30, -500, 30},
+        {"left within minus the width is brought onto the screen", true, -500, 30, 0, 30},
+        {"beyond the bottom right is brought onto the screen", true, 5000, 5000, 5000, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +161,12 @@ TEST_F(HeadWindowTest, GeometryAtCreation) {
         model.settings.iHeadTop = c.top;
         startProgram();
         EXPECT_EQ(head().size(), QSize(500, 320));
-        const int left = c.wantLeft == -1000 ? screen.left() + (screen.width() - 500) / 2 : c.wantLeft;
-        const int top = c.wantTop == -1000 ? screen.top() + (screen.height() - 320) / 2 : c.wantTop;
+        int left = c.wantLeft == -1000 ? screen.left() + (screen.width() - 500) / 2 : c.wantLeft;
+        int top = c.wantTop == -1000 ? screen.top() + (screen.height() - 320) / 2 : c.wantTop;
+        // The frame stays inside the available area.
+        const QSize frame = head().frameGeometry().size();
+        left = std::clamp(left, screen.left(), screen.right() + 1 - frame.width());
+        top = std::clamp(top, screen.top(), screen.bottom() + 1 - frame.height());
         EXPECT_EQ(head().pos(), QPoint(left, top));
     }
 }
