@@ -185,9 +185,10 @@ TEST_F(TrayHosts, StatusNotifierItemExportsTheTrayMenuInItsCurrentState) {
 
     const MenuEntry menu = host.menu();
     const std::vector<std::string> expected = {
-        "Check mailboxes", "Show headers", "Start default email program", "-", "Send mail to author",
+        "Check mailboxes", "Show headers", "Start default email program", "-",
         "About Parvolant", "-", "Help", "Suspend Parvolant", "Close", "Properties"};
-    EXPECT_EQ(shownLabels(menu), expected) << "the pager item is hidden while bUsePager is off";
+    EXPECT_EQ(shownLabels(menu), expected)
+        << "the pager item is hidden while bUsePager is off, the mail to the author without a support address";
 
     // The check mark follows the state, and the command reaches the program.
     const MenuEntry* suspend = menu.child(QStringLiteral("Suspend Parvolant"));
