@@ -18,7 +18,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   python3-aiosmtpd mscompress tinyproxy-bin
-  xvfb dbus-daemon dbus-bin python3-dbusmock trayer xdotool
+  xvfb dbus-daemon dbus-bin python3-dbusmock trayer xdotool dunst
 )
 
 case "${1:-build}" in

@@ -12,6 +12,7 @@
 
 #include "widgets/language/window_language.h"
 #include "core/base/working_set.h"
+#include "core/settings/desktop_options.h"
 #include "core/text/text_match.h"
 #include "widgets/common/display_text.h"
 #include "widgets/common/screen_fit.h"
@@ -24,6 +25,7 @@
 #include "ui/main_window/head_prompts.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tray_presence.h"
+#include "ui/notify/new_mail_notice.h"
 #include "ui/notify/start_program.h"
 
 namespace prv {
@@ -158,6 +160,7 @@ void TfrmHead::placeControls() {
 void TfrmHead::acknowledge() {
     // The cycle knows the waiting count and picks the picture.
     c_.cycle.acknowledge();
+    if (desktopNotice_) desktopNotice_->withdraw();
 }
 
 void TfrmHead::storeGeometry() {
@@ -548,6 +551,8 @@ void TfrmHead::showUpdateCaptions() {
 
 void TfrmHead::notify(const NotificationPlan& plan) {
     notifier_->carryOut(plan);
+    // Told once the check is complete, with its status text.
+    if (plan.markUnacknowledged) newMailToTell_ = true;
 }
 
 void TfrmHead::showNews(const std::string& text) {
@@ -557,8 +562,27 @@ void TfrmHead::showNews(const std::string& text) {
     news_->raise();
 }
 
-void TfrmHead::checkCompleted(const std::string& /*statusText*/) {
+void TfrmHead::checkCompleted(const std::string& statusText) {
     lstHeaders_->repaintLines();
+    if (newMailToTell_) showDesktopNotice(statusText);
+    newMailToTell_ = false;
+}
+
+void TfrmHead::showDesktopNotice(const std::string& statusText) {
+    if (!c_.propertiesHost || !loadDesktopOptions(c_.propertiesHost->registry()).desktopNotification) return;
+    if (!desktopNotice_) {
+        desktopNotice_ = new DesktopNotification(QDBusConnection::sessionBus(), this);
+        connect(desktopNotice_, &DesktopNotification::showHeadersRequested, this, [this] {
+            acknowledge();
+            showHeadersWin();
+        });
+        connect(desktopNotice_, &DesktopNotification::startMailProgramRequested, this, [this] {
+            acknowledge();
+            startEmailProgram();
+        });
+    }
+    const NewMailNotice notice = newMailNotice(statusText, c_.cycle.lines(), translator());
+    desktopNotice_->show(notice.summary, notice.body);
 }
 
 void TfrmHead::afterCheckFinished() {}

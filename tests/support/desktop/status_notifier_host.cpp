@@ -1,6 +1,7 @@
 #include "tests/support/desktop/status_notifier_host.h"
 
 #include <QDBusArgument>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QDateTime>
@@ -62,13 +63,18 @@ bool StatusNotifierHost::waitForItem(int seconds) {
             const QDBusMessage reply = bus_.call(get);
             if (reply.type() != QDBusMessage::ReplyMessage) return false;
             const QStringList items = reply.arguments().value(0).value<QDBusVariant>().variant().toStringList();
-            if (items.isEmpty()) return false;
-            // "service" or "service/path"
-            const QString item = items.first();
-            const qsizetype slash = item.indexOf(QLatin1Char('/'));
-            service_ = slash < 0 ? item : item.left(slash);
-            if (slash >= 0) path_ = item.mid(slash);
-            return true;
+            // "service" or "service/path"; the newest item whose program
+            // still runs, as a panel drops those whose owner has gone.
+            for (qsizetype i = items.size() - 1; i >= 0; --i) {
+                const QString& item = items[i];
+                const qsizetype slash = item.indexOf(QLatin1Char('/'));
+                const QString service = slash < 0 ? item : item.left(slash);
+                if (!bus_.interface()->isServiceRegistered(service).value()) continue;
+                service_ = service;
+                if (slash >= 0) path_ = item.mid(slash);
+                return true;
+            }
+            return false;
         },
         std::chrono::seconds(seconds));
 }

@@ -16,9 +16,13 @@
 
 #include "tests/support/desktop/child_program.h"
 #include "tests/support/desktop/desktop_session.h"
+#include "tests/support/desktop/notification_mock.h"
 #include "tests/support/desktop/status_notifier_host.h"
 #include "tests/support/desktop/x_display.h"
+#include "tests/support/servers/dovecot_server.h"
 #include "tests/support/temp_dir.h"
+#include "core/settings/desktop_options.h"
+#include "platform/registry/file_registry.h"
 
 namespace prv::test {
 namespace {
@@ -56,8 +60,11 @@ PictureColours coloursIn(const QImage& image) {
 class TrayHosts : public ::testing::Test {
 protected:
     // prvln32 and its pictures, as an installation holds them, and settings
-    // that need no first-run dialog.
-    void SetUp() override {
+    // that need no first-run dialog; `mailbox` adds the lines of a mailbox.
+    void SetUp() override { install(""); }
+    void install(const std::string& mailbox) {
+        fs::remove_all(programDir);
+        fs::remove_all(settings);
         fs::create_directories(programDir);
         fs::copy_file(kBin / "prvln32", programDir / "prvln32");
         for (const auto& entry : fs::directory_iterator(kBin)) {
@@ -70,10 +77,16 @@ protected:
         const fs::path text = root.path() / "settings.ini";
         std::ofstream(text) << "[Settings]\nbNews=0\niWaitMinutes=0\nbStartMin=1\nbViewHeaders=0\n"
                                "bDisplayMessage=0\nsEmailProg="
-                            << mailProgram.string() << "\n";
+                            << mailProgram.string() << "\n" << mailbox;
         const CommandResult imported =
             runCommand({(kBin / "prvln32-check").string(), "--import", text.string(), settings.string()});
         ASSERT_EQ(imported.status, 0) << imported.output;
+    }
+
+    // The user's choices kept beside the settings file.
+    void setDesktopOptions(const DesktopOptions& options) {
+        FileRegistry registry((root.path() / "home/.config/parvolant32/registry.ini").string());
+        ASSERT_TRUE(storeDesktopOptions(registry, options)) << registry.lastError();
     }
 
     std::unique_ptr<ChildProgram> startProgram(const DesktopSession& desktop) {
@@ -212,6 +225,40 @@ TEST_F(TrayHosts, StatusNotifierItemExportsTheTrayMenuInItsCurrentState) {
     ASSERT_NE(close, nullptr);
     ASSERT_TRUE(host.clickMenuEntry(close->id));
     EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
+}
+
+TEST_F(TrayHosts, DesktopNotificationIsOffByDefaultAndWhenOnTellsTheNewMailUntilAcknowledged) {
+    DovecotServer dovecot;
+    dovecot.addUser("desk", "pw");
+    dovecot.deliver("desk", "From: Ann <ann@example.com>\r\nSubject: Lunch <today> & more\r\n\r\nHi\r\n");
+    install("[Mailbox1]\nsName=Desk\ncKind=P\nsUser=desk\nsPass=pw\nsServer=127.0.0.1:" +
+            std::to_string(dovecot.pop3Port()) + "\n");
+    DesktopSession desktop({.sniWatcher = true, .notifications = "mock", .notificationCaps = "body actions"});
+    const NotificationMock daemon(desktop.busAddress());
+    const auto checked = [&](StatusNotifierHost& host) {
+        return eventually([&] { return host.toolTipTitle().contains(QStringLiteral("1")); });
+    };
+    {
+        auto program = startProgram(desktop);
+        StatusNotifierHost host(desktop.busAddress());
+        ASSERT_TRUE(host.waitForItem()) << program->output();
+        ASSERT_TRUE(checked(host)) << host.toolTipTitle().toStdString() << program->output();
+        EXPECT_TRUE(daemon.calls(QStringLiteral("Notify")).empty()) << "off unless chosen";
+    }
+
+    setDesktopOptions({.desktopNotification = true});
+    auto program = startProgram(desktop);
+    StatusNotifierHost host(desktop.busAddress());
+    ASSERT_TRUE(host.waitForItem()) << program->output();
+    ASSERT_TRUE(eventually([&] { return !daemon.calls(QStringLiteral("Notify")).empty(); })) << program->output();
+    const BusCall notify = daemon.calls(QStringLiteral("Notify")).front();
+    EXPECT_EQ(notify.args.value(3).toString().toStdString(), host.toolTipTitle().toStdString())
+        << "the check's status, with the count";
+    EXPECT_EQ(notify.args.value(4).toString().toStdString(), "Ann <ann@example.com>: Lunch <today> & more");
+
+    // Opening the tray menu acknowledges the mail: the notice goes.
+    ASSERT_TRUE(host.menuAboutToShow());
+    EXPECT_TRUE(eventually([&] { return !daemon.calls(QStringLiteral("CloseNotification")).empty(); }));
 }
 
 }  // namespace
