@@ -177,14 +177,18 @@ void TfrmHead::hideHeadersWin() {
     trimWorkingSet();
 }
 
-void TfrmHead::showHeadersWin() {
-    c_.model.settings.bHeadersHidden = 0;
+void TfrmHead::showRestored() {
     if (isMinimized()) {
         showNormal();
     } else {
         show();
     }
     raise();
+}
+
+void TfrmHead::showHeadersWin() {
+    c_.model.settings.bHeadersHidden = 0;
+    showRestored();
     activateWindow();
     storeGeometry();
     saveSettings();
@@ -420,12 +424,7 @@ void TfrmHead::setDocked(bool docked) {
         menuBar_->show();
         applyBorder();
         placeControls();
-        if (isMinimized()) {
-            showNormal();
-        } else {
-            show();
-        }
-        raise();
+        showRestored();
         tellOfMissingTray();
         return;
     }
