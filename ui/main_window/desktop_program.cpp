@@ -15,6 +15,7 @@
 #include "platform/qt/qt_socket.h"
 #include "platform/system/posix_system_info.h"
 #include "widgets/common/display_text.h"
+#include "ui/dialogs/certificate_dialog.h"
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
@@ -99,6 +100,9 @@ public:
     void afterCheckFinished() override {
         if (head_) head_->afterCheckFinished();
     }
+    void certificateRefused(int mailbox, const CertificateReport& report) override {
+        offerCertificate(mailbox, report);
+    }
 
     // PropertiesHost
     SettingsModel& model() override { return c_.model; }
@@ -139,6 +143,33 @@ public:
     QWidget* mainWindow() override { return head_.get(); }
 
 private:
+    // Asked after the socket event that reported it, one dialog at a time;
+    // the check goes on meanwhile.
+    void offerCertificate(int mailbox, const CertificateReport& report) {
+        if (report.fingerprint.empty() || certificateDialog_) return;
+        const QString server =
+            mailbox >= 0 && static_cast<std::size_t>(mailbox) < c_.model.mailboxes.size()
+                ? displayText(c_.model.mailboxes[static_cast<std::size_t>(mailbox)].sName.str())
+                : QStringLiteral("the mail server");
+        certificateDialog_ = new CertificateDialog(server, report, head_.get());
+        certificateDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        const std::string id = mailbox >= 0 && static_cast<std::size_t>(mailbox) < c_.model.mailboxes.size()
+                                   ? c_.model.mailboxes[static_cast<std::size_t>(mailbox)].sMailboxId.str()
+                                   : std::string();
+        QObject::connect(certificateDialog_, &QDialog::accepted, certificateDialog_,
+                         [this, id, mailbox, fingerprint = report.fingerprint] {
+                             // The mailbox may have moved while the dialog was open.
+                             int index = -1;
+                             for (std::size_t i = 0; i < c_.model.mailboxes.size(); ++i) {
+                                 if (c_.model.mailboxes[i].sMailboxId.view() == id) index = static_cast<int>(i);
+                             }
+                             if (mailbox >= 0 && index < 0) return;
+                             acceptCertificate(c_.model, index, fingerprint);
+                             saveAutomatically();
+                         });
+        certificateDialog_->open();
+    }
+
     void openFirstRunProperties() {
         QObject::connect(head_.get(), &TfrmHead::propertiesClosed, head_.get(),
                          [this] { firstRunPropertiesClosed(); }, Qt::SingleShotConnection);
@@ -191,6 +222,7 @@ private:
     std::unique_ptr<TfrmHead> head_;
     bool endRequested_ = false;
     bool started_ = false;
+    QPointer<CertificateDialog> certificateDialog_;
 };
 
 DesktopProgram::DesktopProgram(DesktopContext context)
