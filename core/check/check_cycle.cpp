@@ -1,5 +1,6 @@
 #include "core/check/check_cycle.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/base/host_port.h"
@@ -112,6 +113,7 @@ bool CheckCycle::dialUpOnline() {
 void CheckCycle::checkNow() {
     checkInSeconds(0);
     checkRequested_ = true;
+    decideSoon();
 }
 
 void CheckCycle::checkInSeconds(long seconds) {
@@ -119,9 +121,10 @@ void CheckCycle::checkInSeconds(long seconds) {
     lastCheckTime_ = lastCheckForCheckIn(d_.clock.now(), interval, seconds);
 }
 
-void CheckCycle::tick() {
+void CheckCycle::tick(int ticks) {
     const SettingsRecord& s = d_.model.settings;
-    idleCounter_ += 3;
+    ticks = std::clamp(ticks, 1, kIdleWrap);
+    idleCounter_ += 3 * ticks;
     if (idleCounter_ > kIdleWrap) idleCounter_ = 0;
 
     if (running_) {
@@ -139,7 +142,8 @@ void CheckCycle::tick() {
         }
         if (finishing_) complete();
     } else {
-        const long interval = currentIntervalSeconds(s, dialUpOnline());
+        dialUpOnlineSeen_ = dialUpOnline();
+        const long interval = currentIntervalSeconds(s, dialUpOnlineSeen_);
         if (intervalElapsed(lastCheckTime_, d_.clock.now(), interval) || checkRequested_ ||
             s.bScheduled) {
             runSchedulerDecision();
@@ -150,8 +154,8 @@ void CheckCycle::tick() {
             wasDialUpOnline_ = online;
         }
         if (s.bLoopWav && !acknowledged_) {
-            soundCounter_ += 3;
-            if (soundCounter_ >= s.iLoopWav * 10) {
+            soundCounter_ += 3 * ticks;
+            if (soundCounter_ >= static_cast<long long>(s.iLoopWav) * 10) {
                 soundCounter_ = 0;
                 NotificationPlan again;
                 again.beep = s.bBeep;
@@ -174,6 +178,50 @@ void CheckCycle::tick() {
         news_.drop();
         d_.socket.close();
     }
+}
+
+int CheckCycle::idleTicks() {
+    const SettingsRecord& s = d_.model.settings;
+    if (running_ || finishing_ || sendingMail_ || mode_ != SocketMode::Idle || checkRequested_ ||
+        s.bSuspendNoDial) {
+        return 1;
+    }
+    if (!acknowledged_ && s.bAnimatedIcons && !suspended_ && mailFrames_ > 0) return 1;
+    long long ticks = kMaxIdleTicks;
+    if (s.bLoopWav && !acknowledged_) {
+        const long long left = static_cast<long long>(s.iLoopWav) * 10 - soundCounter_;
+        ticks = std::min(ticks, left > 3 ? (left + 2) / 3 : 1LL);
+    }
+    const long long until = millisecondsUntilDecisionCanChange();
+    if (until >= 0) ticks = std::min(ticks, std::max(1LL, until / kTickMilliseconds));
+    return static_cast<int>(ticks);
+}
+
+// What the tick's decision step would find: -1 when it can find nothing due
+// until something other than the time changes.
+long long CheckCycle::millisecondsUntilDecisionCanChange() {
+    if (decisionBlocked()) return -1;
+    const SettingsRecord& s = d_.model.settings;
+    const DateTime now = d_.clock.now();
+    if (s.bScheduled) return millisecondsUntilSlot(s, now);
+    // The interval in use depends on the dial-up connection, which changes
+    // unannounced: as the last tick saw it, read again at the latest after
+    // kMaxIdleTicks.
+    const long long until = millisecondsUntilIntervalElapsed(
+        lastCheckTime_, now, currentIntervalSeconds(s, dialUpOnlineSeen_));
+    if (until > 0) return until;
+    return intervalWindowOpen(s, now) ? 0 : millisecondsUntilNextHour(now);
+}
+
+bool CheckCycle::decisionBlocked() const {
+    return finishing_ || suspended_ || running_ || d_.model.mailboxes.empty() || propertiesOpen_ ||
+           sendingMail_;
+}
+
+void CheckCycle::decideSoon() {
+    d_.loop.post([this] {
+        if (!running_ && checkRequested_ && mode_ == SocketMode::Idle) runSchedulerDecision();
+    });
 }
 
 void CheckCycle::runSchedulerDecision() {
@@ -252,6 +300,10 @@ void CheckCycle::startNextMailbox() {
         finishing_ = true;
         currentMailbox_ = -2;
         stopAfterMailbox_ = true;
+        // Completion follows at once; the tick runs it only if this has not.
+        d_.loop.post([this] {
+            if (running_ && finishing_) complete();
+        });
         return;
     }
     handOver(currentMailbox_);
@@ -591,6 +643,8 @@ void CheckCycle::startSending() {
 void CheckCycle::finishAfterCheck() {
     mode_ = SocketMode::Idle;
     d_.window.afterCheckFinished();
+    // A check asked for meanwhile waited for the socket.
+    if (checkRequested_) decideSoon();
 }
 
 void CheckCycle::acknowledge() {

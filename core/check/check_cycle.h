@@ -71,8 +71,18 @@ public:
     // Start-up: the first tray hint and icon, the animation frames, and the
     // first check iWaitMinutes minutes and 2 seconds from now.
     void start();
-    // One tick of the 300 ms timer.
-    void tick();
+    // The tick of the 300 ms timer; `ticks` > 1 when the timer slept that
+    // many ticks because nothing could happen meanwhile (idleTicks).
+    void tick(int ticks = 1);
+    // How many ticks from now the tick next can have something to do: 1
+    // while it has work on every tick (a check, mail or news on the socket,
+    // the mail animation, a requested check, watching the dial-up
+    // connection); otherwise the ticks until the next check, daily window or
+    // weekday boundary, scheduled slot or repeated sound can fall due, at
+    // most kMaxIdleTicks. Changes by the user (suspend, the properties, a
+    // request) call for asking again.
+    int idleTicks();
+    static constexpr int kMaxIdleTicks = 100;  // 30 seconds: a clock set forward is noticed soon
 
     void checkNow();
     void checkInSeconds(long seconds);
@@ -119,6 +129,11 @@ private:
     void onTlsFailed(const CertificateReport& report) override;
 
     void runSchedulerDecision();
+    // The check is asked for, or its socket work is over: decide at once
+    // rather than on the next tick.
+    void decideSoon();
+    bool decisionBlocked() const;
+    long long millisecondsUntilDecisionCanChange();
     void beginCheck();
     void beginWalk();
     void startNextMailbox();
@@ -163,6 +178,7 @@ private:
     bool propertiesOpen_ = false;
     bool acknowledged_ = true;
     bool wasDialUpOnline_ = false;
+    bool dialUpOnlineSeen_ = false;  // by the last tick, for idleTicks
     DateTime lastCheckTime_ = 0.0;
     int idleCounter_ = 0;  // tenths of seconds since the last socket event
     int soundCounter_ = 0;

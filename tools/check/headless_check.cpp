@@ -91,8 +91,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
             printMessages(store.save(p.model).messages);
         }});
     cycle.start();
-    cycle.checkNow();
-    cycle.tick();  // the first tick now rather than 300 ms from now
+    cycle.checkNow();  // starts as soon as the loop runs
 
     QTimer ticker;
     QObject::connect(&ticker, &QTimer::timeout, [&cycle] { cycle.tick(); });

@@ -46,7 +46,8 @@ QRect screenArea() {
 TfrmHead::TfrmHead(HeadContext context)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowMinimizeButtonHint),
-      c_(std::move(context)) {
+      c_(std::move(context)),
+      ticker_([this] { return idleTicks(); }, [this](int ticks) { tick(ticks); }) {
     setObjectName(QStringLiteral("frmHead"));
     setWindowTitle(QStringLiteral("Parvolant 32"));
     SettingsRecord& s = c_.model.settings;
@@ -72,9 +73,6 @@ TfrmHead::TfrmHead(HeadContext context)
     placeControls();
 
     if (s.bStartMin) s.bHeadersHidden = 1;
-
-    ticker_.setInterval(CheckCycle::kTickMilliseconds);
-    connect(&ticker_, &QTimer::timeout, this, &TfrmHead::tick);
 
     c_.language.adopt(*this);
 }
@@ -175,16 +173,20 @@ void TfrmHead::FormActivate() {
     }
 }
 
-void TfrmHead::tick() {
+void TfrmHead::tick(int ticks) {
     if (hideOnNextTick_) {
         hideOnNextTick_ = false;
         hide();
     }
-    c_.cycle.tick();
+    c_.cycle.tick(ticks);
 }
 
 void TfrmHead::startTicking() {
     ticker_.start();
+}
+
+int TfrmHead::idleTicks() {
+    return hideOnNextTick_ ? 1 : c_.cycle.idleTicks();
 }
 
 bool TfrmHead::event(QEvent* e) {
@@ -257,7 +259,7 @@ void TfrmHead::requestCheck() {
 void TfrmHead::startEmailProgram() {
     stopVideo();
     if (c_.model.settings.bCloseWindow) hideHeadersWin();
-    prv::startProgram(c_.model.settings.sEmailProg.view());
+    startMailProgram(c_.model.settings.sEmailProg.view());
 }
 
 void TfrmHead::suspendOrResume() {
@@ -374,7 +376,7 @@ void TfrmHead::TaskIconDblClick() {
         return;
     }
     if (c_.model.settings.bCloseWindow) hideHeadersWin();
-    prv::startProgram(c_.model.settings.sEmailProg.view());
+    startMailProgram(c_.model.settings.sEmailProg.view());
 }
 
 void TfrmHead::TaskIconRightClick() {
@@ -466,7 +468,18 @@ void TfrmHead::stopVideo() {
     notifier_->stopVideo();
 }
 
+void TfrmHead::startMailProgram(std::string_view command) {
+    if (!prv::startEmailProgram(command)) {
+        showHeadMessage(this, displayText(translator().translate(kNoEmailProgramText)));
+    }
+}
+
 void TfrmHead::startProgram(const std::string& command) {
+    // A mailbox line without a program of its own or a default one.
+    if (!parseProgramCommand(command)) {
+        startMailProgram(command);
+        return;
+    }
     prv::startProgram(command);
 }
 

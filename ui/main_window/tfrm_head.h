@@ -16,6 +16,7 @@
 #include "ui/headers/headers_host.h"
 #include "ui/main_window/tray_menu.h"
 #include "ui/notify/notifier.h"
+#include "platform/qt/tick_pacer.h"
 #include "widgets/ports/properties_port.h"
 
 class QPushButton;
@@ -62,14 +63,20 @@ public:
     void requestCheck();
     // Stops the video, hides the window when bCloseWindow, starts sEmailProg.
     void startEmailProgram();
+    // The e-mail program or the desktop's; says which setting to fill when there is none.
+    void startMailProgram(std::string_view command);
     void suspendOrResume();  // SuspendParvolant1
     void properties();       // Properties: check, password, then the dialog
     // Creates the properties dialog once and shows it; false without a factory.
     bool openPropertiesDialog();
 
-    // The 300 ms tick: the deferred hide, then the check cycle.
-    void tick();
+    // The 300 ms tick: the deferred hide, then the check cycle. While
+    // nothing can happen the tick sleeps; `ticks` says how many passed.
+    void tick(int ticks = 1);
     void startTicking();
+    // Ticks until the tick can have something to do (see TickPacer).
+    int idleTicks();
+    const TickPacer& tickPacer() const { return ticker_; }
     bool hideOnNextTick() const { return hideOnNextTick_; }
 
     // Effects of Apply in the properties dialog.
@@ -153,7 +160,7 @@ private:
     TrayMenu menu_;
     TaskIcon* taskIcon_ = nullptr;
     std::unique_ptr<Notifier> notifier_;
-    QTimer ticker_;
+    TickPacer ticker_;
     bool hideOnNextTick_ = false;
 
     std::unique_ptr<PropertiesDialog> properties_;
