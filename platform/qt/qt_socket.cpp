@@ -31,16 +31,15 @@ std::string nameText(const QSslCertificate& cert, bool issuer) {
     return parts.join(QStringLiteral(", ")).toStdString();
 }
 
-// The system's authorities, and those of SSL_CERT_FILE: loaded once.
-const QList<QSslCertificate>& trustedAuthorities() {
-    static const QList<QSslCertificate> authorities = [] {
-        QList<QSslCertificate> all = QSslConfiguration::systemCaCertificates();
-        if (const char* extra = std::getenv("SSL_CERT_FILE"); extra != nullptr && *extra != '\0') {
-            all += QSslCertificate::fromPath(QString::fromLocal8Bit(extra), QSsl::Pem);
-        }
-        return all;
-    }();
-    return authorities;
+// The system's authorities (loaded once), and those of the file SSL_CERT_FILE
+// names, read for each connection.
+QList<QSslCertificate> trustedAuthorities() {
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> all = system;
+    if (const char* extra = std::getenv("SSL_CERT_FILE"); extra != nullptr && *extra != '\0') {
+        all += QSslCertificate::fromPath(QString::fromLocal8Bit(extra), QSsl::Pem);
+    }
+    return all;
 }
 
 }  // namespace
@@ -216,7 +215,12 @@ void QtSocket::onErrorOccurred(QAbstractSocket::SocketError error) {
     socket_.abort();
     if (!events_) return;
     if (tls) {
-        events_->onTlsFailed(report);
+        // Told from the event loop: a session may connect again at once,
+        // which the socket cannot do from inside its own error signal.
+        const int failed = number_;
+        QTimer::singleShot(0, this, [this, failed, report] {
+            if (number_ == failed && events_) events_->onTlsFailed(report);
+        });
     } else {
         events_->onError(static_cast<int>(error), text);
     }
