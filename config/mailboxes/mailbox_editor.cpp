@@ -523,6 +523,7 @@ MailboxEditor::MailboxEditor(PropertiesHost& host, QWidget* parent)
     : QWidget(parent), impl_(std::make_unique<Impl>(*this, host)) {
     setObjectName(QStringLiteral("MailboxEditor"));
     impl_->build();
+    if (ExchangeSessions* sessions = host.exchangeSessions()) impl_->sessions_ = sessions;
 }
 
 MailboxEditor::~MailboxEditor() = default;

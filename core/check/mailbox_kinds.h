@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/session/session_channel.h"
+#include "core/session/session_env.h"
 
 namespace prv {
 
@@ -23,13 +24,21 @@ public:
     virtual void abort(std::string_view reason) = 0;
 };
 
+// What the cycle lends a running Exchange check, on the cycle's thread only.
+struct ExchangeCheckContext {
+    SessionEnv& env;
+    // A message came: the cycle's time-out starts again.
+    std::function<void()> resetTimeOut;
+};
+
 // Kind "M": the whole mailbox in one call that may block, so it runs off the
-// user-interface thread; `done` is called back on the cycle's thread.
+// user-interface thread; `done` is called back on the cycle's thread, and so
+// is everything the check does with the context.
 class ExchangeMailboxCheck {
 public:
     enum class Result { Done, Abandoned };
     virtual ~ExchangeMailboxCheck() = default;
-    virtual void check(int mailbox, std::function<void(Result)> done) = 0;
+    virtual void check(int mailbox, ExchangeCheckContext context, std::function<void(Result)> done) = 0;
     // Asks a running check to give up at its next step.
     virtual void abort() = 0;
 };

@@ -14,6 +14,9 @@ struct ProgramOptions {
     std::string netAddressPop3Host = "pop.netaddress.invalid";  // kind "N" with no server
     std::string hotmailHost = "hotmail.invalid";
     std::string yahooHost = "login.yahoo.invalid";
+    // PEM certificates the Exchange (IMAP) connections trust; empty for the
+    // system's trust store.
+    std::string imapTrustFile;
 };
 
 }  // namespace prv

@@ -1,6 +1,7 @@
 #include "core/settings/connection_security.h"
 
 #include "core/settings/records.h"
+#include "core/settings/settings_file.h"
 #include "core/settings/settings_model.h"
 
 namespace prv {
@@ -16,6 +17,33 @@ bool safeValue(std::string_view v) {
 void put(std::string& out, std::string_view key, std::string_view value) {
     if (value.empty() || !safeValue(value)) return;
     out.append(key).append("=").append(value).append("\n");
+}
+
+// The password is kept obscured as the settings file keeps its own, in
+// hexadecimal; the file's mode is what protects it.
+std::string obscuredHex(std::string text) {
+    obscure(text);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+std::string revealedHex(std::string_view hex) {
+    std::string text;
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) return {};
+        text += static_cast<char>(high << 4 | low);
+    }
+    reveal(text);
+    return text;
 }
 
 std::string_view loginKeyword(SubmissionLogin l) {
@@ -100,7 +128,7 @@ std::string securitySettingsText(const SecuritySettings& settings) {
     put(out, "login", loginKeyword(s.login));
     put(out, "login-mailbox", s.loginMailbox);
     put(out, "user", s.user);
-    put(out, "password", s.password);
+    if (!s.password.empty()) put(out, "password", obscuredHex(s.password));
     put(out, "certificate", s.acceptedCertificate);
     return out;
 }
@@ -141,7 +169,7 @@ SecuritySettings readSecuritySettings(std::string_view text) {
             }
             if (key == "login-mailbox") s.loginMailbox = std::string(value);
             if (key == "user") s.user = std::string(value);
-            if (key == "password") s.password = std::string(value);
+            if (key == "password") s.password = revealedHex(value);
             if (key == "certificate") s.acceptedCertificate = std::string(value);
         }
     }

@@ -30,6 +30,7 @@ std::optional<ConnectionSecurity> securityFromKeyword(std::string_view keyword);
 struct MailboxSecurity {
     ConnectionSecurity security = ConnectionSecurity::Automatic;
     std::string acceptedCertificate;  // SHA-256 fingerprint; empty: none accepted
+    bool operator==(const MailboxSecurity&) const = default;
 };
 
 // Whose log-in the mail submission uses.
@@ -42,6 +43,7 @@ struct SubmissionSecurity {
     std::string user;          // with SubmissionLogin::Own
     std::string password;
     std::string acceptedCertificate;
+    bool operator==(const SubmissionSecurity&) const = default;
 };
 
 struct SecuritySettings {

@@ -17,6 +17,7 @@ ProgramOptions loadProgramOptions(const std::string& programDir) {
     read("NetAddressPop3Host", o.netAddressPop3Host);
     read("HotmailHost", o.hotmailHost);
     read("YahooHost", o.yahooHost);
+    read("ImapTrustFile", o.imapTrustFile);
     return o;
 }
 

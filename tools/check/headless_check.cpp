@@ -14,6 +14,7 @@
 
 #include "core/check/check_cycle.h"
 #include "core/settings/settings_store.h"
+#include "ui/exchange/exchange_over_imap.h"
 #include "platform/language/language_library.h"
 #include "platform/options/program_options_file.h"
 #include "platform/paths/program_paths.h"
@@ -83,13 +84,14 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
     QtSocket socket;
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
+    ExchangeOverImap exchange(log, loop, p.dataDir, options.imapTrustFile);
 
     CheckCycle cycle(CheckCycleDeps{
         p.model, socket, loop, p.clock, window, p.translator, dialUp, system, options, log,
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }});
+        }, nullptr, &exchange.check()});
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 

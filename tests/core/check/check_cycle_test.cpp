@@ -321,7 +321,7 @@ struct FakeWeb final : WebMailboxSession {
 };
 
 struct FakeExchange final : ExchangeMailboxCheck {
-    void check(int mailbox, std::function<void(Result)> done) override {
+    void check(int mailbox, ExchangeCheckContext, std::function<void(Result)> done) override {
         checked.push_back(mailbox);
         done(Result::Done);
     }

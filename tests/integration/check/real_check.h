@@ -76,7 +76,7 @@ public:
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
                 model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/", "/nonexistent/",
-                [this] { ++saves; }});
+                [this] { ++saves; }, nullptr, exchangeMailbox});
             cycle_->start();
             QObject::connect(&ticker, &QTimer::timeout, [this] { cycle_->tick(); });
             ticker.start(CheckCycle::kTickMilliseconds);
@@ -120,6 +120,8 @@ public:
     ProtocolLog log;
     QTimer ticker;
     int saves = 0;
+    // Set before the first check to check Exchange mailboxes.
+    ExchangeMailboxCheck* exchangeMailbox = nullptr;
 
 private:
     std::unique_ptr<CheckCycle> cycle_;
