@@ -64,7 +64,7 @@ def warm_up(port, user, names):
     imap.login(user, PASSWORD)
     unread = 0
     for name in names:
-        imap.examine(name)
+        imap.select(name, readonly=True)
         _typ, data = imap.search(None, "UNSEEN")
         unread += len(data[0].split())
     imap.logout()
