@@ -17,7 +17,7 @@ test_packages=(
   "${build_packages[@]}"
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  python3-aiosmtpd mscompress openssl
+  python3-aiosmtpd mscompress tinyproxy-bin openssl
 )
 
 case "${1:-build}" in

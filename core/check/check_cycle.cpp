@@ -366,7 +366,7 @@ void CheckCycle::handOverToOtherKind(int m) {
     }
     if (box.cKind != kind::Exchange && d_.webMailbox) {
         ++tally_.serversTried;
-        d_.webMailbox->start(m, *channel_);
+        d_.webMailbox->start(m, env_, *channel_);
         return;
     }
     lines_.post(" ", code);

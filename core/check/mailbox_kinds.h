@@ -15,8 +15,8 @@ namespace prv {
 class WebMailboxSession {
 public:
     virtual ~WebMailboxSession() = default;
-    // The channel stays valid for the whole run.
-    virtual void start(int mailbox, SessionChannel& channel) = 0;
+    // The environment and the channel stay valid for the whole run.
+    virtual void start(int mailbox, SessionEnv& env, SessionChannel& channel) = 0;
     virtual void onConnected() = 0;
     virtual void receive(std::string_view data) = 0;
     virtual void onClosed() = 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "core/check/check_cycle.h"
 #include "core/settings/settings_store.h"
@@ -25,6 +26,7 @@
 #include "platform/system/posix_system_info.h"
 #include "tools/check/headless_window.h"
 #include "tools/settings_text/settings_text.h"
+#include "webmail/mailboxes/web_mailboxes.h"
 
 namespace prv {
 namespace {
@@ -77,13 +79,14 @@ struct Program {
 };
 
 int runCheck(Program& p, SettingsStore& store, bool logAll) {
-    const ProgramOptions options = loadProgramOptions(p.programDir);
+    const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
     PosixSystemInfo system(p.translator);
     NoDialUp dialUp;
     QtSocket socket;
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
+    WebMailboxes web(options);
     ExchangeOverImap exchange(log, loop, p.dataDir, options.imapTrustFile);
 
     CheckCycle cycle(CheckCycleDeps{
@@ -91,7 +94,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }, nullptr, &exchange.check()});
+        }, &web.session(), &exchange.check()});
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -120,7 +123,8 @@ int runHeadless(const CheckCommand& command) {
 
     switch (command.action) {
         case CheckCommand::Action::Export: {
-            if (!writePrivateFile(command.file, exportSettingsText(p.model))) {
+            const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
+            if (!writePrivateFile(command.file, exportSettingsText(p.model, &options))) {
                 std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
                 return kBadSettings;
             }
@@ -132,7 +136,8 @@ int runHeadless(const CheckCommand& command) {
                 std::fprintf(stderr, "prvln32-check: cannot read %s\n", command.file.c_str());
                 return kBadSettings;
             }
-            const SettingsTextResult imported = importSettingsText(text, p.model, p.clock);
+            std::map<std::string, std::string> programValues;
+            const SettingsTextResult imported = importSettingsText(text, p.model, p.clock, &programValues);
             if (!imported.ok) {
                 std::fprintf(stderr, "prvln32-check: %s\n", imported.error.c_str());
                 return kBadSettings;
@@ -141,6 +146,10 @@ int runHeadless(const CheckCommand& command) {
             std::error_code ec;
             if (std::filesystem::create_directories(store.directory(), ec)) {
                 std::filesystem::permissions(store.directory(), std::filesystem::perms::owner_all, ec);
+            }
+            if (!programValues.empty() && !updateProgramOptionsFile(store.directory(), programValues)) {
+                std::fprintf(stderr, "prvln32-check: cannot write %sprvln32.ini\n", store.directory().c_str());
+                return kBadSettings;
             }
             const SettingsResult saved = store.save(p.model);
             printMessages(saved.messages);

@@ -22,6 +22,7 @@
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 #include "ui/notify/start_program.h"
+#include "webmail/mailboxes/web_mailboxes.h"
 
 // Start-up milestones; a benchmark waits for "tray icon shown".
 Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
@@ -49,7 +50,7 @@ public:
           exchange_(log_, loop_, c_.dataDir, c_.options.imapTrustFile),
           cycle_(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
                                 c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); },
-                                nullptr, &exchange_.check()}),
+                                &web_.session(), &exchange_.check()}),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
@@ -227,6 +228,7 @@ private:
     ProtocolLog log_;
     QtSocket socket_;
     QtEventLoop loop_;
+    WebMailboxes web_{c_.options};
     ExchangeOverImap exchange_;
     CheckCycle cycle_;
     std::unique_ptr<TfrmHead> head_;

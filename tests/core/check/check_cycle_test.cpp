@@ -300,7 +300,7 @@ namespace prv {
 namespace {
 
 struct FakeWeb final : WebMailboxSession {
-    void start(int mailbox, SessionChannel& c) override {
+    void start(int mailbox, SessionEnv&, SessionChannel& c) override {
         started.push_back(mailbox);
         channel = &c;
         c.connectTo("web.example", 80);

@@ -76,7 +76,7 @@ public:
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
                 model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/", "/nonexistent/",
-                [this] { ++saves; }, nullptr, exchangeMailbox});
+                [this] { ++saves; }, web, exchangeMailbox});
             cycle_->start();
             QObject::connect(&ticker, &QTimer::timeout, [this] { cycle_->tick(); });
             ticker.start(CheckCycle::kTickMilliseconds);
@@ -120,6 +120,7 @@ public:
     ProtocolLog log;
     QTimer ticker;
     int saves = 0;
+    WebMailboxSession* web = nullptr;  // set before the first check
     // Set before the first check to check Exchange mailboxes.
     ExchangeMailboxCheck* exchangeMailbox = nullptr;
 
