@@ -81,12 +81,18 @@ CheckCycle::CheckCycle(CheckCycleDeps deps)
       env_{d_.model, tally_, currentStore_, previousStore_, lines_, replies_, d_.log, d_.tr},
       pop3_(env_, *channel_),
       smtp_(*channel_, d_.model.settings, replies_, d_.system, d_.options, d_.clock),
-      news_() {
+      news_(),
+      afterCheck_(AfterCheckDeps{d_.model.settings, d_.dialUp, d_.pager ? *d_.pager : noPager_, d_.loop,
+                                 d_.tr, [this](const std::string& line) { lines_.post(line, 0); },
+                                 [this](const std::string& line) { showInfo(line); }}) {
     lines_.setSink(&d_.window);
     d_.socket.setEvents(this);
 }
 
-CheckCycle::~CheckCycle() { d_.socket.setEvents(nullptr); }
+CheckCycle::~CheckCycle() {
+    d_.socket.setEvents(nullptr);
+    alive_.reset();
+}
 
 void CheckCycle::start() {
     d_.window.setTrayHint(d_.tr.translate("Your mailbox hasn't been checked yet"));
@@ -234,6 +240,8 @@ void CheckCycle::runSchedulerDecision() {
             return;
         }
     }
+    // The hang-up and the pager of the last check come first; a request waits.
+    if (afterCheck_.running()) return;
     const DateTime now = d_.clock.now();
     if (!isCheckDue(d_.model.settings, now, checkRequested_)) return;
     d_.model.settings.dLastCheck = now;
@@ -254,25 +262,32 @@ void CheckCycle::beginCheck() {
         d_.window.setCaption(viewHeadersCaption(d_.tr, dialing));
         d_.window.setTrayHint(dialing);
         showInfo(d_.tr.translate("Dialing your ISP..."));
-        const DialResult dial = d_.dialUp.connect(s.sDialUpEntry.str(),
-                                                  trimBlanks(s.sDialUpPassword.view()));
-        if (!dial.connected) {
-            ++tally_.serversTried;  // the servers could not be reached: "no server answered"
-            lines_.post(dial.errorText, 0);
-            const std::string failed = d_.tr.translate("Couldn't establish ISP connection!") +
-                                       "  (" + formatHourMinute(d_.clock.now()) + ") )";
-            d_.window.setCaption(d_.tr.translate("View Headers") + " ( " + failed);
-            d_.window.setTrayHint(failed);
-            showIcon("nonet.ico");
-            complete();
-            if (s.iReDialTime > 0) checkInSeconds(static_cast<long>(s.iReDialTime) * 60);
-            return;
-        }
-        showInfo(d_.tr.translate("Connect."));
-        d_.loop.postDelayed(s.iWaitTime * 1000, [this] { beginWalk(); });
+        std::weak_ptr<bool> alive = alive_;
+        d_.dialUp.connect(s.sDialUpEntry.str(), trimBlanks(s.sDialUpPassword.view()),
+                          [this, alive](const std::string& errorText) {
+                              if (!alive.expired()) dialled(errorText);
+                          });
         return;
     }
     beginWalk();
+}
+
+void CheckCycle::dialled(const std::string& errorText) {
+    const SettingsRecord& s = d_.model.settings;
+    if (!errorText.empty()) {
+        ++tally_.serversTried;  // the servers could not be reached: "no server answered"
+        lines_.post(errorText, 0);
+        const std::string failed = d_.tr.translate("Couldn't establish ISP connection!") + "  (" +
+                                   formatHourMinute(d_.clock.now()) + ") )";
+        d_.window.setCaption(d_.tr.translate("View Headers") + " ( " + failed);
+        d_.window.setTrayHint(failed);
+        showIcon("nonet.ico");
+        complete();
+        if (s.iReDialTime > 0) checkInSeconds(static_cast<long>(s.iReDialTime) * 60);
+        return;
+    }
+    showInfo(d_.tr.translate("Connect."));
+    d_.loop.postDelayed(s.iWaitTime * 1000, [this] { beginWalk(); });
 }
 
 void CheckCycle::beginWalk() {
@@ -566,6 +581,10 @@ void CheckCycle::complete() {
     soundCounter_ = 0;
     previousImportantCount_ = tally_.importantCount;
     lastCheckTime_ = d_.clock.now();
+    if (checkAfterWake_) {
+        checkAfterWake_ = false;
+        checkInSeconds(kCheckAfterWakeSeconds);
+    }
 
     if (suspended_) {
         d_.window.setTrayHint(d_.tr.translate("Parvolant is suspended!"));
@@ -652,9 +671,22 @@ void CheckCycle::startSending() {
 
 void CheckCycle::finishAfterCheck() {
     mode_ = SocketMode::Idle;
-    d_.window.afterCheckFinished();
-    // A check asked for meanwhile waited for the socket.
-    if (checkRequested_) decideSoon();
+    const AfterCheckFacts facts{tally_.newMail, tally_.totalCount, importantChanged_};
+    afterCheck_.run(facts, [this] {
+        d_.window.afterCheckFinished();
+        // A check asked for meanwhile waited for the socket and the task.
+        if (checkRequested_) decideSoon();
+    });
+}
+
+void CheckCycle::systemWoke() {
+    if (running_) {
+        // Ended like a suspension: the session's line tells why, and completion follows.
+        endMailboxSession(-1, d_.tr.translate("Interrupted: the system slept or its network changed."), true);
+        checkAfterWake_ = true;
+        return;
+    }
+    checkInSeconds(kCheckAfterWakeSeconds);
 }
 
 void CheckCycle::acknowledge() {

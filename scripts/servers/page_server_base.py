@@ -12,13 +12,14 @@ Prints {"port": P, "pid": N} when ready; stops on SIGTERM, SIGINT or, with
 
 import json
 import os
-import signal
 import socket
 import socketserver
 import sys
 import threading
 import time
 import urllib.parse
+
+from loopback_serving import serve_until_stopped
 
 
 def form_fields(text):
@@ -138,19 +139,4 @@ def serve(answer, argv):
     socketserver.ThreadingTCPServer.allow_reuse_address = True
     server = socketserver.ThreadingTCPServer(("127.0.0.1", 0), handler)
     server.daemon_threads = True
-
-    def stop(*_):
-        threading.Thread(target=server.shutdown).start()
-
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGINT, stop)
-    if "--watch-stdin" in argv[1:]:
-        def watch():
-            while os.read(sys.stdin.fileno(), 4096):
-                pass
-            stop()
-        threading.Thread(target=watch, daemon=True).start()
-    print(json.dumps({"port": server.server_address[1], "pid": os.getpid()}), flush=True)
-    server.serve_forever()
-    server.server_close()
-    return 0
+    return serve_until_stopped(server, argv)

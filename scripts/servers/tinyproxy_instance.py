@@ -13,27 +13,14 @@ connections, and stops it when stdin closes or on SIGTERM.
 import json
 import os
 import signal
-import socket
 import subprocess
 import sys
 import time
 
+from dovecot_instance import free_port, port_accepts
+
 TINYPROXY = "/usr/bin/tinyproxy"
 START_TIMEOUT = 20.0
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
-def port_accepts(port):
-    try:
-        with socket.create_connection(("127.0.0.1", port), timeout=0.5):
-            return True
-    except OSError:
-        return False
 
 
 def start(directory):

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "core/text/charset_conversion.h"
 #include "core/text/header_text.h"
@@ -179,16 +180,16 @@ bool ImapMessages::remove(std::size_t i) {
         if (!client_.open(mailbox_, true)) return false;
         writable_ = true;
     }
-    if (!client_.markDeleted(uid)) return false;
-    if (client_.hasCapability("UIDPLUS")) return client_.expungeUid(uid);
+    if (client_.hasCapability("UIDPLUS")) return client_.markDeleted(uid) && client_.expungeUid(uid);
     // Without UID EXPUNGE, an EXPUNGE would also remove what another client
-    // has marked deleted: only when this message is the only one marked.
+    // has marked deleted: only when no other message is marked, and the
+    // message is left untouched otherwise.
     const auto now = client_.flags();
     if (!now) return false;
     for (const ImapFlags& f : *now) {
         if (f.deleted && f.uid != uid) return false;
     }
-    return client_.expungeAll();
+    return client_.markDeleted(uid) && client_.expungeAll();
 }
 
 class ImapFolder final : public ExchangeFolder {
@@ -266,16 +267,20 @@ public:
 
     bool logOnChoosingProfile() override {
         if (!options_.chooseProfile) return false;
-        const auto chosen = options_.chooseProfile();
-        if (!chosen) {
-            user_.clear();
-            return true;  // cancelled: nobody logged on
-        }
-        return logOn(chosen->name, chosen->password);
+        user_.clear();
+        // Cancelled: nobody logged on. Otherwise the log-on waits for the
+        // first question, which may be asked off the window thread.
+        chosen_ = options_.chooseProfile();
+        return true;
     }
 
     std::string connectionError() const override { return connectionError_; }
-    std::optional<std::string> currentUserName() override { return user_; }
+    std::optional<std::string> currentUserName() override {
+        if (auto chosen = std::exchange(chosen_, std::nullopt)) {
+            if (!logOn(chosen->name, chosen->password)) return std::nullopt;
+        }
+        return user_;
+    }
     std::optional<int> storeCount() override {
         if (user_.empty()) return std::nullopt;
         return 1;
@@ -369,6 +374,7 @@ private:
     ImapProfile profile_;
     std::string user_;
     std::string connectionError_;
+    std::optional<ImapChosenProfile> chosen_;
     std::optional<FolderTree> tree_;
 };
 

@@ -381,13 +381,14 @@ TEST(CheckCycleDialUp, FailedDialEndsTheCheckAndRetriesLater) {
     h.model.settings.bUseDialup = 1;
     h.model.settings.iDialTime = 0;
     h.model.settings.iReDialTime = 5;
+    h.dialUp.failWith = "RasDial failed: The modem did not answer.";
     h.addMailbox("Home");
     h.beginCheck();
     EXPECT_TRUE(h.socket.connects.empty()) << "nothing to dial, no server contacted";
     ASSERT_EQ(h.window.statuses.size(), 1u);
     EXPECT_EQ(h.window.statuses[0], "Couldn't connect to any POP3 server! (10:00)");
     EXPECT_EQ(h.window.icons.back(), "nonet.ico");
-    EXPECT_EQ(h.cycle().lines().texts().front(), "No dial-up networking is installed.");
+    EXPECT_EQ(h.cycle().lines().texts().front(), "RasDial failed: The modem did not answer.");
     // The next try comes iReDialTime minutes later, not an interval later.
     h.clock.advanceSeconds(5 * 60 - 2);
     h.cycle().tick();

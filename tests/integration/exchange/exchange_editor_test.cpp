@@ -13,6 +13,8 @@
 
 #include <sys/stat.h>
 
+#include <deque>
+
 #include "config/mailboxes/mailbox_editor.h"
 #include "tests/config/mailboxes/fake_host.h"
 #include "tests/integration/exchange/imap_fixture.h"
@@ -124,7 +126,14 @@ TEST_F(ExchangeEditor, BrowseTestAndRefreshListTheAccount) {
     MarkingTranslator marking;
     FakePropertiesHost host(marking);
     ImapSessionOptions options{profilesPath};
-    options.chooseProfile = [&] { return std::optional<ImapChosenProfile>({user, "pw"}); };
+    // Browse is pressed three times: a wrong password, cancelled, right.
+    std::deque<std::optional<ImapChosenProfile>> choices{ImapChosenProfile{user, "bad"}, std::nullopt,
+                                                         ImapChosenProfile{user, "pw"}};
+    options.chooseProfile = [&] {
+        auto next = choices.front();
+        choices.pop_front();
+        return next;
+    };
     ImapExchangeSessions sessions(options);
     MailboxEditor editor(host);
     editor.setExchangeSessions(sessions);
@@ -138,6 +147,12 @@ TEST_F(ExchangeEditor, BrowseTestAndRefreshListTheAccount) {
     editor.selectMailbox(0);
     auto& folders = *child<QListWidget>(editor, "MAPIFolders");
 
+    child<QPushButton>(editor, "Button1")->click();
+    EXPECT_EQ(messages, std::vector<std::string>{"~Wrong profile name or password"});
+    child<QPushButton>(editor, "Button1")->click();
+    EXPECT_EQ(messages.size(), 1u) << "cancelled: nothing said";
+    EXPECT_EQ(folders.count(), 0);
+    messages.clear();
     child<QPushButton>(editor, "Button1")->click();
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(child<QLineEdit>(editor, "edsUser")->text().toStdString(), user);

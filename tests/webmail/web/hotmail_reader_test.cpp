@@ -70,6 +70,8 @@ TEST(HotmailReader, LogsInFollowsTheRedirectAndRecordsTheUnreadRows) {
                              row(true, 3, "=?UTF-8?Q?B=C3=B6b?=", "Dec 31", "Hi &#38; bye");
     forEachFeeding([&](Feeding feeding) {
         WebHarness h(kind::Hotmail);
+        h.f.model.settings.bImportant = 1;
+        h.f.model.importantSubjectList = {"BYE"};
         h.start();
         ASSERT_TRUE(h.replay(upToInbox() + inbox("12 messages, 2 new", rows) +
                                  "Z: close\nE: closed\nN: next mailbox\n",
@@ -99,6 +101,7 @@ TEST(HotmailReader, LogsInFollowsTheRedirectAndRecordsTheUnreadRows) {
         EXPECT_TRUE(h.f.tally.newMail);
         EXPECT_TRUE(h.f.tally.serverAnswered);
         EXPECT_EQ(h.f.tally.mailboxesWithHeaders, 1);
+        EXPECT_EQ(h.f.tally.importantCount, 1);
         EXPECT_EQ(h.channel.rawTexts.at(0).find("Cookie"), std::string::npos) << "no cookie to Hotmail";
     });
 }

@@ -3,25 +3,15 @@
 // the check cycle hands it over: its "Logging in..." line is posted, then the
 // session starts. The services' hosts are test names.
 #include <functional>
-#include <ostream>
 #include <string>
 #include <vector>
 
+#include "tests/support/posted_line.h"
 #include "tests/support/session_env_fixture.h"
 #include "tests/webmail/web/web_transcript.h"
 #include "webmail/mailboxes/web_mailboxes.h"
 
 namespace prv::test {
-
-struct Line {
-    std::string text;
-    int code;
-    bool operator==(const Line&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Line& l) {
-    return os << "{\"" << l.text << "\", " << l.code << "}";
-}
 
 inline ProgramOptions webTestOptions() {
     ProgramOptions o;
@@ -58,11 +48,7 @@ public:
         return replayWebTranscript(transcript, channel, web.session(), feeding);
     }
 
-    std::vector<Line> lines() const {
-        std::vector<Line> out;
-        for (int i = 0; i < f.lines.size(); ++i) out.push_back({f.lines.text(i), f.lines.code(i)});
-        return out;
-    }
+    std::vector<Line> lines() const { return postedLines(f.lines); }
     std::vector<std::string> storeTexts() const {
         std::vector<std::string> out;
         for (int i = 0; i < f.currentStore.size(); ++i) out.push_back(f.currentStore.entryText(i));

@@ -87,6 +87,9 @@ TEST(YahooReader, FollowsEveryPageByPostAndCountsTheBoldRows) {
                              row("m3", true, "Bob", "message") + "S: </tr>\n";
     forEachFeeding([&](Feeding feeding) {
         WebHarness h(kind::Yahoo);
+        h.f.model.settings.bImportant = 1;
+        h.f.model.importantToList = {"nobody@"};
+        h.f.model.importantFromList = {"bob"};
         h.start();
         ASSERT_TRUE(h.replay(upToInbox() + inboxPage(rows) + kEnd, feeding));
         EXPECT_EQ(h.lines(), (std::vector<Line>{
@@ -109,6 +112,7 @@ TEST(YahooReader, FollowsEveryPageByPostAndCountsTheBoldRows) {
         EXPECT_EQ(h.mailbox().iMsgCount, 2);
         EXPECT_TRUE(h.f.tally.newMail);
         EXPECT_EQ(h.f.tally.totalCount, 2);
+        EXPECT_EQ(h.f.tally.importantCount, 1);
     });
 }
 
