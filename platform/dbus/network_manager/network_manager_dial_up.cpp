@@ -48,8 +48,12 @@ NetworkManagerDialUp::NetworkManagerDialUp(QDBusConnection bus, QObject* parent)
     bus_.connect(nm::kService, any, nm::kProfileInterface, "Updated", this, SLOT(somethingChanged()));
     bus_.connect(nm::kService, nm::kPath, nm::kInterface, "PropertiesChanged", this, SLOT(somethingChanged()));
     bus_.connect(nm::kService, nm::kPath, nm::kInterface, "StateChanged", this, SLOT(somethingChanged()));
-    bus_.connect(nm::kService, any, nm::kPropertiesInterface, "PropertiesChanged", this,
-                 SLOT(somethingChanged()));
+    // Of the properties only the manager's and the active connections' matter
+    // (access points, for one, change all the time).
+    for (const char* interface : {nm::kInterface, nm::kActiveInterface}) {
+        bus_.connect(nm::kService, any, nm::kPropertiesInterface, "PropertiesChanged", {interface}, QString(), this,
+                     SLOT(somethingChanged()));
+    }
     bus_.connect(nm::kService, any, nm::kActiveInterface, "StateChanged", this,
                  SLOT(activeStateSignal(uint, uint)));
     refresh();

@@ -48,7 +48,7 @@ const ActiveConnection* Snapshot::activeAt(const QString& path) const {
 
 bool Snapshot::online() const {
     for (const ActiveConnection& a : active) {
-        if (a.state != Activated) continue;
+        if (a.state != Activated || !a.defaultRoute) continue;
         for (const Profile& p : profiles) {
             if (p.path == a.profilePath) return true;
         }
@@ -83,6 +83,7 @@ Snapshot readSnapshot(QDBusConnection bus) {
         a.path = path.path();
         a.profilePath = qdbus_cast<QDBusObjectPath>(props.value("Connection")).path();
         a.state = props.value("State").toUInt();
+        a.defaultRoute = props.value("Default").toBool() || props.value("Default6").toBool();
         s.active.push_back(a);
     }
     return s;

@@ -34,6 +34,7 @@ struct ActiveConnection {
     QString path;
     QString profilePath;
     uint state = Unknown;
+    bool defaultRoute = false;  // IPv4 or IPv6 traffic goes out through it
 };
 
 struct Snapshot {
@@ -43,7 +44,8 @@ struct Snapshot {
     uint connectivity = 0;
 
     const Profile* profileNamed(const QString& id) const;
-    // A listed profile is active and activated.
+    // A listed profile is active, activated and carries the default route:
+    // the loopback or a container's bridge is no way out.
     bool online() const;
     const ActiveConnection* activeAt(const QString& path) const;
 };

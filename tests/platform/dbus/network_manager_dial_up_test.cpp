@@ -71,11 +71,18 @@ TEST_F(NetworkManagerDialUpTest, AConnectionTheUserMadeCountsAsOnlineAndIsNeverT
     EXPECT_TRUE(program().isOnline());
 }
 
-TEST_F(NetworkManagerDialUpTest, AConnectionStillActivatingIsNotOnline) {
-    const QString path = nm("print(profile('Provider', 'gsm'))\n");
-    nm("NM.AddActiveConnection(dbus.Array([], signature='o'), '" + path + "', '/', 'slow', 1)\n");
+TEST_F(NetworkManagerDialUpTest, OnlyAnActivatedConnectionWithTheDefaultRouteIsOnline) {
+    const QString provider = nm("print(profile('Provider', 'gsm'))\n");
+    const QString lo = nm("print(profile('lo', 'loopback'))\n");
+    nm("NM.AddActiveConnection(dbus.Array([], signature='o'), '" + provider + "', '/', 'slow', 1)\n"
+       "NM.AddActiveConnection(dbus.Array([], signature='o'), '" + lo + "', '/', 'lo', 2)\n"
+       "mock('org.freedesktop.NetworkManager', '/org/freedesktop/NetworkManager/ActiveConnection/lo')"
+       ".UpdateProperties('org.freedesktop.NetworkManager.Connection.Active', {'Default': False})\n");
     settle();
-    EXPECT_FALSE(program().isOnline());
+    EXPECT_FALSE(program().isOnline()) << "still activating, and the loopback";
+    nm("mock('org.freedesktop.NetworkManager', '/org/freedesktop/NetworkManager/ActiveConnection/slow')"
+       ".UpdateProperties('org.freedesktop.NetworkManager.Connection.Active', {'State': dbus.UInt32(2)})\n");
+    ASSERT_TRUE(waitUntil([&] { return program().isOnline(); })) << "its change of state is heard";
 }
 
 TEST_F(NetworkManagerDialUpTest, AFailedActivationGivesItsReason) {
