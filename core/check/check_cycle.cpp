@@ -9,6 +9,7 @@
 #include "core/check/scheduler.h"
 #include "core/check/status_log.h"
 #include "core/session/line_mailbox.h"
+#include "core/settings/effective_values.h"
 #include "core/text/text_match.h"
 
 namespace prv {
@@ -139,8 +140,8 @@ void CheckCycle::tick(int ticks) {
             checkingFrame_ = checkingFrame_ % checkingFrames_ + 1;
             showIcon("prvlant" + std::to_string(checkingFrame_) + ".ico");
         }
-        // A time-out of 0 would end every session at once; it stands for 30.
-        const int timeOut = s.iTimeOut > 0 ? s.iTimeOut : 30;
+        // A time-out of 0 would end every session at once.
+        const int timeOut = timeOutSeconds(s);
         if (idleCounter_ >= timeOut * 10) {
             idleCounter_ = 0;
             const std::string reason = d_.tr.translate("TimeOut in server response.");
@@ -162,7 +163,7 @@ void CheckCycle::tick(int ticks) {
         }
         if (s.bLoopWav && !acknowledged_) {
             soundCounter_ += 3 * ticks;
-            if (soundCounter_ >= static_cast<long long>(s.iLoopWav) * 10) {
+            if (soundCounter_ >= static_cast<long long>(soundRepeatSeconds(s)) * 10) {
                 soundCounter_ = 0;
                 NotificationPlan again;
                 again.beep = s.bBeep;
@@ -196,7 +197,7 @@ int CheckCycle::idleTicks() {
     if (!acknowledged_ && s.bAnimatedIcons && !suspended_ && mailFrames_ > 0) return 1;
     long long ticks = kMaxIdleTicks;
     if (s.bLoopWav && !acknowledged_) {
-        const long long left = static_cast<long long>(s.iLoopWav) * 10 - soundCounter_;
+        const long long left = static_cast<long long>(soundRepeatSeconds(s)) * 10 - soundCounter_;
         ticks = std::min(ticks, left > 3 ? (left + 2) / 3 : 1LL);
     }
     const long long until = millisecondsUntilDecisionCanChange();
@@ -232,7 +233,9 @@ void CheckCycle::decideSoon() {
 }
 
 void CheckCycle::runSchedulerDecision() {
-    if (finishing_) return;
+    // News or mail on the one socket: a requested check waits for it
+    // (finishAfterCheck asks again) rather than taking the socket away.
+    if (finishing_ || mode_ != SocketMode::Idle || sendingMail_) return;
     if (!(checkRequested_ && !running_)) {
         const bool dialOk = !d_.model.settings.bSuspendNoDial || d_.dialUp.isOnline();
         if (suspended_ || running_ || d_.model.mailboxes.empty() || propertiesOpen_ ||
@@ -384,9 +387,11 @@ void CheckCycle::handOverToOtherKind(int m) {
         d_.webMailbox->start(m, env_, *channel_);
         return;
     }
+    const std::string unsupported = d_.tr.translate(unsupportedKindText(box.cKind));
     lines_.post(" ", code);
-    lines_.post(d_.tr.translate(unsupportedKindText(box.cKind)), code);
+    lines_.post(unsupported, code);
     lines_.post(" ", code);
+    noteMailboxFailure(env_, m, unsupported);
     d_.loop.post([this] { startNextMailbox(); });
 }
 
@@ -410,21 +415,19 @@ void CheckCycle::endMailboxSession(int m, const std::string& reason, bool stopWa
 void CheckCycle::abortSession(const std::string& reason) {
     if (!currentMailboxValid()) return;  // the walk is over
     if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
-    abortRunningSession(reason);
+    if (abortRunningSession(reason)) noteMailboxFailure(env_, currentMailbox_, reason);
 }
 
-void CheckCycle::abortRunningSession(const std::string& reason) {
+bool CheckCycle::abortRunningSession(const std::string& reason) {
     const char k = currentKind();
-    if (isPop3Kind(k)) {
-        pop3_.abort(reason);
-        return;
-    }
+    if (isPop3Kind(k)) return pop3_.abort(reason);
     lines_.post(reason, mailboxLineCode(currentMailbox_));
     if (k == kind::Exchange) {
         if (d_.exchangeMailbox) d_.exchangeMailbox->abort();
     } else if (d_.webMailbox) {
         d_.webMailbox->abort(reason);
     }
+    return true;
 }
 
 // Socket events --------------------------------------------------------------

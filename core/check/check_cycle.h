@@ -149,7 +149,8 @@ private:
     void handOverToOtherKind(int mailbox);
     char currentKind() const;
     void abortSession(const std::string& reason);
-    void abortRunningSession(const std::string& reason);
+    // False when no session was running.
+    bool abortRunningSession(const std::string& reason);
     void complete();
     void followUpOnSocket();
     void startNewsFetch();

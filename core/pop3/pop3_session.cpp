@@ -153,18 +153,19 @@ void Pop3Session::handleResponse(std::string_view response) {
     }
 }
 
-void Pop3Session::abort(std::string_view reason) {
-    if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return;
+bool Pop3Session::abort(std::string_view reason) {
+    if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return false;
     step_ = Pop3Step::QuitSent;
     post(std::string(reason), mailboxCode());
     if (phase_ == Phase::Closing) {
         // The orderly close never completed; no session-closed event will come.
         channel_.closeNow();
         finish();
-        return;
+        return true;
     }
     receiveBuffer_.clear();
     handleResponse("-ERR\r\n");
+    return true;
 }
 
 void Pop3Session::tlsStarted(const TlsSessionInfo&) {
@@ -205,6 +206,12 @@ bool Pop3Session::tlsFailed(const CertificateReport& report) {
 
 void Pop3Session::sessionClosed() {
     if (phase_ == Phase::Ended || step_ == Pop3Step::CheckFinished) return;
+    if (phase_ == Phase::Talking && step_ != Pop3Step::QuitSent) {
+        // Cut off in the middle of the conversation: the check failed.
+        const std::string reason = tr("The server closed the connection.");
+        post(reason, mailboxCode());
+        noteMailboxFailure(env_, mailbox_, reason);
+    }
     // Closed before QUIT was answered: nothing was removed.
     if (phase_ == Phase::Talking) deletionsNotConfirmed();
     finish();

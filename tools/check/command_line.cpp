@@ -9,7 +9,7 @@ const char* const kCheckUsage =
     "\n"
     "Checks every mailbox once, prints the header lines and the status.\n"
     "Exit status: 0 mail waiting, 1 no mail, 2 no server answered,\n"
-    "3 bad or missing settings, 4 usage error.\n";
+    "3 bad or missing settings, 4 usage error, 5 some mailbox failed.\n";
 
 std::optional<CheckCommand> parseCheckCommand(const std::vector<std::string>& args,
                                               std::string& error) {
