@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -382,6 +383,70 @@ TEST_F(WizardTest, DirectoryChooserPutsItsChoiceIntoEdit1) {
         EXPECT_EQ(control<QLineEdit>(*form, "Edit1")->text().toStdString(),
                   accept ? chosen : tree_.dir("disk/Programs"));
     }
+}
+
+
+// A folder not made yet (the usual install folder) opens the chooser at the
+// directory above it and comes back unchanged on OK; "New folder" makes one
+// in the selected directory and chooses it.
+TEST_F(WizardTest, DirectoryChooserKeepsAFolderNotMadeYetAndMakesNewOnes) {
+    writeSet("", "\n");
+    const std::string programs = tree_.dir("disk/Programs");
+    const std::string planned = programs + "Parvolant 32/";
+    struct Case {
+        const char* name;
+        const char* newFolder;  // null: OK at once
+        std::string edit1;
+    };
+    const Case cases[] = {
+        {"untouched", nullptr, planned},
+        {"new folder", "Fresh", programs + "Fresh/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TForm1> form = makeForm();
+        ASSERT_TRUE(form);
+        control<QLineEdit>(*form, "Edit1")->setText(QString::fromStdString(planned));
+        clickNext(*form);
+        QString startedAt;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<TfrmChoose*>(QApplication::activeModalWidget());
+            if (chooser == nullptr) {
+                ADD_FAILURE() << "no directory chooser";
+                return;
+            }
+            auto* tree = chooser->findChild<QTreeView*>("lstDirectories");
+            startedAt = qobject_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex());
+            if (c.newFolder) {
+                QTimer::singleShot(0, [&] {
+                    auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                    if (ask == nullptr || ask->objectName() != "dlgNewFolder") {
+                        ADD_FAILURE() << "no question for the folder's name";
+                        if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+                        return;
+                    }
+                    ask->setTextValue(QString::fromLatin1(c.newFolder));
+                    ask->accept();
+                });
+                QTest::mouseClick(chooser->findChild<QPushButton*>("cmdNewFolder"), Qt::LeftButton);
+            }
+            QTest::mouseClick(chooser->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        });
+        QTest::mouseClick(control<QPushButton>(*form, "Button3"), Qt::LeftButton);
+        EXPECT_EQ(startedAt.toStdString() + "/", programs) << "the nearest directory that exists";
+        EXPECT_EQ(control<QLineEdit>(*form, "Edit1")->text().toStdString(), c.edit1);
+        if (c.newFolder) EXPECT_TRUE(tree_.exists(std::string("disk/Programs/") + c.newFolder));
+    }
+}
+
+TEST(DirectoryChooser, NewFolderRefusesNamesThatAreNotOneFolder) {
+    TempTree tree;
+    TfrmChoose chooser;
+    chooser.selectDirectory(QString::fromStdString(tree.dir("")));
+    for (const char* name : {"", "  ", ".", "..", "a/b"}) EXPECT_FALSE(chooser.makeFolder(name)) << name;
+    EXPECT_TRUE(chooser.makeFolder("ok"));
+    EXPECT_FALSE(chooser.makeFolder("ok/")) << "a slash is never part of a name";
+    EXPECT_TRUE(tree.exists("ok"));
 }
 
 

@@ -1,6 +1,7 @@
 #include "ui/app/desktop_start.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -18,10 +19,12 @@
 #include "platform/system/system_version.h"
 #include "ui/app/hint_duration.h"
 #include "ui/app/icon_check.h"
+#include "ui/app/single_instance.h"
 #include "ui/app/start_command.h"
 #include "ui/app/termination_signal.h"
 #include "ui/app/uninstaller.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/message_box.h"
 #include "ui/main_window/desktop_program.h"
 #ifdef PRV_HAVE_PROPERTIES
 #include "config/properties/properties_factory.h"
@@ -36,7 +39,7 @@ namespace {
 const QString kTitle = QStringLiteral("Parvolant 32");
 
 void showMessage(Translator& tr, const std::string& english) {
-    QMessageBox::information(nullptr, kTitle, displayText(tr.translate(english)));
+    showMessageBox(nullptr, QMessageBox::Information, kTitle, displayText(tr.translate(english)));
 }
 
 ScreenSize primaryScreenSize() {
@@ -57,14 +60,13 @@ int runUninstall(const std::string& programDir, LanguageLibrary& translator) {
                              *registry,
                              translator,
                              [](const std::string& question) {
-                                 return QMessageBox::question(nullptr, kTitle, displayText(question),
-                                                              QMessageBox::Yes | QMessageBox::No) ==
-                                        QMessageBox::Yes;
+                                 return showMessageBox(nullptr, QMessageBox::Question, kTitle, displayText(question),
+                                                       QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
                              },
                              launchUninstallScript};
     const UninstallResult result = uninstall(setting);
     if (!result.error.empty()) {
-        QMessageBox::critical(nullptr, kTitle,
+        showMessageBox(nullptr, QMessageBox::Critical, kTitle,
                               displayText(result.scriptPath + ": " + result.error));
         return 1;
     }
@@ -74,7 +76,6 @@ int runUninstall(const std::string& programDir, LanguageLibrary& translator) {
 }  // namespace
 
 int runDesktopStart(const std::vector<std::string>& args) {
-    QApplication::setApplicationDisplayName(kTitle);
     // The tray program runs on with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     HintDuration hints;
@@ -94,17 +95,23 @@ int runDesktopStart(const std::vector<std::string>& args) {
     if (command.uninstall) return runUninstall(programDir, translator);
 
     const std::string dataDir = writableDirectoryFor(programDir);
+    const std::string settingsDir = command.settingsDir.empty() ? dataDir : command.settingsDir;
+    SingleInstance instance(QFile::decodeName(QByteArray::fromStdString(settingsDir)));
+    if (instance.claim() == SingleInstance::Claim::Running) {
+        // The running checker shows its window; a second one on the same files would race it.
+        instance.askRunningToShow();
+        return 0;
+    }
     SystemClock clock;
     std::unique_ptr<FileRegistry> registry = FileRegistry::openDefault();
     SettingsModel model;
-    SettingsStore store(settingsDirectoryPath(command.settingsDir.empty() ? dataDir : command.settingsDir),
-                        translator);
+    SettingsStore store(settingsDirectoryPath(settingsDir), translator);
     const SettingsEnvironment environment{registry.get(), readWinIni("intl", "sLanguage").value_or(""),
                                           translator, clock, primaryScreenSize()};
     const SettingsLoadResult loaded = store.load(model, environment);
     translator.setLanguage(model.settings.sLanguageDll.view());
     for (const std::string& message : loaded.messages)  // worded by the store already
-        QMessageBox::information(nullptr, kTitle, displayText(message));
+        showMessageBox(nullptr, QMessageBox::Information, kTitle, displayText(message));
 
     if (missingTrayIcon(programDir)) {
         showMessage(translator,
@@ -135,6 +142,7 @@ int runDesktopStart(const std::vector<std::string>& args) {
 #endif
                            accountUpdate};
     DesktopProgram program(std::move(context));
+    QObject::connect(&instance, &SingleInstance::showRequested, qApp, [&program] { program.bringForward(); });
     TerminationSignal termination;
     QObject::connect(&termination, &TerminationSignal::received, qApp, &QCoreApplication::quit);
     program.start();
