@@ -170,7 +170,7 @@ std::string verifyCertificates(mailstream* stream, const std::string& host, cons
             }
         }
     }
-    gnutls_x509_trust_list_deinit(trust, 0);
+    gnutls_x509_trust_list_deinit(trust, 1);  // with the certificates it took in
     for (gnutls_x509_crt_t crt : certs) gnutls_x509_crt_deinit(crt);
     return error;
 }

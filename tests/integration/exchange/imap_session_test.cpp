@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/integration/exchange/imap_fixture.h"
+#include "tests/support/servers/script_process.h"
 #include "webmail/exchange/folder_listing.h"
 
 namespace prv::test {
@@ -155,6 +156,34 @@ TEST_F(ImapSession, ProtocolLogHasTheConversationWithoutThePassword) {
     EXPECT_NE(log.find("LOGIN"), std::string::npos) << log;
     EXPECT_NE(log.find("REC * OK"), std::string::npos) << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+// Dovecot behind a TLS front whose certificate names 127.0.0.1 only.
+TEST_F(ImapSession, TlsChecksTheCertificateAndTheHostName) {
+    const std::string user = addAccount("secure");
+    const std::string tls = std::string(PRV_SOURCE_DIR) + "/tests/integration/exchange/tls/";
+    ScriptServer relay(serverScript("tls_relay.py"),
+                       {tls + "loopback-cert.pem", tls + "loopback-key.pem", std::to_string(dovecot->imapPort()),
+                        "--watch-stdin"},
+                       dir.path() / "relay.err");
+    const int port = int(relay.readyLine()["port"].integer());
+    auto profiles = readImapProfiles(profilesPath);
+    profiles.push_back({"by-address", "127.0.0.1", port, ImapSecurity::Tls, user});
+    profiles.push_back({"by-name", "localhost", port, ImapSecurity::Tls, user});
+    ASSERT_TRUE(saveImapProfiles(profilesPath, profiles).ok);
+
+    ImapExchangeSessions trusting({profilesPath, tls + "loopback-cert.pem"});
+    auto session = trusting.create();
+    ASSERT_TRUE(session->logOn("by-address", "pw")) << session->connectionError();
+    EXPECT_TRUE(listAllFolders(*session, {}));
+    session->logOff();
+    EXPECT_FALSE(session->logOn("by-name", "pw"));
+    EXPECT_NE(session->connectionError(), "") << "the certificate does not name localhost";
+
+    ImapExchangeSessions systemTrust({profilesPath});
+    auto untrusted = systemTrust.create();
+    EXPECT_FALSE(untrusted->logOn("by-address", "pw"));
+    EXPECT_NE(untrusted->connectionError(), "") << "a certificate nobody vouches for";
 }
 
 }  // namespace
