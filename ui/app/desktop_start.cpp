@@ -5,8 +5,11 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStandardPaths>
+#include <QDebug>
 
 #include <memory>
+#include <optional>
 
 #include "core/ports/clock.h"
 #include "core/settings/settings_store.h"
@@ -14,6 +17,8 @@
 #include "platform/language/language_list.h"
 #include "platform/options/program_options_file.h"
 #include "platform/paths/program_paths.h"
+#include "platform/progman/xdg_directories.h"
+#include "platform/progman/xdg_program_groups.h"
 #include "platform/registry/file_registry.h"
 #include "platform/registry/win_ini.h"
 #include "platform/system/system_version.h"
@@ -51,26 +56,40 @@ ScreenSize primaryScreenSize() {
     return size;
 }
 
-int runUninstall(const std::string& programDir, LanguageLibrary& translator) {
+int runUninstall(const std::string& programDir, LanguageLibrary& translator, bool assumeYes) {
     std::unique_ptr<FileRegistry> registry = FileRegistry::openDefault();
+    std::optional<progman::XdgProgramGroups> menu;
+    if (const std::optional<progman::XdgDirectories> dirs = progman::writableXdgDirectories()) menu.emplace(*dirs);
+    // The user's runtime directory takes the script when the parent directory does not.
+    std::string fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
+    if (!fallback.empty()) fallback += '/';
     UninstallSetting setting{programDir,
                              "prvln32",
                              writableDirectoryFor(programDir),
                              OwnFileRules{listLanguages(programDir).fileNames},
                              *registry,
                              translator,
-                             [](const std::string& question) {
+                             [assumeYes](const std::string& question) {
+                                 if (assumeYes) return true;
                                  return showMessageBox(nullptr, QMessageBox::Question, kTitle, displayText(question),
                                                        QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
                              },
-                             launchUninstallScript};
+                             launchUninstallScript,
+                             menu ? &*menu : nullptr,
+                             fallback};
     const UninstallResult result = uninstall(setting);
-    if (!result.error.empty()) {
-        showMessageBox(nullptr, QMessageBox::Critical, kTitle,
-                              displayText(result.scriptPath + ": " + result.error));
-        return 1;
+    if (!result.notRemoved.empty()) {
+        // Said, not hidden: the user can remove these by hand.
+        QString report = displayText(translator.translate("These could not be removed:"));
+        for (const std::string& left : result.notRemoved) report += QLatin1Char('\n') + displayText(left);
+        if (!result.error.empty()) report += QStringLiteral("\n\n") + displayText(result.scriptPath + ": " + result.error);
+        if (assumeYes) {
+            qWarning().noquote() << report;
+        } else {
+            showMessageBox(nullptr, QMessageBox::Warning, kTitle, report);
+        }
     }
-    return 0;
+    return result.error.empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -92,7 +111,7 @@ int runDesktopStart(const std::vector<std::string>& args) {
     }
 
     const StartCommand command = parseStartCommand(args);
-    if (command.uninstall) return runUninstall(programDir, translator);
+    if (command.uninstall) return runUninstall(programDir, translator, command.assumeYes);
 
     const std::string dataDir = writableDirectoryFor(programDir);
     const std::string settingsDir = command.settingsDir.empty() ? dataDir : command.settingsDir;
