@@ -17,8 +17,10 @@ test_packages=(
   "${build_packages[@]}"
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  python3-aiosmtpd mscompress tinyproxy-bin
-  xvfb dbus-daemon dbus-bin python3-dbusmock trayer xdotool dunst
+  python3-aiosmtpd mscompress tinyproxy-bin openssl
+  dbus-daemon python3-dbusmock
+  # the desktop tests: a display, tray hosts, a notification daemon; the package checks
+  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils
 )
 
 case "${1:-build}" in
