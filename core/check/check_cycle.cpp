@@ -48,6 +48,20 @@ public:
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
         return true;
     }
+    bool sendLines(const std::vector<std::string>& lines) override {
+        std::string wire;
+        for (const std::string& line : lines) {
+            if (!isSingleLine(line)) return false;
+            wire.append(line).append("\r\n");
+        }
+        cycle_.d_.socket.send(wire);
+        if (cycle_.d_.log.enabled()) {
+            for (const std::string& line : lines) {
+                cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
+            }
+        }
+        return true;
+    }
     void sendRaw(std::string_view bytes) override {
         cycle_.d_.socket.send(bytes);
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), bytes);
@@ -75,6 +89,7 @@ CheckCycle::CheckCycle(CheckCycleDeps deps)
       smtp_(*channel_, d_.model.settings, replies_, d_.system, d_.options, d_.clock),
       news_() {
     lines_.setSink(&d_.window);
+    pop3_.useHeaderCache(&headerCache_);
     d_.socket.setEvents(this);
 }
 

@@ -15,6 +15,7 @@
 
 #include "core/check/mailbox_kinds.h"
 #include "core/news/news_fetch.h"
+#include "core/pop3/header_cache.h"
 #include "core/pop3/pop3_session.h"
 #include "core/ports/clock.h"
 #include "core/ports/dial_up.h"
@@ -108,6 +109,8 @@ public:
     SocketMode socketMode() const { return mode_; }
     const HeaderLines& lines() const { return lines_; }
     HeaderStore& currentStore() { return currentStore_; }
+    // What TOP told about each message, kept from check to check.
+    HeaderCache& headerCache() { return headerCache_; }
     const CheckTally& tally() const { return tally_; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }
@@ -162,6 +165,7 @@ private:
     CheckTally tally_;
     ReplyQueue replies_;
     SessionEnv env_;
+    HeaderCache headerCache_;
     Pop3Session pop3_;
     SmtpSender smtp_;
     NewsFetch news_;

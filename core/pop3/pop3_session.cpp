@@ -47,6 +47,7 @@ void Pop3Session::begin(int mailbox) {
     response_.clear();
     greeting_.clear();
     capabilities_ = Pop3Capabilities{};
+    utf8Asked_ = false;
     messageCount_ = 0;
     currentMessage_ = 1;
     deletedInSession_ = 0;
@@ -71,6 +72,7 @@ void Pop3Session::handleResponse(std::string_view response) {
     switch (step_) {
         case Pop3Step::Connected: onGreeting(response); break;
         case Pop3Step::CapaSent: onCapaPart(response); break;
+        case Pop3Step::Utf8Sent: onUtf8Reply(response); break;
         case Pop3Step::UserSent: onUserReply(response); break;
         case Pop3Step::PassSent: onPassReply(response); break;
         case Pop3Step::StatSent: onStatReply(response); break;
@@ -131,6 +133,14 @@ void Pop3Session::onCapaPart(std::string_view response) {
 }
 
 void Pop3Session::logIn() {
+    // Raw UTF-8 headers instead of a server's substitutes for them; the
+    // command belongs to the AUTHORIZATION state.
+    if (capabilities_.utf8 && !utf8Asked_) {
+        utf8Asked_ = true;
+        channel_.sendLine("UTF8");
+        step_ = Pop3Step::Utf8Sent;
+        return;
+    }
     const MailboxRecord& mb = record();
     if (mb.cKind == kind::Apop) {
         const std::string digest = apopDigest(greeting_, mb.sPass.view());
@@ -147,6 +157,10 @@ void Pop3Session::logIn() {
     }
     step_ = Pop3Step::UserSent;
 }
+
+// S: +OK UTF8 enabled              (or "-ERR": the headers come as before)
+// C: USER mrose
+void Pop3Session::onUtf8Reply(std::string_view) { logIn(); }
 
 // S: +OK mrose is a real hoopy frood
 // C: PASS secret

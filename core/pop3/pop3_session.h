@@ -14,6 +14,7 @@
 namespace prv {
 
 struct TopResponse;
+class HeaderCache;
 
 enum class Pop3Step {
     Connected = 0,   // waiting for the greeting
@@ -26,6 +27,7 @@ enum class Pop3Step {
     CheckFinished = 7,
     ListSent = 8,
     CapaSent = 9,
+    Utf8Sent = 10,   // RFC 6856, before the log-in
 };
 
 class Pop3Session {
@@ -34,6 +36,9 @@ public:
 
     // The connection to mailbox m is being opened; the greeting comes next.
     void begin(int mailbox);
+    // Where the headers of servers that list UIDLs are kept from check to
+    // check; none by default.
+    void useHeaderCache(HeaderCache* cache) { cache_ = cache; }
     // Bytes from the server. They are collected until they hold a CR LF; then
     // all of them are one response.
     void receive(std::string_view data);
@@ -65,6 +70,7 @@ private:
     void onGreeting(std::string_view response);
     void onCapaPart(std::string_view response);
     void logIn();
+    void onUtf8Reply(std::string_view response);
     void onUserReply(std::string_view response);
     void onPassReply(std::string_view response);
     void onStatReply(std::string_view response);
@@ -98,12 +104,14 @@ private:
 
     SessionEnv& env_;
     SessionChannel& channel_;
+    HeaderCache* cache_ = nullptr;
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;
     Phase phase_ = Phase::Ended;
     std::string receiveBuffer_;
     std::string greeting_;        // its time stamp is APOP's secret's salt
     Pop3Capabilities capabilities_;
+    bool utf8Asked_ = false;
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based

@@ -3,6 +3,7 @@
 // implements it over the one socket; tests implement it as a transcript.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace prv {
 
@@ -13,6 +14,10 @@ public:
     // "PASS" and "APOP" masked). A line holding CR, LF or NUL is refused:
     // nothing is sent and false is returned.
     virtual bool sendLine(std::string_view line) = 0;
+    // Several command lines in one write, for commands sent ahead of their
+    // replies; each is checked and logged as by sendLine. When one is
+    // refused nothing is sent and false is returned.
+    virtual bool sendLines(const std::vector<std::string>& lines);
     // Sends the bytes as they are, a request of several lines for instance,
     // and logs them ("SND"). The socket queues what it cannot send at once.
     virtual void sendRaw(std::string_view bytes) = 0;

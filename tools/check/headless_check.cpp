@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "core/check/check_cycle.h"
+#include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
 #include "platform/language/language_library.h"
 #include "platform/options/program_options_file.h"
@@ -75,7 +76,20 @@ struct Program {
     }
 };
 
-int runCheck(Program& p, SettingsStore& store, bool logAll) {
+// Bounded by the cache itself; an unreadable or foreign file is ignored and
+// replaced.
+void loadHeaderCache(HeaderCache& cache, const std::string& path) {
+    const FileReadResult file = prv::readWholeFile(path);
+    if (file.status == FileReadResult::Status::Read) cache.read(file.bytes);
+}
+
+void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
+    const FileWriteResult written = writeFileAtomically(path, cache.write());
+    if (!written.ok) std::fprintf(stderr, "prvln32-check: cannot write %s: %s\n", path.c_str(),
+                                  written.error.c_str());
+}
+
+int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir);
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
     PosixSystemInfo system(p.translator);
@@ -90,6 +104,8 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
         }});
+    const std::string cachePath = (std::filesystem::path(store.directory()) / "headers.cache").string();
+    if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -97,6 +113,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
     QObject::connect(&ticker, &QTimer::timeout, [&cycle] { cycle.tick(); });
     ticker.start(CheckCycle::kTickMilliseconds);
     QCoreApplication::exec();
+    if (headerCache) saveHeaderCache(cycle.headerCache(), cachePath);
 
     for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", window.status.c_str());
@@ -150,7 +167,7 @@ int runHeadless(const CheckCommand& command) {
                              store.directory().c_str());
                 return kBadSettings;
             }
-            return runCheck(p, store, command.logAll);
+            return runCheck(p, store, command.logAll, command.headerCache);
         case CheckCommand::Action::Help:
             break;
     }
