@@ -11,7 +11,7 @@ build_packages=(
   cmake ninja-build g++ pkg-config
   libssl-dev qt6-base-dev libxkbcommon-dev libgl-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  dovecot-pop3d dovecot-imapd python3
+  dovecot-pop3d dovecot-imapd python3 xdg-utils
 )
 test_packages=(
   "${build_packages[@]}"

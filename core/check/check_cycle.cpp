@@ -8,6 +8,7 @@
 #include "core/check/completion.h"
 #include "core/check/scheduler.h"
 #include "core/check/status_log.h"
+#include "core/session/line_mailbox.h"
 #include "core/text/text_match.h"
 
 namespace prv {
@@ -290,8 +291,15 @@ void CheckCycle::beginWalk() {
     idleCounter_ = 0;
     currentMailbox_ = -1;
     stopAfterMailbox_ = false;
-    previousStore_ = currentStore_;
+    // The last walk's entries follow their mailboxes to where the properties
+    // put them since; those of a mailbox that is gone are dropped.
+    previousStore_ = lines_.walkMailboxCount() > 0
+                         ? currentStore_.remapped(mailboxIndexMap(lines_, d_.model.mailboxes))
+                         : currentStore_;
     currentStore_.clear();
+    std::vector<std::string> ids;
+    for (const MailboxRecord& box : d_.model.mailboxes) ids.push_back(box.sMailboxId.str());
+    lines_.setMailboxIds(std::move(ids));
     startNextMailbox();
 }
 

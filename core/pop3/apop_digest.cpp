@@ -13,11 +13,14 @@ std::string_view timeStampOf(std::string_view greeting) {
     const std::size_t open = line.find('<');
     if (open == std::string_view::npos) return {};
     const std::size_t close = line.find('>', open);
-    if (close == std::string_view::npos) return {};
+    // "<>" stamps nothing: a server that offers APOP names a message id.
+    if (close == std::string_view::npos || close == open + 1) return {};
     return line.substr(open, close - open + 1);
 }
 
 }  // namespace
+
+bool hasApopTimeStamp(std::string_view greeting) { return !timeStampOf(greeting).empty(); }
 
 std::string apopDigest(std::string_view greeting, std::string_view password) {
     const std::string_view stamp = timeStampOf(greeting);

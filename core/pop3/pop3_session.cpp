@@ -51,19 +51,84 @@ void Pop3Session::begin(int mailbox) {
     messageCount_ = 0;
     currentMessage_ = 1;
     deletedInSession_ = 0;
+    pending_.clear();
+    uidls_.clear();
     const bool valid = mailbox >= 0 && static_cast<std::size_t>(mailbox) < env_.model.mailboxes.size();
     oldCount_ = valid ? record().iMsgCount : 0;
+    collectMarks();
+}
+
+void Pop3Session::collectMarks() {
+    marks_.clear();
+    marksByKey_.clear();
+    previousKeyCount_.clear();
+    const HeaderStore& previous = env_.previousStore;
+    const int count = previous.countOf(mailbox_);
+    for (int k = 0; k < count; ++k) {
+        const std::string key = previous.getKey(mailbox_, k);
+        ++previousKeyCount_[key];
+        if (!previous.getTag(mailbox_, k).starts_with('!')) continue;
+        marks_.push_back(Mark{k, key, previous.getUidl(mailbox_, k)});
+    }
+    for (std::size_t i = 0; i < marks_.size(); ++i) marksByKey_[marks_[i].key].push_back(i);
+}
+
+// Another client may have removed mail since the mark was set, so the
+// marked message may stand at a lower number now: it is found by its key,
+// the From and Date lines, and its UIDL when both checks have one. A key
+// without UIDL that several messages shared is trusted only in the mark's
+// own place.
+bool Pop3Session::takeMark(int n, const std::string& key, const std::string& uidl) {
+    if (marks_.empty() || n > oldCount_) return false;
+    const auto byKey = marksByKey_.find(key);
+    if (byKey == marksByKey_.end()) return false;
+    const bool unique = previousKeyCount_[key] == 1;
+    for (std::size_t i : byKey->second) {
+        Mark& mark = marks_[i];
+        if (mark.used) continue;
+        if (!uidl.empty() && !mark.uidl.empty()) {
+            if (mark.uidl != uidl) continue;
+        } else if (!unique && mark.position != n - 1) {
+            continue;
+        }
+        mark.used = true;
+        return true;
+    }
+    return false;
+}
+
+void Pop3Session::noteUidl(int n, std::string uidl) {
+    if (n > 0 && !uidl.empty()) uidls_[n] = std::move(uidl);
+}
+
+// S: +OK
+// S: 1 whqtswO00WBw418f9t5JxYwZ
+// S: .
+void Pop3Session::noteUidlList(std::string_view response) {
+    std::string_view rest = response;
+    const std::size_t statusEnd = rest.find("\r\n");
+    rest.remove_prefix(statusEnd == std::string_view::npos ? rest.size() : statusEnd + 2);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+        if (line == ".") break;
+        int n = 0;
+        const auto [afterNumber, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
+        if (ec != std::errc() || afterNumber == line.data() + line.size() || *afterNumber != ' ') continue;
+        noteUidl(n, std::string(line.substr(static_cast<std::size_t>(afterNumber - line.data()) + 1)));
+    }
+}
+
+std::string Pop3Session::uidlOf(int n) const {
+    const auto it = uidls_.find(n);
+    return it != uidls_.end() ? it->second : std::string();
 }
 
 void Pop3Session::receive(std::string_view data) {
     if (phase_ != Phase::Talking || step_ == Pop3Step::CheckFinished) return;
-    // A CR ending the buffer may meet its LF in this packet.
-    const std::size_t searchFrom = receiveBuffer_.empty() ? 0 : receiveBuffer_.size() - 1;
-    receiveBuffer_.append(data);
-    if (receiveBuffer_.find("\r\n", searchFrom) == std::string::npos) return;
-    const std::string response = std::move(receiveBuffer_);
-    receiveBuffer_.clear();
-    handleResponse(response);
+    if (!receiveBuffer_.append(data)) return;
+    handleResponse(receiveBuffer_.take());
 }
 
 void Pop3Session::handleResponse(std::string_view response) {
@@ -79,7 +144,7 @@ void Pop3Session::handleResponse(std::string_view response) {
         case Pop3Step::ListSent: onListPart(response); break;
         case Pop3Step::TopSent: onTopPart(response); break;
         case Pop3Step::DeleSent: onDeleReply(response); break;
-        case Pop3Step::QuitSent: onQuitStep(); break;
+        case Pop3Step::QuitSent: onQuitStep(response); break;
         case Pop3Step::CheckFinished: break;
     }
 }
@@ -100,6 +165,8 @@ void Pop3Session::abort(std::string_view reason) {
 
 void Pop3Session::sessionClosed() {
     if (phase_ == Phase::Ended || step_ == Pop3Step::CheckFinished) return;
+    // Closed before QUIT was answered: nothing was removed.
+    if (phase_ == Phase::Talking) deletionsNotConfirmed();
     finish();
 }
 
@@ -111,6 +178,14 @@ void Pop3Session::onGreeting(std::string_view response) {
         return;
     }
     env_.tally.serverAnswered = true;
+    if (record().cKind == kind::Apop && !hasApopTimeStamp(response)) {
+        // Without the greeting's time stamp there is nothing to digest; an
+        // empty digest would only be refused. Nothing is said to the server.
+        fail("The server does not offer APOP log-in (its greeting has no time stamp). "
+             "Check this mailbox as POP3, or over a secure connection.",
+             std::nullopt);
+        return;
+    }
     greeting_ = std::string(response);
     response_.clear();
     channel_.sendLine("CAPA");
@@ -239,6 +314,11 @@ bool Pop3Session::collect(std::string_view part, std::string_view failureText) {
 // C: TOP 1 1
 void Pop3Session::onListPart(std::string_view response) {
     if (!collect(response, "Couldn't size list.")) return;
+    if (response_.cut()) {
+        // A list that was cut would pair the messages with the wrong sizes.
+        failAfterQuit("Couldn't size list.", "The server's reply is too long.");
+        return;
+    }
     recordList();
     response_.clear();
     sendTop();
@@ -314,20 +394,22 @@ void Pop3Session::handleMessage() {
 
     // Marked by the user in the previous check, if it is still the same message.
     const std::string key = fromLine + dateLine;
-    if (n <= oldCount_ && env_.previousStore.getTag(mailbox_, n - 1).starts_with('!') &&
-        env_.previousStore.getKey(mailbox_, n - 1) == key) {
-        marked = true;
-    }
+    const std::string uidl = uidlOf(n);
+    userMarked_ = takeMark(n, key, uidl);
+    if (userMarked_) marked = true;
 
     const bool shown = !marked || s.bShowDeleted;
     if (shown) post(" ", mailboxCode());
-    const int storeIndex = n - deletedInSession_ - 1;
+    // Nothing leaves the store before QUIT is answered: its position is the number's.
+    const int storeIndex = n - 1;
     const std::string sizeTag = env_.currentStore.getTag(mailbox_, storeIndex);
     env_.currentStore.set(mailbox_, storeIndex, sizeTag, key);
+    if (!uidl.empty()) env_.currentStore.setUidl(mailbox_, storeIndex, uidl);
     if (shown) postMessageLines(top, sizeTag, marked, toLine, fromLine, dateLine, subjectLine);
 
     if (marked) {
         channel_.sendLine("DELE " + std::to_string(n));
+        pending_.push_back(PendingDelete{n - 1, userMarked_, -1, false});
         step_ = Pop3Step::DeleSent;
         return;
     }
@@ -338,30 +420,40 @@ void Pop3Session::postMessageLines(const TopResponse& top, const std::string& si
                                    const std::string& toLine, const std::string& fromLine,
                                    const std::string& dateLine, const std::string& subjectLine) {
     const SettingsRecord& s = env_.model.settings;
-    const int code = marked ? mailboxCode() : mailboxCode() + (currentMessage_ - deletedInSession_);
-    if (s.bShowTo && top.to) post(toLine, code);
-    if (s.bShowFrom && top.from) post(fromLine, code);
-    if (s.bShowDate && top.date) post(dateLine, code);
-    if (s.bShowSubject && top.subject) post(subjectLine, code);
-    if (s.bShowSize) post(tr("Size") + ":\t" + sizeTag + " bytes", code);
-    for (const std::string& line : top.bodyLines) post(asOneLine(line), code);
+    // A marked message's lines are the mailbox's own; the others belong to
+    // the message's store entry (its code counts past 9999 no further).
+    const int position = currentMessage_ - 1;
+    const auto postLine = [&](std::string text) {
+        if (marked) {
+            post(std::move(text), mailboxCode());
+        } else {
+            env_.lines.postMessageLine(std::move(text), mailbox_, position);
+        }
+    };
+    if (s.bShowTo && top.to) postLine(toLine);
+    if (s.bShowFrom && top.from) postLine(fromLine);
+    if (s.bShowDate && top.date) postLine(dateLine);
+    if (s.bShowSubject && top.subject) postLine(subjectLine);
+    if (s.bShowSize) postLine(tr("Size") + ":\t" + sizeTag + " bytes");
+    for (const std::string& line : top.bodyLines) postLine(asOneLine(line));
 }
 
 // S: +OK message 1 deleted
 // C: TOP 2 1                     (or QUIT after the last)
 void Pop3Session::onDeleReply(std::string_view response) {
     const bool showDeleted = env_.model.settings.bShowDeleted;
+    if (pending_.empty()) return;  // no DELE of ours is waiting
     if (isOk(response)) {
-        if (showDeleted) post(tr("Message deleted!"), mailboxCode());
-        // Message numbers stay as they were; the store's positions close up.
-        env_.currentStore.remove(mailbox_, currentMessage_ - deletedInSession_ - 1);
-        ++deletedInSession_;
-        MailboxRecord& mb = record();
-        --mb.iMsgCount;
-        --mb.iPrevCount;
-        --env_.tally.totalCount;
-    } else if (showDeleted) {
-        post(tr("Failed to delete this message!"), mailboxCode());
+        // Only marked on the server: it is gone once QUIT is answered.
+        PendingDelete& sent = pending_.back();
+        sent.accepted = true;
+        if (showDeleted) {
+            post(tr("Deleting message..."), mailboxCode());
+            sent.line = env_.lines.lastIndex();
+        }
+    } else {
+        pending_.pop_back();
+        if (showDeleted) post(tr("Failed to delete this message!"), mailboxCode());
     }
     nextMessageOrQuit();
 }
@@ -389,7 +481,12 @@ void Pop3Session::sendQuit() {
 }
 
 // S: +OK dewey POP3 server signing off     (or "-ERR" fed by an abort)
-void Pop3Session::onQuitStep() {
+void Pop3Session::onQuitStep(std::string_view response) {
+    if (isOk(response)) {
+        confirmDeletions();
+    } else {
+        deletionsNotConfirmed();
+    }
     env_.log.log("PQU", channel_.socketNumber(), "Event-closing socket");
     if (!channel_.isOpen()) {
         finish();
@@ -399,12 +496,55 @@ void Pop3Session::onQuitStep() {
     channel_.closeOrderly();
 }
 
+void Pop3Session::confirmDeletions() {
+    if (pending_.empty()) return;
+    std::vector<int> positions;
+    for (const PendingDelete& d : pending_) {
+        if (!d.accepted) continue;
+        if (d.line >= 0) post(tr("Message deleted!"), mailboxCode(), d.line);
+        positions.push_back(d.position);
+    }
+    // Message numbers stayed as they were; now the store's positions close up,
+    // and the lines' with them.
+    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
+        env_.currentStore.remove(mailbox_, *it);
+    }
+    env_.lines.messagesRemoved(mailbox_, positions);
+    const int count = static_cast<int>(positions.size());
+    deletedInSession_ += count;
+    MailboxRecord& mb = record();
+    mb.iMsgCount -= count;
+    mb.iPrevCount -= count;
+    env_.tally.totalCount -= count;
+    pending_.clear();
+}
+
+void Pop3Session::deletionsNotConfirmed() {
+    if (pending_.empty()) return;
+    const std::string text = tr("Deletion not confirmed by the server!");
+    bool posted = false;
+    for (const PendingDelete& d : pending_) {
+        if (d.line >= 0) {
+            post(text, mailboxCode(), d.line);
+            posted = true;
+        }
+        // The next check tries again; the key makes sure it is the same message.
+        if (d.userMarked) {
+            const std::string tag = env_.currentStore.getTag(mailbox_, d.position);
+            if (!tag.starts_with('!')) env_.currentStore.set(mailbox_, d.position, "!" + tag);
+        }
+    }
+    if (!posted) post(text, mailboxCode());
+    pending_.clear();
+}
+
 void Pop3Session::failAfterQuit(std::string_view message, std::optional<std::string_view> response) {
     channel_.sendLine("QUIT");
     fail(message, response);
 }
 
 void Pop3Session::fail(std::string_view message, std::optional<std::string_view> response) {
+    deletionsNotConfirmed();
     phase_ = Phase::Ended;
     reportSessionError(env_, channel_, mailbox_, message, response);
 }

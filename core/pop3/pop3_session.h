@@ -3,12 +3,20 @@
 // "N" (RFC 1939): the capabilities (CAPA, RFC 2449), log-in by USER/PASS or
 // APOP, STAT, LIST, TOP for every message, DELE for rejected and marked
 // messages, QUIT. One step per complete server response.
+//
+// A POP3 server removes nothing before it has answered QUIT with "+OK" (RFC
+// 1939 section 6, the UPDATE state): deletions stay pending until then, and
+// a session that ends otherwise leaves the counts, the store and the user's
+// marks as they were.
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/pop3/multiline_response.h"
 #include "core/pop3/pop3_capabilities.h"
+#include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
 
 namespace prv {
@@ -57,7 +65,17 @@ public:
     int mailbox() const { return mailbox_; }
     int messageCount() const { return messageCount_; }
     int currentMessage() const { return currentMessage_; }
+    // Deletions the server has confirmed (by its "+OK" to QUIT).
     int deletedInSession() const { return deletedInSession_; }
+    // Accepted by DELE and waiting for QUIT.
+    int pendingDeletions() const { return static_cast<int>(pending_.size()); }
+
+    // The unique id of message n (RFC 1939 section 7, UIDL) as the server
+    // gave it in this session. With one, a delete mark is matched by it.
+    void noteUidl(int n, std::string uidl);
+    // Every "n uidl" line of a UIDL response.
+    void noteUidlList(std::string_view response);
+
     // What CAPA reported in this session; empty before CAPA and for a server
     // that refused it.
     const Pop3Capabilities& capabilities() const { return capabilities_; }
@@ -77,7 +95,7 @@ private:
     void onListPart(std::string_view response);
     void onTopPart(std::string_view response);
     void onDeleReply(std::string_view response);
-    void onQuitStep();
+    void onQuitStep(std::string_view response);
 
     // Collects a multi-line response; false while it is incomplete or when
     // its status line failed (the session has then ended with failureText).
@@ -91,6 +109,17 @@ private:
     void sendTop();
     void sendQuit();
 
+    // The user's delete marks of the previous check for this mailbox.
+    void collectMarks();
+    // Whether message n (key, UIDL) is one the user marked; a mark is used once.
+    bool takeMark(int n, const std::string& key, const std::string& uidl);
+    std::string uidlOf(int n) const;
+
+    // QUIT was answered "+OK": the pending deletions happened.
+    void confirmDeletions();
+    // The session ends without that answer: the mail is still there.
+    void deletionsNotConfirmed();
+
     // Sends QUIT and ends the session with the error report.
     void failAfterQuit(std::string_view message, std::optional<std::string_view> response);
     void fail(std::string_view message, std::optional<std::string_view> response);
@@ -99,7 +128,7 @@ private:
 
     MailboxRecord& record();
     int mailboxCode() const { return mailboxLineCode(mailbox_); }
-    void post(std::string text, int code) { env_.lines.post(std::move(text), code); }
+    void post(std::string text, int code, int line = -1) { env_.lines.post(std::move(text), code, line); }
     std::string tr(std::string_view english) const;
 
     SessionEnv& env_;
@@ -108,7 +137,7 @@ private:
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;
     Phase phase_ = Phase::Ended;
-    std::string receiveBuffer_;
+    ReplyBuffer receiveBuffer_;
     std::string greeting_;        // its time stamp is APOP's secret's salt
     Pop3Capabilities capabilities_;
     bool utf8Asked_ = false;
@@ -116,7 +145,27 @@ private:
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based
     int deletedInSession_ = 0;
+    bool userMarked_ = false;     // the message being handled carries the user's mark
     int oldCount_ = 0;            // the mailbox's count when the session began
+
+    struct PendingDelete {
+        int position;      // in the store: message number - 1 until confirmed
+        bool userMarked;   // the mark stays if the server does not confirm
+        int line;          // the "Message deleted!" line, -1 when not shown
+        bool accepted;     // DELE was answered "+OK"
+    };
+    std::vector<PendingDelete> pending_;
+
+    struct Mark {
+        int position;  // in the previous store
+        std::string key;
+        std::string uidl;
+        bool used = false;
+    };
+    std::vector<Mark> marks_;
+    std::unordered_map<std::string, std::vector<std::size_t>> marksByKey_;
+    std::unordered_map<std::string, int> previousKeyCount_;
+    std::unordered_map<int, std::string> uidls_;
 };
 
 }  // namespace prv

@@ -2,6 +2,13 @@
 // The header-window line list: parallel line codes and texts, filled by the
 // sessions and read by the header window. A mailbox's own lines carry the
 // code (m + 1) x 10000; its message lines add the message's position.
+//
+// The code is what the window shows and what callers have always read, but
+// its arithmetic runs out at 10,000 messages a mailbox. So every line also
+// keeps its owner exactly (the mailbox's index in this walk and the
+// message's header-store position), and the walk keeps the identifiers of
+// the mailboxes it checked, so that a line still finds its mailbox after the
+// list has been reordered or shortened.
 #include <string>
 #include <vector>
 
@@ -11,6 +18,17 @@ class MainWindowSink;
 
 inline int mailboxLineCode(int mailboxIndex) { return (mailboxIndex + 1) * 10000; }
 
+struct LineOwner {
+    int mailbox = -1;  // index in the walk that posted the line; -1: an informational line
+    int message = -1;  // 0-based header-store position; -1: the mailbox's own line
+    bool operator==(const LineOwner&) const = default;
+};
+
+// The owner a code names by the old arithmetic (codes below 10,000 messages).
+LineOwner ownerOfCode(int code);
+// The code of an owner (the mailbox's code for its own lines).
+int codeOfOwner(LineOwner owner);
+
 class HeaderLines {
 public:
     void setSink(MainWindowSink* sink) { sink_ = sink; }
@@ -18,18 +36,36 @@ public:
     // lineNumber -1 appends the line; n replaces the text of line n and keeps
     // its code. The window is told either way.
     void post(std::string text, int code, int lineNumber = -1);
+    // Appends a line of message `position` (0-based) of mailbox m.
+    void postMessageLine(std::string text, int mailbox, int position);
     void clear();
+
+    // The store entries at these positions (ascending) of mailbox m are
+    // gone: those messages' lines become the mailbox's own, and the later
+    // ones move up, as the store's positions do.
+    void messagesRemoved(int mailbox, const std::vector<int>& positions);
+
+    // The identifiers of the mailboxes of the walk, by index.
+    void setMailboxIds(std::vector<std::string> ids) { mailboxIds_ = std::move(ids); }
+    // Empty when unknown (no walk, or a mailbox without identifier).
+    std::string mailboxId(int mailbox) const;
+    int walkMailboxCount() const { return static_cast<int>(mailboxIds_.size()); }
 
     int size() const { return static_cast<int>(texts_.size()); }
     int lastIndex() const { return size() - 1; }
     int code(int i) const { return codes_[static_cast<std::size_t>(i)]; }
+    LineOwner owner(int i) const { return owners_[static_cast<std::size_t>(i)]; }
     const std::string& text(int i) const { return texts_[static_cast<std::size_t>(i)]; }
     const std::vector<int>& codes() const { return codes_; }
     const std::vector<std::string>& texts() const { return texts_; }
 
 private:
+    void append(std::string text, int code, LineOwner owner);
+
     std::vector<int> codes_;
+    std::vector<LineOwner> owners_;
     std::vector<std::string> texts_;
+    std::vector<std::string> mailboxIds_;
     MainWindowSink* sink_ = nullptr;
 };
 

@@ -27,7 +27,7 @@ void HeaderStore::append(std::string entry) {
 
 void HeaderStore::append(int m, std::string tag, std::optional<std::string> key) {
     MailboxEntries& block = entriesOf(m);
-    block.entries.push_back(Entry{m, std::move(tag), std::move(key)});
+    block.entries.push_back(Entry{m, std::move(tag), std::move(key), {}});
     block.live.pushBack();
     ++size_;
 }
@@ -76,9 +76,38 @@ void HeaderStore::remove(int m, int k) {
     if (find(m, k) == nullptr) return;
     MailboxEntries& block = mailboxes_[blockOf_.at(m)];
     const std::size_t slot = block.live.slotOfRank(static_cast<std::size_t>(k));
-    block.entries[slot] = Entry{m, {}, {}};  // frees its texts; the slot stays
+    block.entries[slot] = Entry{m, {}, {}, {}};  // frees its texts; the slot stays
     block.live.release(slot);
     --size_;
+}
+
+void HeaderStore::setUidl(int m, int k, std::string uidl) {
+    if (Entry* e = find(m, k)) e->uidl = std::move(uidl);
+}
+
+std::string HeaderStore::getUidl(int m, int k) const {
+    const Entry* e = find(m, k);
+    return e != nullptr ? e->uidl : std::string();
+}
+
+HeaderStore HeaderStore::remapped(const std::vector<int>& newIndexOf) const {
+    HeaderStore out;
+    for (const MailboxEntries& block : mailboxes_) {
+        for (std::size_t rank = 0; rank < block.live.inUse(); ++rank) {
+            const Entry& e = block.entries[block.live.slotOfRank(rank)];
+            int m = kNoMailbox;
+            if (e.mailbox != kNoMailbox) {
+                if (e.mailbox < 0 || static_cast<std::size_t>(e.mailbox) >= newIndexOf.size()) continue;
+                m = newIndexOf[static_cast<std::size_t>(e.mailbox)];
+                if (m < 0) continue;
+            }
+            MailboxEntries& to = out.entriesOf(m);
+            to.entries.push_back(Entry{m, e.tag, e.key, e.uidl});
+            to.live.pushBack();
+            ++out.size_;
+        }
+    }
+    return out;
 }
 
 int HeaderStore::countOf(int m) const {

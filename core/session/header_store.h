@@ -24,6 +24,14 @@ public:
     // Rewrites the entry as "m-tag?key"; without a key the present key stays.
     void set(int m, int k, const std::string& tag, std::optional<std::string> key = std::nullopt);
     void remove(int m, int k);
+    // The message's unique id (UIDL) when the server gave one; it is no part
+    // of the text form.
+    void setUidl(int m, int k, std::string uidl);
+    std::string getUidl(int m, int k) const;
+    // The same entries under the mailbox indices that the mailboxes have
+    // now: mailbox m becomes newIndexOf[m]; a mailbox mapped to -1 (gone) or
+    // beyond the map loses its entries.
+    HeaderStore remapped(const std::vector<int>& newIndexOf) const;
     // Messages of mailbox m in the store.
     int countOf(int m) const;
 
@@ -42,6 +50,7 @@ private:
         int mailbox;
         std::string tag;
         std::optional<std::string> key;
+        std::string uidl;
     };
     struct MailboxEntries {
         std::vector<Entry> entries;

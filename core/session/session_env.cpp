@@ -14,15 +14,13 @@ std::string_view withoutLineEnd(std::string_view response) {
 }
 
 // The mailbox's title line is the first of its lines, which run to the end
-// of the list while its session lasts: its own lines carry its code and its
-// message lines the code plus the message's position. Replacing simply the
+// of the list while its session lasts. Replacing simply the
 // last line would overwrite a message line when a session fails after it has
 // listed messages.
 int titleLineOf(const HeaderLines& lines, int mailbox) {
-    const int code = mailboxLineCode(mailbox);
     int title = -1;
-    for (int i = lines.lastIndex(); i >= 0 && lines.code(i) >= code; --i) {
-        if (lines.code(i) == code) title = i;
+    for (int i = lines.lastIndex(); i >= 0 && lines.owner(i).mailbox == mailbox; --i) {
+        if (lines.owner(i).message < 0) title = i;
     }
     return title >= 0 ? title : lines.lastIndex();
 }

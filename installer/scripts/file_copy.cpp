@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <unistd.h>
 
 #include "installer/scripts/install_path.h"
 #include "platform/szdd/lz_file.h"
@@ -21,6 +22,20 @@ void carryExecutableBits(const std::string& source, const std::string& destinati
     std::error_code ec;
     const fs::perms from = fs::status(source, ec).permissions();
     if (ec || (from & fs::perms::owner_exec) == fs::perms::none) return;
+    makeExecutable(destination);
+}
+
+// A name of its own beside the destination, for the file being written.
+std::string temporaryBeside(const std::string& destination) {
+    const fs::path path(destination);
+    return (path.parent_path() / ("." + path.filename().string() + ".installing-" + std::to_string(::getpid())))
+        .string();
+}
+
+}  // namespace
+
+void makeExecutable(const std::string& destination) {
+    std::error_code ec;
     const fs::perms to = fs::status(destination, ec).permissions();
     if (ec) return;
     fs::perms exec = fs::perms::owner_exec;
@@ -28,6 +43,22 @@ void carryExecutableBits(const std::string& source, const std::string& destinati
     if ((to & fs::perms::others_read) != fs::perms::none) exec |= fs::perms::others_exec;
     fs::permissions(destination, exec, fs::perm_options::add, ec);
 }
+
+bool isRunningProgram(const std::string& path) {
+    std::error_code ec;
+    const fs::path wanted = fs::weakly_canonical(path, ec);
+    if (ec) return false;
+    for (const fs::directory_entry& process : fs::directory_iterator("/proc", ec)) {
+        const std::string pid = process.path().filename().string();
+        if (pid.empty() || pid.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::error_code unreadable;
+        const fs::path exe = fs::read_symlink(process.path() / "exe", unreadable);
+        if (!unreadable && exe == wanted) return true;
+    }
+    return false;
+}
+
+namespace {
 
 // Writes the open source to destination; false on any read or write error.
 bool writeChunks(szdd::LzFile& in, std::FILE* out, std::int64_t size, const ChunkProgress& progress) {
@@ -63,16 +94,22 @@ std::int64_t copyExpanded(const std::string& source, const std::string& destinat
     std::error_code ignored;
     fs::create_directories(fs::path(destination).parent_path(), ignored);
 
-    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(destination.c_str(), "wb"));
+    const std::string temporary = temporaryBeside(destination);
+    std::unique_ptr<std::FILE, FileCloser> out(std::fopen(temporary.c_str(), "wb"));
     if (!out) return 0;
     bool ok = writeChunks(in, out.get(), size, progress);
     in.close();
     if (std::fclose(out.release()) != 0) ok = false;
+    if (ok) {
+        carryExecutableBits(source, temporary);
+        std::error_code renamed;
+        fs::rename(temporary, destination, renamed);
+        ok = !renamed;
+    }
     if (!ok) {
-        fs::remove(destination, ignored);
+        fs::remove(temporary, ignored);
         return 0;
     }
-    carryExecutableBits(source, destination);
     return size;
 }
 
@@ -81,20 +118,23 @@ CopyOutcome copyAllFiles(const FilesScript& script, const std::string& installer
     std::int64_t total = 0;
     for (const FilePair& pair : script.files) total += expandedSize(installerDir + pair.source);
 
+    CopyOutcome outcome;
     std::int64_t finished = 0;
     for (const FilePair& pair : script.files) {
         const std::string destination = installDir + pair.destination;
         std::int64_t written = 0;
+        const bool running = isRunningProgram(destination);
         if (isContainedRelativePath(pair.destination)) {
             written = copyExpanded(installerDir + pair.source, destination,
                                    [&](std::int64_t copied, std::int64_t size) {
                                        observer.progress(destination, copied, size, finished, total);
                                    });
         }
-        if (written < 1) return CopyOutcome{false, pair.destination};
+        if (written < 1) return CopyOutcome{false, pair.destination, {}};
+        if (running) outcome.replacedWhileRunning.push_back(destination);
         finished += written;
     }
-    return CopyOutcome{};
+    return outcome;
 }
 
 int percentOf(std::int64_t part, std::int64_t whole) {

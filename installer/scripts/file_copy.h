@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "installer/scripts/files_script.h"
 
@@ -19,9 +20,18 @@ using ChunkProgress = std::function<void(std::int64_t copied, std::int64_t size)
 // Copies source, expanded, to destination, creating the destination's
 // directories. The size written, or 0 when the source is missing, empty or
 // unreadable or the destination cannot be written (a partial destination is
-// removed). An executable source gives an executable destination.
+// removed). An executable source gives an executable destination. The file
+// is written under a temporary name beside the destination and renamed over
+// it, so that a program running from the destination keeps its old file.
 std::int64_t copyExpanded(const std::string& source, const std::string& destination,
                           const ChunkProgress& progress);
+
+// True when a running process executes the file at path.
+bool isRunningProgram(const std::string& path);
+
+// Adds the execute bits to path where it is readable (a program whose
+// source lost them).
+void makeExecutable(const std::string& path);
 
 class CopyObserver {
 public:
@@ -35,6 +45,9 @@ public:
 struct CopyOutcome {
     bool ok = true;
     std::string failedDestination;  // as "files.stp" names it
+    // Full paths of replaced files that a process was running from: it goes
+    // on with the old file until it is restarted.
+    std::vector<std::string> replacedWhileRunning;
 };
 
 // Both dirs end with "/". Stops at the first pair that fails; a destination

@@ -32,4 +32,38 @@ std::string expandHome(std::string path, std::string_view home) {
     return std::string(home) + path.substr(1);
 }
 
+namespace {
+
+bool isControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; }
+
+// The first character a quoted menu-entry argument cannot carry, or none.
+std::string unrepresentable(std::string_view text) {
+    for (char c : text) {
+        if (c == '"') return "a double quote (\")";
+        if (isControl(c)) return "a control character";
+    }
+    return {};
+}
+
+}  // namespace
+
+FolderChoice chooseInstallFolder(std::string typed, std::string_view home) {
+    FolderChoice choice;
+    choice.dir = withTrailingSeparator(expandHome(std::move(typed), home));
+    if (choice.dir.front() != '/') {
+        choice.refusal = "The installation folder must be a full path, such as ~/Parvolant 32/ or /opt/Parvolant 32/.";
+    } else if (const std::string what = unrepresentable(choice.dir); !what.empty()) {
+        choice.refusal = "The installation folder cannot hold " + what + ". Please choose another folder.";
+    }
+    return choice;
+}
+
+std::string groupNameRefusal(std::string_view name) {
+    if (name.find_first_not_of(' ') == std::string_view::npos) return "Please enter a name for the program group.";
+    if (const std::string what = unrepresentable(name); !what.empty()) {
+        return "The program group name cannot hold " + what + ". Please choose another name.";
+    }
+    return {};
+}
+
 }  // namespace prv::installer

@@ -20,4 +20,17 @@ std::string directoryPart(std::string_view path);
 // can name a directory of the installing user.
 std::string expandHome(std::string path, std::string_view home);
 
+// The installation folder as the user typed it, "~" expanded; refusal says
+// why it cannot be used (and is empty when it can). The folder goes into
+// menu entries in double quotes, so it must be a full path without a double
+// quote or control characters.
+struct FolderChoice {
+    std::string dir;  // ends with "/"
+    std::string refusal;
+};
+FolderChoice chooseInstallFolder(std::string typed, std::string_view home);
+
+// Why a program-group name cannot be used, or empty.
+std::string groupNameRefusal(std::string_view name);
+
 }  // namespace prv::installer

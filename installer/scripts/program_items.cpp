@@ -1,6 +1,9 @@
 #include "installer/scripts/program_items.h"
 
+#include <cstdio>
+
 #include "installer/scripts/install_path.h"
+#include "progroups/command_buffer.h"
 
 namespace prv::installer {
 namespace {
@@ -19,6 +22,10 @@ std::string itemCommandLine(const std::string& installDir, const std::string& va
     return '"' + installDir + value + '"';
 }
 
+std::string itemProgramPath(const std::string& installDir, const std::string& value) {
+    return installDir + programOf(value);
+}
+
 std::string itemDefaultDirectory(const std::string& installDir, const std::string& value) {
     // Taken from the program alone: arguments such as "/logall" hold the separator too.
     return '"' + directoryPart(installDir + programOf(value)) + '"';
@@ -31,10 +38,22 @@ ProgramItem buildProgramItem(const LanguageScript& script, const std::string& na
     ProgramItem item;
     item.commandLine = itemCommandLine(installDir, value);
     item.name = name;
-    item.iconPath = icon.empty() ? std::string() : installDir + icon;
+    // Quoted, as the command line is: a folder may hold commas and parentheses.
+    item.iconPath = icon.empty() ? std::string() : '"' + installDir + icon + '"';
     item.iconIndex = 0;
     item.defaultDirectory = itemDefaultDirectory(installDir, value);
     return item;
+}
+
+bool fitsCommandBuffer(const ProgramItem& item) {
+    // The same patterns as pmAddItem formats.
+    const int length = item.iconPath.empty()
+        ? std::snprintf(nullptr, 0, "[AddItem(%s,%s,,,,,%s)]", item.commandLine.c_str(), item.name.c_str(),
+                        item.defaultDirectory.c_str())
+        : std::snprintf(nullptr, 0, "[AddItem(%s,%s,%s,%lu,,,%s)]", item.commandLine.c_str(), item.name.c_str(),
+                        item.iconPath.c_str(), static_cast<unsigned long>(item.iconIndex),
+                        item.defaultDirectory.c_str());
+    return length >= 0 && static_cast<std::size_t>(length) < progroups::kCommandBufferSize;
 }
 
 std::vector<ProgramItem> shortcutItems(const LanguageScript& script, const std::string& installDir) {

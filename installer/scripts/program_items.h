@@ -12,7 +12,7 @@ namespace prv::installer {
 struct ProgramItem {
     std::string commandLine;
     std::string name;
-    std::string iconPath;  // empty: no icon
+    std::string iconPath;  // in double quotes; empty: no icon
     std::uint32_t iconIndex = 0;
     std::string defaultDirectory;  // in double quotes
 };
@@ -22,6 +22,9 @@ struct ProgramItem {
 // value is the program alone and is quoted whole.
 std::string itemCommandLine(const std::string& installDir, const std::string& value);
 
+// The program the value starts, below installDir, without quotes.
+std::string itemProgramPath(const std::string& installDir, const std::string& value);
+
 // The program's directory below installDir, in double quotes.
 std::string itemDefaultDirectory(const std::string& installDir, const std::string& value);
 
@@ -30,6 +33,9 @@ ProgramItem buildProgramItem(const LanguageScript& script, const std::string& na
 
 // The items of "Shortcuts", and those of "Autostart" (taken from "Shortcuts"
 // under the same names), in file order.
+// True when the library's command for the item fits its command buffer.
+bool fitsCommandBuffer(const ProgramItem& item);
+
 std::vector<ProgramItem> shortcutItems(const LanguageScript& script, const std::string& installDir);
 std::vector<ProgramItem> autostartItems(const LanguageScript& script, const std::string& installDir);
 

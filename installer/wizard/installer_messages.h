@@ -12,6 +12,9 @@ public:
     virtual void show(QWidget* parent, const QString& text) = 0;
 };
 
+// The wizard's caption, or "Setup" before there is a window.
+QString messageTitle(const QWidget* parent);
+
 class MessageBoxMessages : public InstallerMessages {
 public:
     void show(QWidget* parent, const QString& text) override;

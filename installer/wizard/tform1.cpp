@@ -18,6 +18,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 #include <cstdlib>
+#include <filesystem>
 
 #include "installer/scripts/file_copy.h"
 #include "installer/scripts/install_path.h"
@@ -252,7 +253,40 @@ void TForm1::showPage(int page) {
     page_ = page;
 }
 
+// Leaving the directory page and the icons page: refused folders and names
+// keep the user on the page, before anything is copied or made.
+bool TForm1::acceptsPage(int requested) {
+    if (requested == kProgress) {
+        const char* home = std::getenv("HOME");
+        const FolderChoice choice = chooseInstallFolder(installDir(), home ? home : "");
+        std::string refusal = choice.refusal;
+        if (refusal.empty()) {
+            Edit1->setText(displayText(choice.dir));
+            for (const auto& items : {shortcutItems(language_, choice.dir), autostartItems(language_, choice.dir)}) {
+                for (const ProgramItem& item : items) {
+                    if (!fitsCommandBuffer(item)) {
+                        refusal = "The installation folder is too long for the menu entries. Please choose a shorter folder.";
+                    }
+                }
+            }
+        }
+        if (!refusal.empty()) {
+            messages_.show(this, displayText(refusal));
+            return false;
+        }
+    }
+    if (requested == kAutostart && hasShortcuts_ && RadioButton5->isChecked()) {
+        const std::string refusal = groupNameRefusal(pathBytes(Edit2->text()));
+        if (!refusal.empty()) {
+            messages_.show(this, displayText(refusal));
+            return false;
+        }
+    }
+    return true;
+}
+
 void TForm1::requestPage(int requested) {
+    if (!acceptsPage(requested)) return;
     int page = requested;
     if (page == kIcons && !hasShortcuts_) page = kAutostart;
     if (page == kAutostart && !hasAutostart_) page = kComplete;
@@ -281,6 +315,24 @@ void TForm1::copyFiles() {
         messages_.show(this, line(TextLine::CopyFailed) + ' ' + displayText(dir + outcome.failedDestination));
         endInstaller();
         return;
+    }
+    // The programs the menu and the last page start run even when their
+    // sources came without execute bits.
+    std::vector<std::string> programs;
+    const QStringList runWords = QProcess::splitCommand(displayText(files_.runCommand));
+    if (!runWords.isEmpty()) programs.push_back(pathBytes(runWords.front()));
+    for (const std::string& name : language_.shortcutNames()) {
+        programs.push_back(itemProgramPath("", language_.shortcutCommand(name)));
+    }
+    for (const std::string& program : programs) {
+        if (isContainedRelativePath(program) && std::filesystem::is_regular_file(dir + program)) {
+            makeExecutable(dir + program);
+        }
+    }
+    for (const std::string& program : outcome.replacedWhileRunning) {
+        messages_.show(this, displayText(program) +
+                                 QStringLiteral(" was running and has been replaced. Please restart it to use the "
+                                                "new version."));
     }
     Button1->setEnabled(true);
     Button2->setEnabled(true);

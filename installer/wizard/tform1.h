@@ -58,6 +58,7 @@ private:
     std::string installDir() const;
     void buildPages();
     void setTexts();
+    bool acceptsPage(int requested);
     void requestPage(int requested);
     void copyFiles();
     void createProgramGroup();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -106,6 +110,41 @@ TEST(FileCopy, ExecutableStaysExecutable) {
     EXPECT_GT(copyExpanded(tree.path("set/data.txt"), tree.path("inst/data.txt"), noProgress), 0);
     EXPECT_NE(fs::status(tree.path("inst/run.sh")).permissions() & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(fs::status(tree.path("inst/data.txt")).permissions() & fs::perms::owner_exec, fs::perms::none);
+}
+
+TEST(FileCopy, ReplacesAProgramThatIsRunningAndSaysSo) {
+    TempTree tree;
+    namespace fs = std::filesystem;
+    // A running copy of sleep stands for the mail checker left running.
+    fs::copy_file("/bin/sleep", tree.dir("inst") + "prvln32");
+    tree.write("set/prvln32", "#!/bin/sh\necho new\n");
+    tree.write("set/readme.txt", "read me");
+    const std::string runningPath = tree.path("inst/prvln32");
+    const pid_t running = fork();
+    ASSERT_GE(running, 0);
+    if (running == 0) {
+        execl(runningPath.c_str(), "prvln32", "60", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // exec has happened once /proc names the program.
+    for (int i = 0; i < 1000 && !isRunningProgram(runningPath); ++i) usleep(10000);
+    EXPECT_TRUE(isRunningProgram(runningPath));
+    EXPECT_FALSE(isRunningProgram(tree.path("set/prvln32")));
+
+    const auto script = FilesScript::parse("\nprvln32\nprvln32\nreadme.txt\nreadme.txt\n");
+    ASSERT_TRUE(script);
+    RecordingObserver observer;
+    const CopyOutcome outcome = copyAllFiles(*script, tree.dir("set"), tree.dir("inst"), observer);
+    EXPECT_TRUE(outcome.ok) << outcome.failedDestination;
+    EXPECT_EQ(tree.read("inst/prvln32"), "#!/bin/sh\necho new\n");
+    EXPECT_EQ(outcome.replacedWhileRunning, std::vector<std::string>{tree.path("inst/prvln32")});
+    EXPECT_EQ(waitpid(running, nullptr, WNOHANG), 0) << "the running program keeps its old file";
+    std::vector<std::string> left;
+    for (const auto& entry : fs::directory_iterator(tree.path("inst"))) left.push_back(entry.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"prvln32", "readme.txt"})) << "no temporary file stays";
+    kill(running, SIGKILL);
+    waitpid(running, nullptr, 0);
 }
 
 }  // namespace

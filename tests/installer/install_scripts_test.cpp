@@ -126,7 +126,7 @@ TEST(ProgramItems, CommandIconAndDirectory) {
         std::string iconPath;
         std::string directory;
     } cases[] = {
-        {"program alone", "prvln32", "prvln32.png", "\"/opt/p 32/prvln32\"", "/opt/p 32/prvln32.png",
+        {"program alone", "prvln32", "prvln32.png", "\"/opt/p 32/prvln32\"", "\"/opt/p 32/prvln32.png\"",
          "\"/opt/p 32/\""},
         {"quoted program with arguments", "\"prvln32\" /logall", "", "\"/opt/p 32/prvln32\" /logall", "",
          "\"/opt/p 32/\""},

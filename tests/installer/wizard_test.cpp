@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QTreeView>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -383,6 +384,166 @@ TEST_F(WizardTest, DirectoryChooserPutsItsChoiceIntoEdit1) {
     }
 }
 
+
+// The words of a desktop entry's Exec value as a launcher reads them: the
+// value's own escapes, then quoting with its backslash escapes, then "%%".
+std::vector<std::string> execWords(const std::string& value) {
+    std::string unescaped;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            if (next == 's') unescaped += ' ';
+            else if (next == '\\') unescaped += '\\';
+            else unescaped += std::string{'\\', next};
+        } else {
+            unescaped += value[i];
+        }
+    }
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, inWord = false;
+    for (std::size_t i = 0; i < unescaped.size(); ++i) {
+        const char c = unescaped[i];
+        if (quoted && c == '\\' && i + 1 < unescaped.size()) {
+            word += unescaped[++i];
+        } else if (c == '"') {
+            quoted = !quoted;
+            inWord = true;
+        } else if (!quoted && c == ' ') {
+            if (inWord) words.push_back(word);
+            word.clear();
+            inWord = false;
+        } else if (c == '%' && i + 1 < unescaped.size() && unescaped[i + 1] == '%') {
+            word += '%';
+            ++i;
+            inWord = true;
+        } else {
+            word += c;
+            inWord = true;
+        }
+    }
+    if (inWord) words.push_back(word);
+    return words;
+}
+
+std::string entryValue(const std::string& text, const std::string& key) {
+    const std::size_t at = text.find("\n" + key + "=");
+    if (at == std::string::npos) return "";
+    const std::size_t start = at + key.size() + 2;
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+TEST_F(WizardTest, FolderNamesAreRefusedBeforeCopyingOrReachTheMenuIntact) {
+    struct Case {
+        const char* name;
+        std::string typed;    // "@" stands for a temporary directory
+        std::string refusal;  // part of the message; empty: installed
+        std::string installed;
+    } cases[] = {
+        {"home folder", "~/Parvolant 32", "", "@home/Parvolant 32/"},
+        {"commas, parentheses, brackets", "@a,b (c) [d]/", "", "@a,b (c) [d]/"},
+        {"percent, dollar, quotes, backslash", "@100% $HOME `x` 'q' back\\slash/", "",
+         "@100% $HOME `x` 'q' back\\slash/"},
+        {"relative folder", "programs/p32/", "must be a full path", ""},
+        {"double quote", "@odd \"name\"/", "cannot hold a double quote", ""},
+        {"control character", "@tab\there/", "cannot hold a control character", ""},
+        {"too long for a menu entry", "@" + std::string(90, 'x') + "/", "too long for the menu entries", ""},
+    };
+    writeSet(kShortcuts, "prvln32\nprvln32\nprvln32\nprvln32.png\nprvln32.png\n");
+    const std::string root = tree_.dir("");
+    auto allFiles = [&] {
+        std::vector<std::string> files;
+        QDirIterator it(QString::fromStdString(root), QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+        while (it.hasNext()) files.push_back(it.next().toStdString());
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    auto expand = [&](std::string text) {
+        if (!text.empty() && text.front() == '@') text = root + text.substr(1);
+        return text;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.texts.clear();
+        std::unique_ptr<TForm1> form = makeForm();
+        ASSERT_TRUE(form);
+        clickNext(*form);
+        control<QLineEdit>(*form, "Edit1")->setText(QString::fromStdString(expand(c.typed)));
+        const std::vector<std::string> filesBefore = allFiles();
+        clickNext(*form);
+        if (!c.refusal.empty()) {
+            ASSERT_EQ(messages_.texts.size(), 1u);
+            EXPECT_TRUE(messages_.texts[0].contains(QString::fromStdString(c.refusal))) << messages_.texts[0].toStdString();
+            EXPECT_EQ(form->page(), 2) << "the user stays on the directory page";
+            EXPECT_EQ(allFiles(), filesBefore) << "nothing is copied";
+            continue;
+        }
+        clickNext(*form);
+        clickNext(*form);
+        EXPECT_EQ(form->page(), 6);
+        EXPECT_TRUE(messages_.texts.empty()) << messages_.texts.front().toStdString();
+        const std::string dir = expand(c.installed);
+        EXPECT_EQ(control<QLineEdit>(*form, "Edit1")->text().toStdString(), dir);
+        const std::string program = dir + "prvln32";
+        ASSERT_TRUE(std::filesystem::exists(program));
+        EXPECT_NE(std::filesystem::status(program).permissions() & std::filesystem::perms::owner_exec,
+                  std::filesystem::perms::none) << "a program copied from a 0644 source runs";
+        QDirIterator it(QString::fromStdString(tree_.dir("home/.local/share/applications")), {"*.desktop"});
+        ASSERT_TRUE(it.hasNext()) << "no menu item";
+        const std::string entry = TempTree::readAbsolute(it.next().toStdString());
+        EXPECT_EQ(execWords(entryValue(entry, "Exec")), (std::vector<std::string>{program, "/logall"})) << entry;
+        std::string icon = entryValue(entry, "Icon");
+        for (std::size_t at; (at = icon.find("\\\\")) != std::string::npos;) icon.replace(at, 2, "\\");
+        EXPECT_EQ(icon, dir + "prvln32.png") << entry;
+    }
+}
+
+TEST_F(WizardTest, GroupNamesWithCommasAreMadeAndQuotesRefused) {
+    writeSet(kShortcuts, "prvln32\nprvln32\nprvln32\n");
+    for (const std::string group : {"Mail, news (32)", "The \"best\" mail"}) {
+        SCOPED_TRACE(group);
+        messages_.texts.clear();
+        std::unique_ptr<TForm1> form = makeForm();
+        ASSERT_TRUE(form);
+        for (int i = 0; i < 3; ++i) clickNext(*form);
+        control<QLineEdit>(*form, "Edit2")->setText(QString::fromStdString(group));
+        clickNext(*form);
+        std::vector<std::string> directories;
+        QDirIterator it(QString::fromStdString(tree_.dir("home/.local/share")), {"*.directory"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const std::string text = TempTree::readAbsolute(it.next().toStdString());
+            if (text.find("\nName=" + group + "\n") != std::string::npos) directories.push_back(text);
+        }
+        if (group.find('"') != std::string::npos) {
+            ASSERT_EQ(messages_.texts.size(), 1u);
+            EXPECT_TRUE(messages_.texts[0].contains("cannot hold a double quote"));
+            EXPECT_EQ(form->page(), 4);
+            EXPECT_TRUE(directories.empty());
+        } else {
+            EXPECT_TRUE(messages_.texts.empty());
+            EXPECT_EQ(form->page(), 6);
+            EXPECT_EQ(directories.size(), 1u) << "the group's menu directory carries the whole name";
+        }
+    }
+}
+
+TEST_F(WizardTest, MessageBoxesCarryTheWizardsCaption) {
+    writeSet("", "\n");
+    std::unique_ptr<TForm1> form = makeForm();
+    ASSERT_TRUE(form);
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            title = box->windowTitle();
+            box->close();
+        }
+    });
+    MessageBoxMessages boxes;
+    boxes.show(form.get(), "text");
+    EXPECT_EQ(title, "L0");
+    EXPECT_EQ(messageTitle(nullptr), "Setup");
+}
 
 // The set the install-set target assembles, when it has been built: the real
 // scripts, and the real program shipped compressed.

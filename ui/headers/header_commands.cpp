@@ -38,15 +38,15 @@ bool HeaderCommands::askDelete() {
 
 bool HeaderCommands::toggleDisabled(int line) {
     if (!lineExists(line)) return false;
-    const int code = host_.lines().code(line);
-    MailboxRecord* mailbox = lineMailbox(host_, code);
+    const LineTarget target = lineTarget(host_, line);
+    MailboxRecord* mailbox = target.mailbox;
     if (mailbox == nullptr) return false;
     mailbox->bDisabled = mailbox->bDisabled != 0 ? 0 : 1;
     host_.saveSettings();
     // Only a mailbox that was being read can be in a session now, and only
     // disabling it ends that session.
     if (mailbox->bDisabled != 0) {
-        host_.endMailboxSession(decodeLineCode(code).mailbox,
+        host_.endMailboxSession(target.mailboxIndex,
                                 host_.translator().translate("Mailbox disabled!"));
     }
     return true;
@@ -54,31 +54,32 @@ bool HeaderCommands::toggleDisabled(int line) {
 
 bool HeaderCommands::toggleDeleteMark(int line) {
     if (!lineExists(line) || deletionRefused()) return false;
-    const int code = host_.lines().code(line);
-    const LineCode c = decodeLineCode(code);
-    if (c.message < 0 || lineMailbox(host_, code) == nullptr) return false;
+    const LineTarget c = lineTarget(host_, line);
+    if (c.message < 0 || c.mailbox == nullptr) return false;
     // A message line with no entry in the store has nothing to delete.
-    if (c.message >= host_.headerStore().countOf(c.mailbox)) return false;
+    if (c.message >= host_.headerStore().countOf(c.storeMailbox)) return false;
 
     HeaderStore& store = host_.headerStore();
-    const std::string tag = store.getTag(c.mailbox, c.message);
+    const std::string tag = store.getTag(c.storeMailbox, c.message);
     if (isMarkedTag(tag)) {
-        store.set(c.mailbox, c.message, tag.substr(1));
+        store.set(c.storeMailbox, c.message, tag.substr(1));
         return true;
     }
     if (host_.model().settings.bAutoConfirm == 0) {
-        const std::string key = store.getKey(c.mailbox, c.message);
+        const std::string key = store.getKey(c.storeMailbox, c.message);
+        const LineOwner owner = host_.lines().owner(line);
         if (!askDelete()) return false;
         // The question waits in an event loop where a check may start and
         // refill the lines and the store: only the message asked about is marked.
-        if (deletionRefused() || !lineExists(line) || host_.lines().code(line) != code ||
-            c.message >= store.countOf(c.mailbox) || store.getTag(c.mailbox, c.message) != tag ||
-            store.getKey(c.mailbox, c.message) != key) {
+        if (deletionRefused() || !lineExists(line) || !(host_.lines().owner(line) == owner) ||
+            c.message >= store.countOf(c.storeMailbox) ||
+            store.getTag(c.storeMailbox, c.message) != tag ||
+            store.getKey(c.storeMailbox, c.message) != key) {
             return false;
         }
     }
     host_.showUpdateCaptions();
-    store.set(c.mailbox, c.message, "!" + tag);
+    store.set(c.storeMailbox, c.message, "!" + tag);
     return true;
 }
 
@@ -89,23 +90,21 @@ bool HeaderCommands::markAllForDeletion() {
     const HeaderLines& lines = host_.lines();
     HeaderStore& store = host_.headerStore();
     for (int i = 0; i < lines.size(); ++i) {
-        const int code = lines.code(i);
-        const LineCode c = decodeLineCode(code);
+        const LineTarget c = lineTarget(host_, i);
         if (c.message < 0) continue;
-        const MailboxRecord* mailbox = lineMailbox(host_, code);
-        if (mailbox == nullptr || isWebMailKind(mailbox->cKind)) continue;
-        if (c.message >= store.countOf(c.mailbox)) continue;
-        const std::string tag = store.getTag(c.mailbox, c.message);
+        if (c.mailbox == nullptr || isWebMailKind(c.mailbox->cKind)) continue;
+        if (c.message >= store.countOf(c.storeMailbox)) continue;
+        const std::string tag = store.getTag(c.storeMailbox, c.message);
         if (isMarkedTag(tag)) continue;
         host_.showUpdateCaptions();
-        store.set(c.mailbox, c.message, "!" + tag);
+        store.set(c.storeMailbox, c.message, "!" + tag);
     }
     return true;
 }
 
 void HeaderCommands::loginWithBrowser(int line) {
     if (!lineExists(line)) return;
-    const MailboxRecord* mailbox = lineMailbox(host_, host_.lines().code(line));
+    const MailboxRecord* mailbox = lineTarget(host_, line).mailbox;
     if (mailbox == nullptr) return;
     const ProgramOptions& options = host_.options();
     if (mailbox->cKind == kind::Hotmail) {
@@ -134,7 +133,7 @@ void HeaderCommands::startProgramFor(const MailboxRecord& mailbox) {
 
 void HeaderCommands::startEmailProgram(int line) {
     if (!lineExists(line)) return;
-    const MailboxRecord* mailbox = lineMailbox(host_, host_.lines().code(line));
+    const MailboxRecord* mailbox = lineTarget(host_, line).mailbox;
     if (mailbox != nullptr) startProgramFor(*mailbox);
 }
 
@@ -171,9 +170,7 @@ void HeaderCommands::addToList(int line, AddTarget target) {
 
 void HeaderCommands::openMailbox(int line) {
     if (!lineExists(line)) return;
-    const int code = host_.lines().code(line);
-    if (decodeLineCode(code).mailbox < 0) return;
-    const MailboxRecord* mailbox = lineMailbox(host_, code);
+    const MailboxRecord* mailbox = lineTarget(host_, line).mailbox;
     if (mailbox == nullptr) return;
     if (host_.model().settings.bFastPref != 0) {
         host_.updateMailClientAccount(*mailbox, programFor(*mailbox));

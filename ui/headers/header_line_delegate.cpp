@@ -48,7 +48,7 @@ void HeaderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
     const int code = index.data(HeaderLinesModel::LineCodeRole).toInt();
     const QString text = code != 0 ? index.data(Qt::DisplayRole).toString() : QString();
-    QColor colour = toneColour(lineTone(host_, code));
+    QColor colour = toneColour(lineTone(host_, index.row()));
     if (!colour.isValid()) colour = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
     painter->setPen(colour);
     painter->setFont(option.font);

@@ -4,13 +4,6 @@
 
 namespace prv {
 
-MailboxRecord* lineMailbox(HeadersHost& host, int lineCode) {
-    const int m = decodeLineCode(lineCode).mailbox;
-    auto& mailboxes = host.model().mailboxes;
-    if (m < 0 || m >= static_cast<int>(mailboxes.size())) return nullptr;
-    return &mailboxes[static_cast<std::size_t>(m)];
-}
-
 bool isWebMailKind(char kind) { return kind == kind::Hotmail || kind == kind::Yahoo; }
 
 bool isMarkedTag(const std::string& tag) { return !tag.empty() && tag.front() == '!'; }
@@ -38,9 +31,8 @@ LineMenuState lineMenuState(HeadersHost& host, int line) {
         state.addVisible = false;
     }
 
-    const int code = lines.code(line);
-    if (code == 0) return state;
-    const MailboxRecord* mailbox = lineMailbox(host, code);
+    const LineTarget target = lineTarget(host, line);
+    const MailboxRecord* mailbox = target.mailbox;
     if (mailbox == nullptr) return state;
     state.show = true;
 
@@ -51,12 +43,12 @@ LineMenuState lineMenuState(HeadersHost& host, int line) {
     state.startwebVisible = isWebMailKind(mailbox->cKind);
     state.deleteAllEnabled = deleteAllowed;
 
-    const LineCode c = decodeLineCode(code);
-    if (c.message < 0) {
+    if (target.message < 0) {
         state.deleteMessageChecked = false;
         state.deleteMessageEnabled = false;
     } else {
-        state.deleteMessageChecked = isMarkedTag(host.headerStore().getTag(c.mailbox, c.message));
+        state.deleteMessageChecked =
+            isMarkedTag(host.headerStore().getTag(target.storeMailbox, target.message));
     }
     return state;
 }

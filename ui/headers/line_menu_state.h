@@ -22,9 +22,6 @@ struct LineMenuState {
 
 LineMenuState lineMenuState(HeadersHost& host, int line);
 
-// The mailbox a line code names, or nullptr (no mailbox, or none that
-// exists any more).
-MailboxRecord* lineMailbox(HeadersHost& host, int lineCode);
 bool isWebMailKind(char kind);
 bool isMarkedTag(const std::string& tag);
 

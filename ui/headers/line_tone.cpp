@@ -4,16 +4,15 @@
 
 namespace prv {
 
-LineTone lineTone(HeadersHost& host, int lineCode) {
-    if (lineCode == 0) return LineTone::Normal;
-    const LineCode c = decodeLineCode(lineCode);
-    const auto& mailboxes = host.model().mailboxes;
-    if (c.mailbox >= 0 && c.mailbox < static_cast<int>(mailboxes.size()) &&
-        mailboxes[static_cast<std::size_t>(c.mailbox)].bDisabled != 0) {
-        return LineTone::Disabled;
+LineTone lineTone(HeadersHost& host, int line) {
+    if (line < 0 || line >= host.lines().size() || host.lines().owner(line).mailbox < 0) {
+        return LineTone::Normal;
     }
-    if (c.mailbox >= 0 && c.message >= 0) {
-        const std::string tag = host.headerStore().getTag(c.mailbox, c.message);
+    const LineTarget c = lineTarget(host, line);
+    // The lines of a mailbox deleted since the check stay grey until the next one.
+    if (c.mailbox == nullptr || c.mailbox->bDisabled != 0) return LineTone::Disabled;
+    if (c.message >= 0) {
+        const std::string tag = host.headerStore().getTag(c.storeMailbox, c.message);
         if (!tag.empty() && tag.front() == '!') return LineTone::Marked;
     }
     return LineTone::Normal;

@@ -9,7 +9,7 @@ namespace prv {
 
 enum class LineTone { Normal, Disabled, Marked };
 
-LineTone lineTone(HeadersHost& host, int lineCode);
+LineTone lineTone(HeadersHost& host, int line);
 // The colour of a tone; Normal has none of its own (the palette's text).
 QColor toneColour(LineTone tone);
 

@@ -259,7 +259,7 @@ void TfrmHead::requestCheck() {
 void TfrmHead::startEmailProgram() {
     stopVideo();
     if (c_.model.settings.bCloseWindow) hideHeadersWin();
-    prv::startProgram(c_.model.settings.sEmailProg.view());
+    startMailProgram(c_.model.settings.sEmailProg.view());
 }
 
 void TfrmHead::suspendOrResume() {
@@ -376,7 +376,7 @@ void TfrmHead::TaskIconDblClick() {
         return;
     }
     if (c_.model.settings.bCloseWindow) hideHeadersWin();
-    prv::startProgram(c_.model.settings.sEmailProg.view());
+    startMailProgram(c_.model.settings.sEmailProg.view());
 }
 
 void TfrmHead::TaskIconRightClick() {
@@ -468,7 +468,18 @@ void TfrmHead::stopVideo() {
     notifier_->stopVideo();
 }
 
+void TfrmHead::startMailProgram(std::string_view command) {
+    if (!prv::startEmailProgram(command)) {
+        showHeadMessage(this, displayText(translator().translate(kNoEmailProgramText)));
+    }
+}
+
 void TfrmHead::startProgram(const std::string& command) {
+    // A mailbox line without a program of its own or a default one.
+    if (!parseProgramCommand(command)) {
+        startMailProgram(command);
+        return;
+    }
     prv::startProgram(command);
 }
 

@@ -63,6 +63,8 @@ public:
     void requestCheck();
     // Stops the video, hides the window when bCloseWindow, starts sEmailProg.
     void startEmailProgram();
+    // The e-mail program or the desktop's; says which setting to fill when there is none.
+    void startMailProgram(std::string_view command);
     void suspendOrResume();  // SuspendParvolant1
     void properties();       // Properties: check, password, then the dialog
     // Creates the properties dialog once and shows it; false without a factory.

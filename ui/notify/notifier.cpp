@@ -29,7 +29,7 @@ public:
                  owner),
           makePlayer_(makeMediaWavePlayer),
           beep_([] { QApplication::beep(); }),
-          startProgram_([](std::string_view command) { startProgram(command); }) {}
+          startProgram_([](std::string_view command) { startEmailProgram(command); }) {}
 
     void showMessage(const std::string& text) {
         if (!message_) {

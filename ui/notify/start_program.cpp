@@ -68,4 +68,14 @@ void startProgram(std::string_view command) {
     QDesktopServices::openUrl(target);
 }
 
+bool startEmailProgram(std::string_view command) {
+    if (parseProgramCommand(command)) {
+        startProgram(command);
+        return true;
+    }
+    const QString desktopMail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
+    if (desktopMail.isEmpty()) return false;
+    return QProcess::startDetached(desktopMail, {});
+}
+
 }  // namespace prv

@@ -1,10 +1,15 @@
 // The Browse rule: which program part the chooser starts with, and what the
 // field holds afterwards.
 #include <QApplication>
+#include <QAbstractProxyModel>
+#include <QDeadlineTimer>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "config/mailboxes/file_browse.h"
@@ -80,7 +85,7 @@ TEST(ChooseFileWithDialog, ButtonPicksTheInitialFilterAndTheDialogAnswers) {
     const Case cases[] = {
         {BrowseFilter::Movies, "Movies (*.avi)", false},
         {BrowseFilter::Sounds, "Sounds (*.wav)", true},
-        {BrowseFilter::Programs, "Programs (*.exe *.bat *.com *.lnk *.pif *.sh)", false},
+        {BrowseFilter::Programs, "Programs (*)", false},
     };
     for (const Case& c : cases) {
         QString shown;
@@ -106,6 +111,50 @@ TEST(ChooseFileWithDialog, ButtonPicksTheInitialFilterAndTheDialogAnswers) {
             EXPECT_EQ(chosen, std::nullopt);
         }
     }
+}
+
+// The names the dialog shows in dir under the filter chosen.
+QStringList shownNames(QFileDialog& dialog, const QString& dir) {
+    auto* files = dialog.findChild<QFileSystemModel*>();
+    QAbstractProxyModel* shown = dialog.proxyModel();
+    if (!files || !shown) return {};
+    const QModelIndex root = files->index(dir);
+    QDeadlineTimer deadline(30000);
+    while (files->canFetchMore(root) || files->rowCount(root) < 3) {
+        if (deadline.hasExpired()) break;
+        files->fetchMore(root);
+        QTest::qWait(10);
+    }
+    QStringList names;
+    const QModelIndex proxyRoot = shown->mapFromSource(root);
+    for (int row = 0; row < shown->rowCount(proxyRoot); ++row) {
+        names << shown->index(row, 0, proxyRoot).data().toString();
+    }
+    names.sort();
+    return names;
+}
+
+TEST(ChooseFileWithDialog, ProgramsAreTheExecutableFilesAndAllFilesShowsTheRest) {
+    test::TempDir dir;
+    std::ofstream(dir.file("mailer")) << "#!/bin/sh\n";
+    std::filesystem::permissions(dir.file("mailer"), std::filesystem::perms::owner_all);
+    std::ofstream(dir.file("notes.txt")) << "notes";
+    std::filesystem::create_directory(dir.file("bin"));
+    QStringList programs, all;
+    QTimer::singleShot(0, [&] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        const QString path = QString::fromStdString(dir.path().string());
+        programs = shownNames(*dialog, path);
+        const QString everything = QStringLiteral("All files (*)");
+        dialog->selectNameFilter(everything);
+        emit dialog->filterSelected(everything);
+        all = shownNames(*dialog, path);
+        dialog->reject();
+    });
+    chooseFileWithDialog(nullptr, BrowseFilter::Programs, dir.file("mailer"));
+    EXPECT_EQ(programs, (QStringList{"bin", "mailer"}));
+    EXPECT_EQ(all, (QStringList{"bin", "mailer", "notes.txt"}));
 }
 
 }  // namespace

@@ -128,19 +128,23 @@ TEST(Pop3Session, ApopLogInSendsTheDigestOfTheGreetingsTimeStamp) {
     }
 }
 
-TEST(Pop3Session, ApopWithoutTimeStampGoesOnWithAnEmptyDigest) {
-    Pop3Harness h(kind::Apop);
-    h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: +OK POP3 ready
-        C: CAPA
-        S: -ERR
-        C: APOP bob 
-        S: -ERR authentication failed
-        C: QUIT
-    )",
-                         Feeding::Whole));
-    EXPECT_EQ(h.lines().at(2).text, "Couldn't verify password.");
+// A server without APOP greets without a time stamp: nothing is sent (an
+// empty digest would only be refused) and the mailbox says why.
+TEST(Pop3Session, ApopAgainstAServerWithoutTimeStampSendsNothing) {
+    for (const char* greeting : {"+OK POP3 ready", "+OK POP3 ready <>", "+OK <unclosed"}) {
+        Pop3Harness h(kind::Apop);
+        h.start();
+        h.session.receive(std::string(greeting) + "\r\n");
+        EXPECT_TRUE(h.channel.sent.empty()) << greeting;
+        EXPECT_EQ(h.channel.closedNow, 1) << greeting;
+        EXPECT_EQ(h.channel.nextMailboxCalls, 1) << greeting;
+        ASSERT_GE(h.lines().size(), 3u) << greeting;
+        EXPECT_EQ(h.lines().at(0).text, "Home  ( Error )");
+        EXPECT_EQ(h.lines().at(2).text,
+                  "The server does not offer APOP log-in (its greeting has no time stamp). "
+                  "Check this mailbox as POP3, or over a secure connection.")
+            << greeting;
+    }
 }
 
 TEST(Pop3Session, TitleTellsTheCountWhenHeadersAreNotFetched) {

@@ -23,7 +23,7 @@ protected:
         show();
     }
     std::string tag(int m, int k) const { return host.store.getTag(m, k); }
-    LineTone tone(int line) { return lineTone(host, host.headerLines.code(line)); }
+    LineTone tone(int line) { return lineTone(host, line); }
 };
 
 TEST_F(LineCommandsTest, DeleteMessageAsksMarksAndUnmarksWithoutAsking) {

@@ -78,7 +78,7 @@ TEST_F(LineDrawingTest, UserDrawnLinesShowMarksRedAndDisabledMailboxesGrey) {
         EXPECT_FALSE(grey.red);
         EXPECT_GE(grey.darkest, 110);  // nothing darker than the grey
     }
-    EXPECT_EQ(lineTone(host, host.headerLines.code(offMarked)), LineTone::Disabled);
+    EXPECT_EQ(lineTone(host, offMarked), LineTone::Disabled);
     // A line without a code draws no text.
     EXPECT_EQ(inkOf(info).right, -1);
 }

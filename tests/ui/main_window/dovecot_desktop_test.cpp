@@ -189,5 +189,57 @@ TEST_F(DovecotDesktopTest, DoubleClickOnAMessageLineUpdatesTheAccountAndStartsTh
     EXPECT_FALSE(head().isVisible()) << "bCloseWindow hides the window before the program starts";
 }
 
+// The properties delete the first mailbox after a check: the lines of the
+// second still act on it, those of the deleted one on nothing.
+TEST_F(DovecotDesktopTest, LinesFollowTheirMailboxWhenThePropertiesDeleteTheOneBefore) {
+    useStandInProperties();
+    model.settings.bHeadersHidden = 0;
+    model.settings.bAutoConfirm = 1;
+    const std::string first = mailboxWith({"Alpha"});
+    model.mailboxes.back().sName = "First";
+    model.mailboxes.back().sMailboxId = "id-first";
+    const std::string second = mailboxWith({"Bravo", "Charlie"});
+    model.mailboxes.back().sName = "Second";
+    model.mailboxes.back().sMailboxId = "id-second";
+    startProgram();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
+    checkAndWait();
+
+    item("Properties").trigger();
+    ASSERT_EQ(made.size(), 1u);
+    PropertiesHost& properties = made[0]->host;
+    properties.model().mailboxes.erase(properties.model().mailboxes.begin());
+    properties.saveSettings();
+    made[0]->closed();
+
+    const auto choose = [&](const QString& text, const char* name) {
+        const int row = static_cast<int>(viewTexts().indexOf(text));
+        ASSERT_GE(row, 0) << text.toStdString();
+        view().scrollTo(view().model()->index(row, 0));
+        QTest::mouseClick(view().viewport(), Qt::RightButton, {},
+                          view().visualRect(view().model()->index(row, 0)).center());
+        QMenu& lineMenu = view().lineMenu();
+        if (name == nullptr) {
+            EXPECT_FALSE(lineMenu.isVisible()) << "the deleted mailbox's lines are inert";
+            lineMenu.hide();
+            return;
+        }
+        ASSERT_TRUE(lineMenu.isVisible());
+        auto* action = lineMenu.findChild<QAction*>(QLatin1String(name));
+        ASSERT_NE(action, nullptr);
+        lineMenu.hide();
+        action->trigger();
+    };
+    choose(QStringLiteral("Subject:\t Alpha"), nullptr);
+    choose(QStringLiteral("Subject:\t Charlie"), "Deletemessage1");
+    EXPECT_EQ(model.mailboxes.size(), 1u);
+    EXPECT_EQ(model.mailboxes[0].bDisabled, 0);
+
+    checkAndWait();
+    EXPECT_EQ(server().messageCount(first), 1u);
+    ASSERT_EQ(server().messageCount(second), 1u);
+    EXPECT_NE(server().messages(second).front().find("Subject: Bravo"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace prv::test

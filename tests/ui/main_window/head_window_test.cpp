@@ -10,6 +10,7 @@
 
 #include <filesystem>
 
+#include "tests/support/scoped_environment.h"
 #include "tests/ui/main_window/desktop_fixture.h"
 
 namespace prv::test {
@@ -272,6 +273,7 @@ TEST_F(HeadWindowTest, MinimiseAndRestoreTrackTheHiddenState) {
 TEST_F(HeadWindowTest, RightClickPopsUpTheMenuAndDoubleClickStartsTheMailProgramHidden) {
     model.settings.bCloseWindow = 1;
     model.settings.iDoubleClickAction = 0;
+    model.settings.sEmailProg = "/bin/true";  // not the desktop's mail program
     startProgram();
     trayEvent(QSystemTrayIcon::Context);
     QMenu& menu = *head().trayMenu().menu;
@@ -284,6 +286,43 @@ TEST_F(HeadWindowTest, RightClickPopsUpTheMenuAndDoubleClickStartsTheMailProgram
     trayEvent(QSystemTrayIcon::DoubleClick);
     EXPECT_FALSE(head().isVisible()) << "bCloseWindow hides the window before the program starts";
     EXPECT_FALSE(cycle().running());
+}
+
+TEST_F(HeadWindowTest, WithoutAMailProgramTheDesktopsStartsOrTheSettingIsNamed) {
+    model.settings.iDoubleClickAction = 0;
+    model.settings.sEmailProg = "";
+    startProgram();
+    TempDir bin{"prv-head-bin"};
+    const std::string marker = bin.file("started");
+    {
+        std::FILE* f = std::fopen(bin.file("xdg-email").c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fprintf(f, "#!/bin/sh\necho \"composer $*\" > '%s'\n", marker.c_str());
+        std::fclose(f);
+        std::filesystem::permissions(bin.file("xdg-email"), std::filesystem::perms::owner_all);
+    }
+    {
+        ScopedEnvironment path("PATH", bin.path().string() + ":/usr/bin:/bin");
+        control<QPushButton>("cmdStart").click();
+        ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(marker); }));
+        std::filesystem::remove(marker);
+        trayEvent(QSystemTrayIcon::DoubleClick);
+        EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(marker); })) << "the double click too";
+    }
+    {
+        TempDir empty{"prv-head-nopath"};
+        ScopedEnvironment path("PATH", empty.path().string());
+        QString shownText;
+        modals.expect([&](QDialog& dialog) {
+            auto* box = qobject_cast<QMessageBox*>(&dialog);
+            ASSERT_NE(box, nullptr);
+            shownText = box->text();
+            box->accept();
+        });
+        item("Startemailprog").trigger();
+        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(shownText.contains("\"Default E-mail program\"")) << shownText.toStdString();
+    }
 }
 
 TEST_F(HeadWindowTest, SuspendedProgramChecksOnlyWhenForced) {

@@ -1,0 +1,51 @@
+#include "core/session/reply_buffer.h"
+
+namespace prv {
+
+bool ReplyBuffer::append(std::string_view data) {
+    if (skipping_) {
+        // Skipped bytes are dropped, but a CR LF may straddle two packets.
+        std::size_t at = std::string_view::npos;
+        if (lastWasCr_ && !data.empty() && data.front() == '\n') {
+            at = 0;
+        } else {
+            const std::size_t crlf = data.find("\r\n");
+            if (crlf != std::string_view::npos) at = crlf + 1;
+        }
+        if (at == std::string_view::npos) {
+            lastWasCr_ = !data.empty() && data.back() == '\r';
+            return false;
+        }
+        skipping_ = false;
+        lastWasCr_ = false;
+        bytes_.append(kCutMark).append("\r\n");
+        data.remove_prefix(at + 1);
+        bytes_.append(data);
+        return true;
+    }
+    // A CR ending the buffer may meet its LF in this packet.
+    const std::size_t searchFrom = bytes_.empty() ? 0 : bytes_.size() - 1;
+    bytes_.append(data);
+    if (bytes_.find("\r\n", searchFrom) != std::string::npos) return true;
+    if (bytes_.size() > maxLine_) {
+        lastWasCr_ = bytes_.back() == '\r';
+        bytes_.resize(maxLine_);
+        if (!bytes_.empty() && bytes_.back() == '\r') bytes_.pop_back();
+        skipping_ = true;
+    }
+    return false;
+}
+
+std::string ReplyBuffer::take() {
+    std::string out = std::move(bytes_);
+    bytes_.clear();
+    return out;
+}
+
+void ReplyBuffer::clear() {
+    bytes_.clear();
+    skipping_ = false;
+    lastWasCr_ = false;
+}
+
+}  // namespace prv
