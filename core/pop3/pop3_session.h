@@ -4,6 +4,13 @@
 // APOP, STAT, LIST, TOP for every message, DELE for rejected and marked
 // messages, QUIT. One step per complete server response.
 //
+// A server that lists PIPELINING (RFC 2449) gets its commands ahead of the
+// replies once logged in: STAT, LIST and UIDL together, TOP in windows of
+// bounded size, the DELE commands in one batch with QUIT. The replies are
+// still handled one at a time and in order, as they would come one by one.
+// A server that lists UIDL is asked for it after LIST, and TOP goes only to
+// messages whose headers the cache does not hold.
+//
 // A POP3 server removes nothing before it has answered QUIT with "+OK" (RFC
 // 1939 section 6, the UPDATE state): deletions stay pending until then, and
 // a session that ends otherwise leaves the counts, the store and the user's
@@ -16,6 +23,7 @@
 
 #include "core/pop3/multiline_response.h"
 #include "core/pop3/pop3_capabilities.h"
+#include "core/pop3/pop3_reply_stream.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
 
@@ -36,6 +44,7 @@ enum class Pop3Step {
     ListSent = 8,
     CapaSent = 9,
     Utf8Sent = 10,   // RFC 6856, before the log-in
+    UidlSent = 11,
 };
 
 class Pop3Session {
@@ -93,6 +102,7 @@ private:
     void onPassReply(std::string_view response);
     void onStatReply(std::string_view response);
     void onListPart(std::string_view response);
+    void onUidlPart(std::string_view response);
     void onTopPart(std::string_view response);
     void onDeleReply(std::string_view response);
     void onQuitStep(std::string_view response);
@@ -101,13 +111,24 @@ private:
     // its status line failed (the session has then ended with failureText).
     bool collect(std::string_view part, std::string_view failureText);
     void recordList();
-    void handleMessage();
+    void startMessages();
+    // Handles message currentMessage_; true when it now waits for DELE's reply.
+    bool handleMessage(const TopResponse& top);
+    const TopResponse* cachedTop(int n) const;
+    std::size_t bodyLines() const;
     void postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
                           const std::string& toLine, const std::string& fromLine,
                           const std::string& dateLine, const std::string& subjectLine);
     void nextMessageOrQuit();
     void sendTop();
     void sendQuit();
+
+    // Commands sent ahead of their replies, once PIPELINING is in use.
+    void sendAhead(std::vector<std::pair<std::string, Pop3Step>> commands);
+    void fillTopWindow();
+    void onQueuedDeleReply(std::string_view response);
+    // The text a failure of the reply to this step is reported with.
+    static std::string_view failureTextOf(Pop3Step step);
 
     // The user's delete marks of the previous check for this mailbox.
     void collectMarks();
@@ -134,6 +155,15 @@ private:
     SessionEnv& env_;
     SessionChannel& channel_;
     HeaderCache* cache_ = nullptr;
+    std::string cacheKey_;
+    // Commands of TOP in flight at most, in bytes: far less than a server's
+    // socket takes without reading, and enough to keep a slow link busy.
+    static constexpr std::size_t kTopWindowBytes = 16 * 1024;
+    bool pipelined_ = false;  // the transaction runs through stream_
+    Pop3ReplyStream stream_{kMaxReplyLine, kMaxMultiLineReply};
+    int nextTop_ = 1;                 // the next message whose TOP may go out
+    std::vector<std::string> deleBatch_;  // to go with QUIT
+    std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;
     Phase phase_ = Phase::Ended;
