@@ -603,10 +603,10 @@ void Pop3Session::fillTopWindow() {
     std::vector<std::pair<std::string, Pop3Step>> commands;
     std::size_t bytes = stream_.bytesInFlight();
     const long long lines = static_cast<long long>(bodyLines()) + 1;
-    while (nextTop_ <= messageCount_ && bytes < kTopWindowBytes) {
-        const int n = nextTop_++;
-        if (cachedTop(n)) continue;
-        std::string command = "TOP " + std::to_string(n) + " " + std::to_string(lines);
+    for (; nextTop_ <= messageCount_; ++nextTop_) {
+        if (cachedTop(nextTop_)) continue;
+        std::string command = "TOP " + std::to_string(nextTop_) + " " + std::to_string(lines);
+        if (bytes + command.size() + 2 > kTopWindowBytes) break;
         bytes += command.size() + 2;
         commands.emplace_back(std::move(command), Pop3Step::TopSent);
     }
