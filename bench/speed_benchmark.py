@@ -130,8 +130,10 @@ class Clients:
     def checker_args(self, port, user):
         key = (port, user)
         if key not in self.settings:
-            self.settings[key] = cb.prepare_checker(self.checker, self.work_dir, port, user,
-                                                    PASSWORD) if port else None
+            # One settings directory per port: the same mailbox behind another proxy.
+            port_dir = os.path.join(self.work_dir, f"port{port}")
+            os.makedirs(port_dir, exist_ok=True)
+            self.settings[key] = cb.prepare_checker(self.checker, port_dir, port, user, PASSWORD)
         args = [self.checker, self.settings[key]]
         return args + ["--header-cache"] if self.cache else args
 
