@@ -2,8 +2,8 @@
 """A check over loopback and over a slow link, beside two other POP3 clients.
 
 Runs on the same private Dovecot mailboxes:
-  checker   the headless checker (prvln32-check), with its header cache file
-            when it has one
+  checker   the headless checker (prvln32-check); on the slow link with its
+            header cache file, so that the re-check shows what the cache saves
   poplib    Python's poplib: USER, PASS, STAT, LIST, TOP n 1 of every
             message, QUIT
   mpop      Debian's mpop reading every header (a filter that skips every
@@ -127,7 +127,7 @@ class Clients:
         self.use_mpop = use_mpop
         self.settings = {}
 
-    def checker_args(self, port, user):
+    def checker_args(self, port, user, cache=True):
         key = (port, user)
         if key not in self.settings:
             # One settings directory per port: the same mailbox behind another proxy.
@@ -135,7 +135,7 @@ class Clients:
             os.makedirs(port_dir, exist_ok=True)
             self.settings[key] = cb.prepare_checker(self.checker, port_dir, port, user, PASSWORD)
         args = [self.checker, self.settings[key]]
-        return args + ["--header-cache"] if self.cache else args
+        return args + ["--header-cache"] if self.cache and cache else args
 
     def forget_cache(self, port, user):
         settings_dir = self.settings.get((port, user))
@@ -175,8 +175,7 @@ def run_loopback(clients, port, user, count, repeat):
     for _ in range(repeat):
         runs["poplib"].append(cb.measure(clients.poplib_args(port, user)))
         if clients.checker:
-            clients.forget_cache(port, user)
-            runs["checker"].append(cb.measure(clients.checker_args(port, user)))
+            runs["checker"].append(cb.measure(clients.checker_args(port, user, cache=False)))
         if clients.use_mpop:
             runs["mpop"].append(cb.measure(mpop_args(clients.work_dir, port, user)))
     for label, rs in runs.items():

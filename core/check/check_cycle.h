@@ -109,8 +109,10 @@ public:
     SocketMode socketMode() const { return mode_; }
     const HeaderLines& lines() const { return lines_; }
     HeaderStore& currentStore() { return currentStore_; }
-    // What TOP told about each message, kept from check to check.
+    // What TOP told about each message, kept from check to check (on by
+    // default; a program that checks once has no use for it).
     HeaderCache& headerCache() { return headerCache_; }
+    void keepHeaders(bool on) { pop3_.useHeaderCache(on ? &headerCache_ : nullptr); }
     const CheckTally& tally() const { return tally_; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }

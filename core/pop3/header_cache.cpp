@@ -73,6 +73,23 @@ std::vector<std::string_view> cells(std::string_view line) {
     }
 }
 
+// "\t" to "\t" from "\t" date "\t" subject, then a cell per body line.
+bool readCells(std::string_view text, TopResponse& top) {
+    if (!text.starts_with('\t')) return false;
+    const std::vector<std::string_view> c = cells(text.substr(1));
+    if (c.size() < 4 || !readField(c[0], top.to) || !readField(c[1], top.from) ||
+        !readField(c[2], top.date) || !readField(c[3], top.subject)) {
+        return false;
+    }
+    top.bodyLines.clear();
+    for (std::size_t i = 4; i < c.size(); ++i) {
+        std::string line;
+        if (!unescape(c[i], line)) return false;
+        top.bodyLines.push_back(std::move(line));
+    }
+    return true;
+}
+
 }  // namespace
 
 std::string HeaderCache::mailboxKey(const MailboxRecord& mailbox) {
@@ -85,34 +102,55 @@ std::string HeaderCache::mailboxKey(const MailboxRecord& mailbox) {
 }
 
 std::size_t HeaderCache::sizeOf(const std::string& uidl, const Entry& e) {
-    std::size_t n = uidl.size() + 64;
-    for (const auto* f : {&e.top.to, &e.top.from, &e.top.date, &e.top.subject}) {
-        if (*f) n += (*f)->size();
-    }
-    for (const std::string& line : e.top.bodyLines) n += line.size() + 8;
-    return n;
+    return uidl.size() + e.cells.size() + 96;  // with the map's own share
 }
 
-const TopResponse* HeaderCache::find(const std::string& mailbox, const std::string& uidl,
-                                     std::size_t bodyLines) const {
+const HeaderCache::Entry* HeaderCache::entry(const std::string& mailbox, const std::string& uidl,
+                                             std::size_t bodyLines) const {
     const auto m = mailboxes_.find(mailbox);
     if (m == mailboxes_.end()) return nullptr;
     const auto e = m->second.find(uidl);
     if (e == m->second.end() || e->second.bodyLines != bodyLines) return nullptr;
-    return &e->second.top;
+    return &e->second;
+}
+
+bool HeaderCache::contains(const std::string& mailbox, const std::string& uidl,
+                           std::size_t bodyLines) const {
+    return entry(mailbox, uidl, bodyLines) != nullptr;
+}
+
+std::optional<TopResponse> HeaderCache::find(const std::string& mailbox, const std::string& uidl,
+                                             std::size_t bodyLines) const {
+    const Entry* e = entry(mailbox, uidl, bodyLines);
+    if (!e) return std::nullopt;
+    TopResponse top;
+    if (!readCells(e->cells, top)) return std::nullopt;
+    return top;
 }
 
 void HeaderCache::store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
                         const TopResponse& top) {
     if (uidl.empty()) return;
-    Entry entry{bodyLines, top};
-    const std::size_t size = sizeOf(uidl, entry);
+    Entry e{bodyLines, {}};
+    putField(e.cells, top.to);
+    putField(e.cells, top.from);
+    putField(e.cells, top.date);
+    putField(e.cells, top.subject);
+    for (const std::string& line : top.bodyLines) {
+        e.cells += '\t';
+        putEscaped(e.cells, line);
+    }
+    storeCells(mailbox, uidl, std::move(e));
+}
+
+void HeaderCache::storeCells(const std::string& mailbox, const std::string& uidl, Entry e) {
+    const std::size_t size = sizeOf(uidl, e);
     Entries& entries = mailboxes_[mailbox];
     const auto old = entries.find(uidl);
     const std::size_t oldSize = old != entries.end() ? sizeOf(uidl, old->second) : 0;
     if (bytes_ - oldSize + size > maxBytes_) return;
     bytes_ = bytes_ - oldSize + size;
-    entries[uidl] = std::move(entry);
+    entries[uidl] = std::move(e);
 }
 
 void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<std::string>& listed) {
@@ -152,14 +190,7 @@ std::string HeaderCache::write() const {
             putEscaped(out, uidl);
             out += '\t';
             out += std::to_string(e.bodyLines);
-            putField(out, e.top.to);
-            putField(out, e.top.from);
-            putField(out, e.top.date);
-            putField(out, e.top.subject);
-            for (const std::string& line : e.top.bodyLines) {
-                out += '\t';
-                putEscaped(out, line);
-            }
+            out += e.cells;
             out += '\n';
         }
     }
@@ -183,7 +214,8 @@ bool HeaderCache::read(std::string_view text) {
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (end == std::string_view::npos) return refuse();  // cut short
-        const std::vector<std::string_view> c = cells(text.substr(0, end));
+        const std::string_view line = text.substr(0, end);
+        const std::vector<std::string_view> c = cells(line);
         text.remove_prefix(end + 1);
         if (c[0] == "M" && c.size() == 2) {
             if (!unescape(c[1], mailbox)) return refuse();
@@ -198,16 +230,12 @@ bool HeaderCache::read(std::string_view text) {
         if (!countRead || c.size() - 7 > e.bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
             return refuse();
         }
-        if (!readField(c[3], e.top.to) || !readField(c[4], e.top.from) ||
-            !readField(c[5], e.top.date) || !readField(c[6], e.top.subject)) {
-            return refuse();
-        }
-        for (std::size_t i = 7; i < c.size(); ++i) {
-            std::string line;
-            if (!unescape(c[i], line)) return refuse();
-            e.top.bodyLines.push_back(std::move(line));
-        }
-        store(mailbox, uidl, e.bodyLines, e.top);
+        const auto fieldsAt = static_cast<std::size_t>(c[3].data() - line.data()) - 1;
+        const std::string_view cellText = line.substr(fieldsAt);
+        TopResponse top;
+        if (!readCells(cellText, top)) return refuse();
+        e.cells = std::string(cellText);
+        storeCells(mailbox, uidl, std::move(e));
     }
     return true;
 }

@@ -6,6 +6,7 @@
 // whole cache is bounded in bytes. It only saves the fetching: what is done
 // with a message is decided in the session, as for a fetched one.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,9 +27,10 @@ public:
     // an edited mailbox starts afresh.
     static std::string mailboxKey(const MailboxRecord& mailbox);
 
-    // The entry read with `bodyLines` body lines, or null.
-    const TopResponse* find(const std::string& mailbox, const std::string& uidl,
-                            std::size_t bodyLines) const;
+    // The entry read with `bodyLines` body lines, if there is one.
+    std::optional<TopResponse> find(const std::string& mailbox, const std::string& uidl,
+                                    std::size_t bodyLines) const;
+    bool contains(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines) const;
     // Kept unless the cache is full.
     void store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
                const TopResponse& top);
@@ -45,12 +47,18 @@ public:
     bool read(std::string_view text);
 
 private:
+    // The fields in their file form (tab-separated cells): tens of
+    // thousands of entries take a third of the memory they would as
+    // separate strings.
     struct Entry {
         std::size_t bodyLines = 0;
-        TopResponse top;
+        std::string cells;
     };
     using Entries = std::unordered_map<std::string, Entry>;
     static std::size_t sizeOf(const std::string& uidl, const Entry& e);
+    const Entry* entry(const std::string& mailbox, const std::string& uidl,
+                       std::size_t bodyLines) const;
+    void storeCells(const std::string& mailbox, const std::string& uidl, Entry entry);
 
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;

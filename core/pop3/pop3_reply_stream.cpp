@@ -17,6 +17,13 @@ void Pop3ReplyStream::dropOwed() {
     for (Owed& o : owed_) o.dropped = true;
 }
 
+int Pop3ReplyStream::headTag() const {
+    for (const Owed& o : owed_) {
+        if (!o.dropped) return o.tag;
+    }
+    return -1;
+}
+
 void Pop3ReplyStream::append(std::string_view data) {
     if (overflowed_) return;
     bytes_.append(data);

@@ -34,8 +34,9 @@ public:
     // A reply grew beyond the limit: nothing more can be read.
     bool overflowed() const { return overflowed_; }
 
-    bool owes() const { return !owed_.empty(); }
-    int headTag() const { return owed_.empty() ? -1 : owed_.front().tag; }
+    // Replies still wanted (dropped ones do not count); -1 without one.
+    bool owes() const { return headTag() != -1; }
+    int headTag() const;
     // Command bytes whose replies have not been taken.
     std::size_t bytesInFlight() const { return inFlight_; }
     void clear();

@@ -407,10 +407,17 @@ std::size_t Pop3Session::bodyLines() const {
 }
 
 // Only a message whose id the server listed in this session.
-const TopResponse* Pop3Session::cachedTop(int n) const {
-    if (!cache_) return nullptr;
+bool Pop3Session::cached(int n) const {
+    if (!cache_) return false;
     const std::string uidl = uidlOf(n);
-    return uidl.empty() ? nullptr : cache_->find(cacheKey_, uidl, bodyLines());
+    return !uidl.empty() && cache_->contains(cacheKey_, uidl, bodyLines());
+}
+
+std::optional<TopResponse> Pop3Session::cachedTop(int n) const {
+    if (!cache_) return std::nullopt;
+    const std::string uidl = uidlOf(n);
+    if (uidl.empty()) return std::nullopt;
+    return cache_->find(cacheKey_, uidl, bodyLines());
 }
 
 void Pop3Session::recordList() {
@@ -435,7 +442,9 @@ void Pop3Session::recordList() {
 void Pop3Session::onTopPart(std::string_view response) {
     if (!collect(response, failureTextOf(Pop3Step::TopSent))) return;
     const TopResponse top = readTopResponse(response_.text(), bodyLines());
-    if (cache_ && !response_.cut()) cache_->store(cacheKey_, uidlOf(currentMessage_), bodyLines(), top);
+    if (cache_ && !response_.cut()) {
+        cache_->store(cacheKey_, uidlOf(currentMessage_), bodyLines(), top);
+    }
     if (handleMessage(top)) return;
     nextMessageOrQuit();
 }
@@ -579,9 +588,8 @@ void Pop3Session::nextMessageOrQuit() {
     while (currentMessage_ < messageCount_) {
         ++currentMessage_;
         response_.clear();
-        if (const TopResponse* cached = cachedTop(currentMessage_)) {
-            const TopResponse top = *cached;
-            if (handleMessage(top)) return;
+        if (const std::optional<TopResponse> top = cachedTop(currentMessage_)) {
+            if (handleMessage(*top)) return;
             continue;
         }
         if (pipelined_) {
@@ -602,10 +610,9 @@ void Pop3Session::fillTopWindow() {
     nextTop_ = std::max(nextTop_, currentMessage_);
     std::vector<std::pair<std::string, Pop3Step>> commands;
     std::size_t bytes = stream_.bytesInFlight();
-    const long long lines = static_cast<long long>(bodyLines()) + 1;
     for (; nextTop_ <= messageCount_; ++nextTop_) {
-        if (cachedTop(nextTop_)) continue;
-        std::string command = "TOP " + std::to_string(nextTop_) + " " + std::to_string(lines);
+        if (cached(nextTop_)) continue;
+        std::string command = topCommand(nextTop_);
         if (bytes + command.size() + 2 > kTopWindowBytes) break;
         bytes += command.size() + 2;
         commands.emplace_back(std::move(command), Pop3Step::TopSent);
@@ -637,11 +644,12 @@ std::string_view Pop3Session::failureTextOf(Pop3Step step) {
     }
 }
 
-void Pop3Session::sendTop() {
-    const SettingsRecord& s = env_.model.settings;
-    const long long lines = (s.iShowLines > 0 ? static_cast<long long>(s.iShowLines) : 0) + 1;
-    channel_.sendLine("TOP " + std::to_string(currentMessage_) + " " + std::to_string(lines));
+std::string Pop3Session::topCommand(int n) const {
+    const long long lines = static_cast<long long>(bodyLines()) + 1;
+    return "TOP " + std::to_string(n) + " " + std::to_string(lines);
 }
+
+void Pop3Session::sendTop() { channel_.sendLine(topCommand(currentMessage_)); }
 
 void Pop3Session::sendQuit() {
     if (pipelined_) {

@@ -24,12 +24,12 @@
 #include "core/pop3/multiline_response.h"
 #include "core/pop3/pop3_capabilities.h"
 #include "core/pop3/pop3_reply_stream.h"
+#include "core/pop3/top_response.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
 
 namespace prv {
 
-struct TopResponse;
 class HeaderCache;
 
 enum class Pop3Step {
@@ -114,12 +114,14 @@ private:
     void startMessages();
     // Handles message currentMessage_; true when it now waits for DELE's reply.
     bool handleMessage(const TopResponse& top);
-    const TopResponse* cachedTop(int n) const;
+    bool cached(int n) const;
+    std::optional<TopResponse> cachedTop(int n) const;
     std::size_t bodyLines() const;
     void postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
                           const std::string& toLine, const std::string& fromLine,
                           const std::string& dateLine, const std::string& subjectLine);
     void nextMessageOrQuit();
+    std::string topCommand(int n) const;
     void sendTop();
     void sendQuit();
 

@@ -104,7 +104,9 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
         }});
-    const std::string cachePath = (std::filesystem::path(store.directory()) / "headers.cache").string();
+    const std::string cachePath =
+        (std::filesystem::path(store.directory()) / "headers.cache").string();
+    cycle.keepHeaders(headerCache);
     if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs

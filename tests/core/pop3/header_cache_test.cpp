@@ -14,8 +14,8 @@ TopResponse sample() {
     return t;
 }
 
-void expectSame(const TopResponse* got, const TopResponse& want) {
-    ASSERT_NE(got, nullptr);
+void expectSame(const std::optional<TopResponse>& got, const TopResponse& want) {
+    ASSERT_TRUE(got.has_value());
     EXPECT_EQ(got->to, want.to);
     EXPECT_EQ(got->from, want.from);
     EXPECT_EQ(got->date, want.date);
@@ -27,13 +27,13 @@ TEST(HeaderCache, EntriesAreFoundByMailboxUidlAndBodyLines) {
     HeaderCache c;
     c.store("box", "u1", 3, sample());
     expectSame(c.find("box", "u1", 3), sample());
-    EXPECT_EQ(c.find("box", "u1", 2), nullptr) << "asked with other body lines";
-    EXPECT_EQ(c.find("other", "u1", 3), nullptr);
-    EXPECT_EQ(c.find("box", "u2", 3), nullptr);
+    EXPECT_FALSE(c.find("box", "u1", 2)) << "asked with other body lines";
+    EXPECT_FALSE(c.find("other", "u1", 3));
+    EXPECT_FALSE(c.find("box", "u2", 3));
     c.store("box", "u2", 3, sample());
     c.keepOnly("box", {"u2"});
-    EXPECT_EQ(c.find("box", "u1", 3), nullptr);
-    EXPECT_NE(c.find("box", "u2", 3), nullptr);
+    EXPECT_FALSE(c.find("box", "u1", 3));
+    EXPECT_TRUE(c.find("box", "u2", 3));
 }
 
 TEST(HeaderCache, StaysWithinItsBytes) {
@@ -53,7 +53,7 @@ TEST(HeaderCache, FileFormReadsBackAndRefusesAnythingElse) {
     HeaderCache back;
     ASSERT_TRUE(back.read(c.write()));
     expectSame(back.find("id\nserver\nuser", "u\t1", 3), sample());
-    EXPECT_NE(back.find("id\nserver\nuser", "u2", 0), nullptr);
+    EXPECT_TRUE(back.find("id\nserver\nuser", "u2", 0));
 
     const std::string good = c.write();
     for (const std::string& bad :
