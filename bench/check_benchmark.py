@@ -11,6 +11,12 @@ side by side, with the goals:
   CPU time    at most a third of the reference's
   CPU growth  from 1,000 to 10,000 messages about linear (x10)
   memory      peak under 40 MB at 10,000 messages
+Then a web mailbox (kind Hotmail, our own page server on loopback) whose
+inbox page has 1,000 and 4,000 unread rows, read by the headless checker
+with headers: wall time, CPU time, peak memory and the page's size, with the
+goals
+  CPU growth  about linear in the page size
+  memory      peak under 40 MB
 It only prints; it never fails because a goal is missed.
 
 Run it on a build without sanitizers (Release or RelWithDebInfo), from the
@@ -23,6 +29,8 @@ Options:
   --checker PATH     the headless checker; without it only the reference runs
   --sizes 1000,10000 mailbox sizes
   --repeat 3         runs of each client per size; the median run is shown
+  --web-sizes 1000,4000  unread rows of the web mailbox's inbox page
+  --web-only         only the web mailbox; --no-web: only POP3
 
 Each check's settings are made with "PATH --import FILE SETTINGS_DIR".
 Needs Debian's /usr/bin/python3 and the packages dovecot-pop3d and
@@ -33,6 +41,7 @@ directory that is removed at the end.
 import argparse
 import ctypes
 import email.utils
+import json
 import os
 import random
 import shutil
@@ -40,6 +49,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import urllib.request
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "scripts", "servers"))
@@ -268,6 +278,104 @@ def print_growth_report(results):
               f" goal < {MEMORY_GOAL_MB:.0f} MB ({verdict(checker.peak_mb < MEMORY_GOAL_MB)})")
 
 
+# -- the web mailbox ---------------------------------------------------------
+WEB_ACCOUNT = "bench"
+
+
+def web_rows(count):
+    rng = random.Random(count)
+    rows = []
+    for n in range(1, count + 1):
+        name, _address = person(rng)
+        subject = rng.choice(SUBJECTS).format(n=n)
+        rows.append({"id": str(n), "unread": True, "from": name, "subject": subject,
+                     "date": f"Dec {1 + n % 28}, 1999"})
+    return rows
+
+
+def web_settings_text(port):
+    return f"""[Settings]
+bGetHeaders=1
+iShowLines=0
+iTimeOut=60
+bNews=0
+bEmailNotify=0
+bImportant=0
+iWaitMinutes=0
+bCheckingLoggFile=0
+
+[Mailbox1]
+sName=Web benchmark mailbox
+cKind=H
+sUser={WEB_ACCOUNT}
+sPass={PASSWORD}
+sServer=
+bDisabled=0
+
+[Program]
+HotmailHost=127.0.0.1:{port}
+"""
+
+
+def run_web_benchmark(checker, sizes, repeat):
+    work_dir = tempfile.mkdtemp(prefix="prv-bench-web-")
+    pages_dir = os.path.join(work_dir, "pages")
+    server = subprocess.Popen(
+        [sys.executable, os.path.join(HERE, "..", "scripts", "servers", "hotmail_pages.py"), pages_dir,
+         "--watch-stdin"], stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+    try:
+        port = json.loads(server.stdout.readline())["port"]
+        results = {}
+        for count in sizes:
+            with open(os.path.join(pages_dir, "config.json"), "w") as f:
+                json.dump({"accounts": {WEB_ACCOUNT: PASSWORD}, "inbox": {"rows": web_rows(count)}}, f)
+            inbox = f"http://127.0.0.1:{port}/cgi-bin/HoTMaiL?curmbox=ACTIVE&sid=s7f3a"
+            page_kb = len(urllib.request.urlopen(inbox, timeout=30).read()) / 1024.0
+            settings_dir = os.path.join(work_dir, f"settings-{count}")
+            os.makedirs(settings_dir, mode=0o700)
+            settings_file = os.path.join(work_dir, f"web-{count}.ini")
+            with open(settings_file, "w") as f:
+                f.write(web_settings_text(port))
+            imported = subprocess.run([checker, "--import", settings_file, settings_dir],
+                                      capture_output=True, text=True)
+            if imported.returncode != 0:
+                raise RuntimeError(f"{checker} --import failed:\n{imported.stdout}{imported.stderr}")
+            runs = [measure([checker, settings_dir]) for _ in range(repeat)]
+            for run in runs:
+                if run.status not in (0, 1):
+                    print(f"  the checker failed (exit status {run.status}):\n{run.output}")
+            run = median_run(runs)
+            results[count] = (run, page_kb)
+            print(f"\nweb mailbox, {count} unread rows (inbox page {page_kb:.0f} KB)")
+            print(f"  checker: wall {run.wall:.3f} s, CPU {run.cpu:.3f} s (user {run.user:.3f} + sys"
+                  f" {run.sys:.3f}), peak {run.peak_mb:.1f} MB")
+            print(f"  checker said: {web_title_line(run.output)}")
+        sizes_done = sorted(results)
+        if len(sizes_done) >= 2:
+            (small, small_kb), (large, large_kb) = results[sizes_done[0]], results[sizes_done[-1]]
+            factor = large_kb / small_kb
+            growth = large.cpu / small.cpu if small.cpu > 0 else float("inf")
+            print(f"\nweb CPU growth x{growth:.1f} for a page x{factor:.1f} as large"
+                  f" ({growth / factor:.2f} of linear)")
+        peak = max(run.peak_mb for run, _kb in results.values())
+        print(f"web peak memory {peak:.1f} MB, goal < {MEMORY_GOAL_MB:.0f} MB"
+              f" ({verdict(peak < MEMORY_GOAL_MB)})")
+    finally:
+        server.stdin.close()
+        try:
+            server.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            server.kill()
+        shutil.rmtree(work_dir, ignore_errors=True)
+
+
+def web_title_line(text):
+    for line in text.splitlines():
+        if line.startswith("Web benchmark mailbox"):
+            return line
+    return last_line(text)
+
+
 # -- main --------------------------------------------------------------------
 def run_benchmark(checker, sizes, repeat):
     work_dir = tempfile.mkdtemp(prefix="prv-bench-")
@@ -326,6 +434,9 @@ def main(argv):
     parser.add_argument("--checker", help="path of prvln32-check")
     parser.add_argument("--sizes", default="1000,10000")
     parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--web-sizes", default="1000,4000")
+    parser.add_argument("--web-only", action="store_true")
+    parser.add_argument("--no-web", action="store_true")
     options = parser.parse_args(argv[1:])
     sizes = [int(s) for s in options.sizes.split(",") if s]
     checker = os.path.abspath(options.checker) if options.checker else None
@@ -334,7 +445,11 @@ def main(argv):
     if not checker:
         print("no --checker given: measuring the reference client only")
     become_subreaper()
-    run_benchmark(checker, sizes, max(1, options.repeat))
+    if not options.web_only:
+        run_benchmark(checker, sizes, max(1, options.repeat))
+    if checker and not options.no_web:
+        web_sizes = [int(s) for s in options.web_sizes.split(",") if s]
+        run_web_benchmark(checker, web_sizes, max(1, options.repeat))
     return 0
 
 

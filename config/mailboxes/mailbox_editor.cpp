@@ -16,6 +16,7 @@
 #include "core/settings/mailbox_id.h"
 #include "widgets/common/display_text.h"
 #include "webmail/exchange/exchange_session.h"
+#include "widgets/exchange/off_thread.h"
 #include "webmail/exchange/folder_listing.h"
 
 namespace prv {
@@ -476,36 +477,55 @@ void MailboxEditor::Impl::exchangeButton(bool askProfile, bool confirm) {
         tell(qtr("You don't have MAPI installed") + u'!');
         return;
     }
-    const bool loggedOn = askProfile ? session->logOnChoosingProfile()
-                                     : session->logOn(storedText(user_->text()), storedText(pass_->text()));
-    const auto user = loggedOn ? session->currentUserName() : std::nullopt;
-    if (!user) {
-        if (loggedOn) session->logOff();
+    // The session waits on the server: off this thread, so that the windows
+    // go on painting. Choosing a profile is a window, so it stays here.
+    struct Outcome {
+        bool loggedOn = false;
+        std::optional<std::string> user;
+        std::optional<std::vector<FolderInfo>> listing;
+        std::vector<std::string> errors;
+    };
+    const auto logOnAndList = [&session](std::optional<std::pair<std::string, std::string>> account) {
+        Outcome o;
+        o.loggedOn = account ? session->logOn(account->first, account->second) : true;
+        o.user = o.loggedOn ? session->currentUserName() : std::nullopt;
+        if (!o.user || o.user->empty()) return o;
+        o.listing = listAllFolders(*session, [&o](const std::string& message) { o.errors.push_back(message); });
+        return o;
+    };
+    Outcome outcome;
+    if (askProfile) {
+        if (session->logOnChoosingProfile()) outcome = waitOffThread([&] { return logOnAndList(std::nullopt); });
+    } else {
+        const std::pair<std::string, std::string> account{storedText(user_->text()), storedText(pass_->text())};
+        outcome = waitOffThread([&] { return logOnAndList(account); });
+    }
+    for (const std::string& message : outcome.errors) tell(displayText(message));
+    const auto logOff = [&session] { waitOffThread([&session] { session->logOff(); return 0; }); };
+    if (!outcome.user) {
+        if (outcome.loggedOn) logOff();
         tell(qtr("Wrong profile name or password"));
         return;
     }
-    if (user->empty()) {
-        session->logOff();
+    if (outcome.user->empty()) {
+        logOff();
         return;
     }
     if (askProfile) {
-        user_->setText(displayText(*user));
+        user_->setText(displayText(*outcome.user));
         pass_->clear();
     }
-    const auto listing = listAllFolders(*session, [this](const std::string& message) {
-        tell(displayText(message));
-    });
-    if (!listing) {
-        session->logOff();
+    if (!outcome.listing) {
+        logOff();
         tell(qtr("Wrong profile name or password"));
         return;
     }
     const MailboxRecord* record = selected();
     const std::vector<FolderInfo> saved =
         record ? readFolderSelection(host_.dataDir(), record->sMailboxId.view()) : std::vector<FolderInfo>{};
-    showFolderEntries(*folders_, mergeSavedTicks(*listing, saved));
+    showFolderEntries(*folders_, mergeSavedTicks(*outcome.listing, saved));
     storeFolderSelection();
-    session->logOff();
+    logOff();
     if (confirm) tell(qtr("The profile and the password are correct") + u'!');
 }
 
@@ -523,6 +543,7 @@ MailboxEditor::MailboxEditor(PropertiesHost& host, QWidget* parent)
     : QWidget(parent), impl_(std::make_unique<Impl>(*this, host)) {
     setObjectName(QStringLiteral("MailboxEditor"));
     impl_->build();
+    if (ExchangeSessions* sessions = host.exchangeSessions()) impl_->sessions_ = sessions;
 }
 
 MailboxEditor::~MailboxEditor() = default;

@@ -358,14 +358,16 @@ void CheckCycle::handOverToOtherKind(int m) {
     const MailboxRecord& box = d_.model.mailboxes[static_cast<std::size_t>(m)];
     const int code = mailboxLineCode(m);
     if (box.cKind == kind::Exchange && d_.exchangeMailbox) {
-        d_.exchangeMailbox->check(m, [this](ExchangeMailboxCheck::Result result) {
+        ++tally_.serversTried;
+        d_.exchangeMailbox->check(m, ExchangeCheckContext{env_, [this] { idleCounter_ = 0; }},
+                                  [this](ExchangeMailboxCheck::Result result) {
             if (result != ExchangeMailboxCheck::Result::Abandoned) startNextMailbox();
         });
         return;
     }
     if (box.cKind != kind::Exchange && d_.webMailbox) {
         ++tally_.serversTried;
-        d_.webMailbox->start(m, *channel_);
+        d_.webMailbox->start(m, env_, *channel_);
         return;
     }
     lines_.post(" ", code);

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/session/session_channel.h"
+#include "core/session/session_env.h"
 
 namespace prv {
 
@@ -14,8 +15,8 @@ namespace prv {
 class WebMailboxSession {
 public:
     virtual ~WebMailboxSession() = default;
-    // The channel stays valid for the whole run.
-    virtual void start(int mailbox, SessionChannel& channel) = 0;
+    // The environment and the channel stay valid for the whole run.
+    virtual void start(int mailbox, SessionEnv& env, SessionChannel& channel) = 0;
     virtual void onConnected() = 0;
     virtual void receive(std::string_view data) = 0;
     virtual void onClosed() = 0;
@@ -23,13 +24,21 @@ public:
     virtual void abort(std::string_view reason) = 0;
 };
 
+// What the cycle lends a running Exchange check, on the cycle's thread only.
+struct ExchangeCheckContext {
+    SessionEnv& env;
+    // A message came: the cycle's time-out starts again.
+    std::function<void()> resetTimeOut;
+};
+
 // Kind "M": the whole mailbox in one call that may block, so it runs off the
-// user-interface thread; `done` is called back on the cycle's thread.
+// user-interface thread; `done` is called back on the cycle's thread, and so
+// is everything the check does with the context.
 class ExchangeMailboxCheck {
 public:
     enum class Result { Done, Abandoned };
     virtual ~ExchangeMailboxCheck() = default;
-    virtual void check(int mailbox, std::function<void(Result)> done) = 0;
+    virtual void check(int mailbox, ExchangeCheckContext context, std::function<void(Result)> done) = 0;
     // Asks a running check to give up at its next step.
     virtual void abort() = 0;
 };

@@ -10,7 +10,15 @@ Usage (run with Debian's /usr/bin/python3):
   dovecot_instance.py stop DIR
   dovecot_instance.py status DIR           the JSON line of a running instance, or exit 1
   dovecot_instance.py add-user DIR NAME PASSWORD
-  dovecot_instance.py deliver DIR NAME FILE|-
+  dovecot_instance.py deliver DIR NAME FILE|- [FOLDER [FLAGS]]
+                                           FOLDER is an IMAP name with "." between
+                                           levels ("" for INBOX); FLAGS are Maildir
+                                           flags ("S" read, "T" deleted; "-" none)
+  dovecot_instance.py folder DIR NAME create FOLDER
+  dovecot_instance.py folder DIR NAME rename FOLDER NEW
+  dovecot_instance.py folder DIR NAME remove FOLDER
+  dovecot_instance.py flags DIR NAME [FOLDER]
+                                           one line per message: its Maildir flags
   dovecot_instance.py list DIR NAME [--headers]
 
 Everything lives under DIR: dovecot.conf, run/ (base_dir), state/, users/
@@ -133,8 +141,14 @@ class DovecotInstance:
     def home(self, name):
         return os.path.join(self.dir, "mail", name)
 
-    def maildir(self, name):
-        return os.path.join(self.home(name), "Maildir")
+    def maildir(self, name, folder=""):
+        # Maildir++: a folder "A.B" is the directory ".A.B" beside cur/.
+        base = os.path.join(self.home(name), "Maildir")
+        if not folder:
+            return base
+        if "/" in folder or folder.startswith(".") or ".." in folder:
+            raise InstanceError(f"unusable folder name: {folder!r}")
+        return os.path.join(base, "." + folder)
 
     # -- configuration -------------------------------------------------------
     def write_config(self, pop3_port, imap_port):
@@ -388,23 +402,67 @@ service anvil {{
     def has_user(self, name):
         return os.path.exists(self.user_file(name))
 
-    def deliver(self, name, message, namer=None):
-        """Puts one message (bytes) into the user's Maildir/new; returns its file name."""
+    def deliver(self, name, message, namer=None, folder="", flags=""):
+        """Puts one message (bytes) into the user's Maildir/new (into cur/
+        with its Maildir flags when it has some); returns its file name."""
         if not os.path.isdir(self.maildir(name)):
             raise InstanceError(f"no such user: {name!r}")
+        if folder and not os.path.isdir(self.maildir(name, folder)):
+            self.create_folder(name, folder)
         namer = namer or MaildirNamer()
         data = message.replace(b"\r\n", b"\n")
         # S= and W= spare Dovecot reading every file to answer LIST.
         virtual_size = len(data) + data.count(b"\n")
         base = namer.next_name() + f",S={len(data)},W={virtual_size}"
-        maildir = self.maildir(name)
+        maildir = self.maildir(name, folder)
         tmp = os.path.join(maildir, "tmp", base)
         fd = os.open(tmp, os.O_WRONLY | os.O_CREAT | os.O_EXCL, 0o600)
         with os.fdopen(fd, "wb") as f:
             f.write(data)
         self.owner.own(tmp)
-        os.rename(tmp, os.path.join(maildir, "new", base))
+        if flags:
+            if not re.fullmatch(r"[A-Za-z]+", flags):
+                raise InstanceError(f"unusable Maildir flags: {flags!r}")
+            base += ":2," + "".join(sorted(flags))
+            os.rename(tmp, os.path.join(maildir, "cur", base))
+        else:
+            os.rename(tmp, os.path.join(maildir, "new", base))
         return base
+
+    def create_folder(self, name, folder):
+        maildir = self.maildir(name, folder)
+        for path in (maildir,) + tuple(os.path.join(maildir, sub) for sub in ("tmp", "new", "cur")):
+            os.makedirs(path, mode=0o700, exist_ok=True)
+            self.owner.own(path)
+        marker = os.path.join(maildir, "maildirfolder")
+        open(marker, "a").close()
+        self.owner.own(marker)
+
+    def rename_folder(self, name, folder, new):
+        """Renames the folder and every folder below it."""
+        self.maildir(name, new)  # checks the name
+        base = self.maildir(name)
+        for entry in sorted(os.listdir(base)):
+            if entry == "." + folder or entry.startswith("." + folder + "."):
+                os.rename(os.path.join(base, entry), os.path.join(base, "." + new + entry[len(folder) + 1:]))
+
+    def remove_folder(self, name, folder):
+        import shutil
+        base = self.maildir(name)
+        for entry in sorted(os.listdir(base)):
+            if entry == "." + folder or entry.startswith("." + folder + "."):
+                shutil.rmtree(os.path.join(base, entry))
+
+    def flags(self, name, folder=""):
+        """The Maildir flags of each message of the folder, in delivery order."""
+        maildir = self.maildir(name, folder)
+        found = []
+        for sub in ("new", "cur"):
+            for entry in os.listdir(os.path.join(maildir, sub)):
+                flags = entry.split(":2,", 1)[1] if ":2," in entry else ""
+                found.append((maildir_sort_key(entry), flags))
+        found.sort()
+        return [flags for _key, flags in found]
 
     def messages(self, name):
         """(file path, size) of every message, in the order POP3 numbers them."""
@@ -509,13 +567,29 @@ def main(argv):
             print(json.dumps(ports))
         elif command == "add-user" and len(argv) == 5:
             instance.add_user(argv[3], argv[4])
-        elif command == "deliver" and len(argv) == 5:
+        elif command == "deliver" and 5 <= len(argv) <= 7:
             if argv[4] == "-":
                 message = sys.stdin.buffer.read()
             else:
                 with open(argv[4], "rb") as f:
                     message = f.read()
-            print(instance.deliver(argv[3], message))
+            folder = argv[5] if len(argv) > 5 else ""
+            flags = argv[6] if len(argv) > 6 and argv[6] != "-" else ""
+            print(instance.deliver(argv[3], message, folder=folder, flags=flags))
+        elif command == "folder" and len(argv) >= 6:
+            action, folder = argv[4], argv[5]
+            if action == "create" and len(argv) == 6:
+                instance.create_folder(argv[3], folder)
+            elif action == "rename" and len(argv) == 7:
+                instance.rename_folder(argv[3], folder, argv[6])
+            elif action == "remove" and len(argv) == 6:
+                instance.remove_folder(argv[3], folder)
+            else:
+                sys.stderr.write(__doc__)
+                return 2
+        elif command == "flags" and len(argv) in (4, 5):
+            for flags in instance.flags(argv[3], argv[4] if len(argv) == 5 else ""):
+                print(flags)
         elif command == "list" and len(argv) in (4, 5):
             headers = len(argv) == 5 and argv[4] == "--headers"
             if len(argv) == 5 and not headers:

@@ -15,11 +15,10 @@ SIGTERM or SIGINT, and with --watch-stdin also when stdin closes.
 
 import email.message
 import http.server
-import json
 import os
-import signal
 import sys
-import threading
+
+from loopback_serving import serve_until_stopped
 
 
 class NewsHandler(http.server.BaseHTTPRequestHandler):
@@ -84,23 +83,7 @@ def main(argv):
     NewsHandler.request_log = os.path.join(os.path.dirname(root), "requests.log")
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), NewsHandler)
     server.daemon_threads = True
-
-    def stop(*_):
-        threading.Thread(target=server.shutdown).start()
-
-    signal.signal(signal.SIGTERM, stop)
-    signal.signal(signal.SIGINT, stop)
-    if "--watch-stdin" in argv[1:]:
-        def watch():
-            while os.read(sys.stdin.fileno(), 4096):
-                pass
-            stop()
-        threading.Thread(target=watch, daemon=True).start()
-    print(json.dumps({"port": server.server_address[1], "pid": os.getpid()}), flush=True)
-    server.serve_forever()
-    server.server_close()
-    return 0
-
+    return serve_until_stopped(server, argv)
 
 if __name__ == "__main__":
     sys.exit(main(sys.argv))

@@ -36,6 +36,7 @@ public:
         if (j == d_.missingChild || j < 1 || j > static_cast<int>(d_.children.size())) return nullptr;
         return std::make_unique<FakeFolder>(d_.children[static_cast<std::size_t>(j - 1)]);
     }
+    std::unique_ptr<ExchangeMessages> messages() override { return nullptr; }
 
 private:
     const FakeFolderData& d_;
@@ -74,6 +75,7 @@ public:
         const FakeStoreData& d = stores_.at(static_cast<std::size_t>(i - 1));
         return d.empty ? nullptr : std::make_unique<FakeStore>(d);
     }
+    ExchangeFolderLookup folder(const std::string&, const std::string&) override { return {nullptr, true}; }
     void logOff() override {}
 
     bool storesFail = false;

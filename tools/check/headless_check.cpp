@@ -11,10 +11,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "core/check/check_cycle.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
+#include "ui/exchange/exchange_over_imap.h"
 #include "platform/language/language_library.h"
 #include "platform/options/program_options_file.h"
 #include "platform/paths/program_paths.h"
@@ -25,6 +27,7 @@
 #include "platform/system/posix_system_info.h"
 #include "tools/check/headless_window.h"
 #include "tools/settings_text/settings_text.h"
+#include "webmail/mailboxes/web_mailboxes.h"
 
 namespace prv {
 namespace {
@@ -90,20 +93,22 @@ void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
 }
 
 int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
-    const ProgramOptions options = loadProgramOptions(p.programDir);
+    const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
     PosixSystemInfo system(p.translator);
     NoDialUp dialUp;
     QtSocket socket;
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
+    WebMailboxes web(options);
+    ExchangeOverImap exchange(log, loop, p.dataDir, options.imapTrustFile);
 
     CheckCycle cycle(CheckCycleDeps{
         p.model, socket, loop, p.clock, window, p.translator, dialUp, system, options, log,
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }});
+        }, &web.session(), &exchange.check()});
     const std::string cachePath =
         (std::filesystem::path(store.directory()) / "headers.cache").string();
     cycle.keepHeaders(headerCache);
@@ -137,7 +142,8 @@ int runHeadless(const CheckCommand& command) {
 
     switch (command.action) {
         case CheckCommand::Action::Export: {
-            if (!writePrivateFile(command.file, exportSettingsText(p.model))) {
+            const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
+            if (!writePrivateFile(command.file, exportSettingsText(p.model, &options))) {
                 std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
                 return kBadSettings;
             }
@@ -149,7 +155,8 @@ int runHeadless(const CheckCommand& command) {
                 std::fprintf(stderr, "prvln32-check: cannot read %s\n", command.file.c_str());
                 return kBadSettings;
             }
-            const SettingsTextResult imported = importSettingsText(text, p.model, p.clock);
+            std::map<std::string, std::string> programValues;
+            const SettingsTextResult imported = importSettingsText(text, p.model, p.clock, &programValues);
             if (!imported.ok) {
                 std::fprintf(stderr, "prvln32-check: %s\n", imported.error.c_str());
                 return kBadSettings;
@@ -158,6 +165,10 @@ int runHeadless(const CheckCommand& command) {
             std::error_code ec;
             if (std::filesystem::create_directories(store.directory(), ec)) {
                 std::filesystem::permissions(store.directory(), std::filesystem::perms::owner_all, ec);
+            }
+            if (!programValues.empty() && !updateProgramOptionsFile(store.directory(), programValues)) {
+                std::fprintf(stderr, "prvln32-check: cannot write %sprvln32.ini\n", store.directory().c_str());
+                return kBadSettings;
             }
             const SettingsResult saved = store.save(p.model);
             printMessages(saved.messages);

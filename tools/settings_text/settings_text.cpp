@@ -10,6 +10,7 @@
 #include "core/settings/field_table.h"
 #include "core/settings/mailbox_id.h"
 #include "platform/ini/ini_file.h"
+#include "platform/options/program_options_file.h"
 #include "tools/settings_text/field_text.h"
 
 namespace prv {
@@ -18,6 +19,7 @@ namespace {
 constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kMailboxSection = "Mailbox";
 constexpr std::string_view kReplyTextSection = "RejectReplyText";
+constexpr std::string_view kProgramSection = "Program";
 
 struct NamedList {
     std::string_view section;
@@ -92,8 +94,9 @@ std::string sectionName(std::string_view section) {
 
 class Importer {
 public:
-    Importer(const IniFile& ini, SettingsModel& model, Clock& clock)
-        : ini_(ini), model_(model), clock_(clock) {}
+    Importer(const IniFile& ini, SettingsModel& model, Clock& clock,
+             std::map<std::string, std::string>* program)
+        : ini_(ini), model_(model), clock_(clock), program_(program) {}
 
     std::optional<std::string> run() {
         std::vector<std::pair<int, std::string>> mailboxSections;
@@ -108,6 +111,8 @@ public:
                 auto lines = numberedLines(section);
                 if (!lines) return lines.error;
                 *list = std::move(lines.values);
+            } else if (program_ != nullptr && equalNoCase(section, kProgramSection)) {
+                if (auto error = readProgramOptions(section)) return error;
             } else if (equalNoCase(section, kReplyTextSection)) {
                 auto lines = numberedLines(section);
                 if (!lines) return lines.error;
@@ -203,14 +208,24 @@ private:
         return std::nullopt;
     }
 
+    std::optional<std::string> readProgramOptions(const std::string& section) {
+        for (const std::string& key : ini_.keys(section)) {
+            const ProgramOptionKey* known = findProgramOptionKey(key);
+            if (known == nullptr) return "Unknown key \"" + key + "\" in section " + sectionName(section);
+            (*program_)[known->key] = ini_.value(section, key).value_or("");
+        }
+        return std::nullopt;
+    }
+
     const IniFile& ini_;
     SettingsModel& model_;
     Clock& clock_;
+    std::map<std::string, std::string>* program_;
 };
 
 }  // namespace
 
-std::string exportSettingsText(const SettingsModel& model) {
+std::string exportSettingsText(const SettingsModel& model, const ProgramOptions* options) {
     IniWriter out;
     out.section(kSettingsSection);
     writeFields(out, recordBytes(model.settings), settingsFieldTable());
@@ -224,14 +239,23 @@ std::string exportSettingsText(const SettingsModel& model) {
     }
     out.section(kReplyTextSection);
     writeNumbered(out, replyTextLines(model.rejectReplyText));
+    if (options != nullptr) {
+        out.section(kProgramSection);
+        for (const ProgramOptionKey& k : programOptionKeys()) out.entry(k.key, iniValue(options->*k.field));
+    }
     return out.text();
 }
 
-SettingsTextResult importSettingsText(std::string_view text, SettingsModel& model, Clock& clock) {
+SettingsTextResult importSettingsText(std::string_view text, SettingsModel& model, Clock& clock,
+                                      std::map<std::string, std::string>* program) {
     SettingsModel changed = model;
+    std::map<std::string, std::string> programValues;
     const IniFile ini = IniFile::parse(text);
-    if (auto error = Importer(ini, changed, clock).run()) return {false, *error};
+    if (auto error = Importer(ini, changed, clock, program ? &programValues : nullptr).run()) {
+        return {false, *error};
+    }
     model = std::move(changed);
+    if (program != nullptr) *program = std::move(programValues);
     return {true, {}};
 }
 

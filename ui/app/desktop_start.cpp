@@ -126,7 +126,7 @@ int runDesktopStart(const std::vector<std::string>& args) {
                            translator,
                            *registry,
                            clock,
-                           loadProgramOptions(programDir),
+                           loadProgramOptions(programDir, store.directory()),
                            command.logAll,
 #ifdef PRV_HAVE_PROPERTIES
                            propertiesDialogFactory(),

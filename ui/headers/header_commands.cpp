@@ -114,7 +114,7 @@ void HeaderCommands::loginWithBrowser(int line) {
         host_.startProgram("http://" + options.hotmailHost + "/cgi-bin/dologin?login=" +
                            user.toStdString());
     } else if (mailbox->cKind == kind::Yahoo) {
-        host_.startProgram("http://" + options.yahooHost + "/");
+        host_.startProgram("http://" + options.yahooMailStartHost + "/");
     }
 }
 

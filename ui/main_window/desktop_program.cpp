@@ -14,11 +14,14 @@
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/system/posix_system_info.h"
+#include "widgets/exchange/exchange_profile_chooser.h"
 #include "widgets/common/display_text.h"
 #include "ui/dialogs/tfrm_about.h"
+#include "ui/exchange/exchange_over_imap.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 #include "ui/notify/start_program.h"
+#include "webmail/mailboxes/web_mailboxes.h"
 
 // Start-up milestones; a benchmark waits for "tray icon shown".
 Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
@@ -43,12 +46,18 @@ public:
           language_(c_.library, c_.programDir),
           system_(c_.library),
           log_(protocolLogFor(c_)),
+          exchange_(log_, loop_, c_.dataDir, c_.options.imapTrustFile),
           cycle_(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
-                                c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); }}),
+                                c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); },
+                                &web_.session(), &exchange_.check()}),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
-              c_.accounts})) {}
+              c_.accounts})) {
+        exchange_.setProfileChooser([this] {
+            return chooseExchangeProfile(exchange_.profilesPath(), exchange_.trustFile(), c_.library);
+        });
+    }
 
     ~Impl() override {
         head_.reset();
@@ -137,6 +146,7 @@ public:
         QCoreApplication::quit();
     }
     QWidget* mainWindow() override { return head_.get(); }
+    ExchangeSessions* exchangeSessions() override { return &exchange_.sessions(); }
 
 private:
     void openFirstRunProperties() {
@@ -187,6 +197,8 @@ private:
     ProtocolLog log_;
     QtSocket socket_;
     QtEventLoop loop_;
+    WebMailboxes web_{c_.options};
+    ExchangeOverImap exchange_;
     CheckCycle cycle_;
     std::unique_ptr<TfrmHead> head_;
     bool endRequested_ = false;

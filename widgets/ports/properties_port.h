@@ -20,6 +20,7 @@ class QWidget;
 namespace prv {
 
 class WindowLanguage;
+class ExchangeSessions;
 
 // What the dialog may ask of the running program.
 class PropertiesHost {
@@ -60,6 +61,8 @@ public:
     virtual void endProgram() = 0;
     // The window the dialog belongs to (null: none).
     virtual QWidget* mainWindow() = 0;
+    // What the Exchange profile buttons log on with (null: none on this system).
+    virtual ExchangeSessions* exchangeSessions() { return nullptr; }
 };
 
 // The dialog as the program drives it.

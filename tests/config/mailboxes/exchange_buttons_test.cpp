@@ -24,6 +24,7 @@ public:
     std::unique_ptr<ExchangeFolder> folder(int j) override {
         return std::make_unique<FakeFolder>(f_.children.at(static_cast<std::size_t>(j - 1)));
     }
+    std::unique_ptr<ExchangeMessages> messages() override { return nullptr; }
 
 private:
     const Folder& f_;
@@ -66,6 +67,7 @@ public:
         return 1;
     }
     std::unique_ptr<ExchangeStore> store(int) override { return std::make_unique<FakeStore>(s_.root); }
+    ExchangeFolderLookup folder(const std::string&, const std::string&) override { return {nullptr, true}; }
     void logOff() override { s_.calls.push_back("logOff"); }
 
 private:

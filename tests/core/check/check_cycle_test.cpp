@@ -300,7 +300,7 @@ namespace prv {
 namespace {
 
 struct FakeWeb final : WebMailboxSession {
-    void start(int mailbox, SessionChannel& c) override {
+    void start(int mailbox, SessionEnv&, SessionChannel& c) override {
         started.push_back(mailbox);
         channel = &c;
         c.connectTo("web.example", 80);
@@ -321,7 +321,7 @@ struct FakeWeb final : WebMailboxSession {
 };
 
 struct FakeExchange final : ExchangeMailboxCheck {
-    void check(int mailbox, std::function<void(Result)> done) override {
+    void check(int mailbox, ExchangeCheckContext, std::function<void(Result)> done) override {
         checked.push_back(mailbox);
         done(Result::Done);
     }

@@ -2,26 +2,16 @@
 // One POP3 mailbox "Home" (index 0) checked through a recording channel, as
 // the check cycle hands it over: its title line is posted, then the session
 // begins and the server's packets arrive.
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/pop3/pop3_session.h"
 #include "tests/support/fake_channel.h"
+#include "tests/support/posted_line.h"
 #include "tests/support/session_env_fixture.h"
 #include "tests/support/transcript.h"
 
 namespace prv::test {
-
-struct Line {
-    std::string text;
-    int code;
-    bool operator==(const Line&) const = default;
-};
-
-inline std::ostream& operator<<(std::ostream& os, const Line& l) {
-    return os << "{\"" << l.text << "\", " << l.code << "}";
-}
 
 class Pop3Harness {
 public:
@@ -53,11 +43,7 @@ public:
         return result;
     }
 
-    std::vector<Line> lines() const {
-        std::vector<Line> out;
-        for (int i = 0; i < f.lines.size(); ++i) out.push_back({f.lines.text(i), f.lines.code(i)});
-        return out;
-    }
+    std::vector<Line> lines() const { return postedLines(f.lines); }
     std::vector<std::string> storeTexts() const {
         std::vector<std::string> out;
         for (int i = 0; i < f.currentStore.size(); ++i) out.push_back(f.currentStore.entryText(i));

@@ -72,7 +72,7 @@ public:
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
                 model, socketInUse ? *socketInUse : socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/", "/nonexistent/",
-                [this] { ++saves; }});
+                [this] { ++saves; }, web, exchangeMailbox});
             cycle_->start();
             QObject::connect(&ticker, &QTimer::timeout, [this] { cycle_->tick(); });
             ticker.start(CheckCycle::kTickMilliseconds);
@@ -117,6 +117,9 @@ public:
     ProtocolLog log;
     QTimer ticker;
     int saves = 0;
+    WebMailboxSession* web = nullptr;  // set before the first check
+    // Set before the first check to check Exchange mailboxes.
+    ExchangeMailboxCheck* exchangeMailbox = nullptr;
 
 private:
     std::unique_ptr<CheckCycle> cycle_;

@@ -56,6 +56,37 @@ void DovecotServer::deliver(const std::string& user, std::string_view messageTex
     runScriptOrThrow(dovecotScript(), {"deliver", dir_.path().string(), user, "-"}, messageText);
 }
 
+void DovecotServer::deliver(const std::string& user, std::string_view messageText, const std::string& folder,
+                            const std::string& flags) {
+    runScriptOrThrow(dovecotScript(),
+                     {"deliver", dir_.path().string(), user, "-", folder, flags.empty() ? "-" : flags}, messageText);
+}
+
+void DovecotServer::createFolder(const std::string& user, const std::string& folder) {
+    runScriptOrThrow(dovecotScript(), {"folder", dir_.path().string(), user, "create", folder});
+}
+
+void DovecotServer::renameFolder(const std::string& user, const std::string& folder, const std::string& newName) {
+    runScriptOrThrow(dovecotScript(), {"folder", dir_.path().string(), user, "rename", folder, newName});
+}
+
+void DovecotServer::removeFolder(const std::string& user, const std::string& folder) {
+    runScriptOrThrow(dovecotScript(), {"folder", dir_.path().string(), user, "remove", folder});
+}
+
+std::vector<std::string> DovecotServer::flags(const std::string& user, const std::string& folder) const {
+    const std::string out = runScriptOrThrow(dovecotScript(), {"flags", dir_.path().string(), user, folder});
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < out.size()) {
+        const std::size_t end = out.find('\n', start);
+        lines.push_back(out.substr(start, end - start));
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::vector<fs::path> DovecotServer::messageFiles(const std::string& user) const {
     fs::path maildir = dir_.path() / "mail" / user / "Maildir";
     if (!fs::is_directory(maildir)) throw std::runtime_error("no such Dovecot user: " + user);

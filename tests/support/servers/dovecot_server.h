@@ -27,6 +27,17 @@ public:
     void addUser(const std::string& name, const std::string& password);
     // Stores one RFC 822 message (CR LF or LF line ends) as new mail.
     void deliver(const std::string& user, std::string_view messageText);
+    // The same into an IMAP folder ("A.B" for B below A, "" for INBOX; made
+    // when missing) with Maildir flags ("S" read, "T" deleted, "" none).
+    void deliver(const std::string& user, std::string_view messageText, const std::string& folder,
+                 const std::string& flags);
+    void createFolder(const std::string& user, const std::string& folder);
+    // With every folder below it, behind the server's back as another
+    // client would; Dovecot keeps the folders' identity.
+    void renameFolder(const std::string& user, const std::string& folder, const std::string& newName);
+    void removeFolder(const std::string& user, const std::string& folder);
+    // The Maildir flags of each message of the folder ("S" once read).
+    std::vector<std::string> flags(const std::string& user, const std::string& folder) const;
     // The texts of the messages now in the mailbox, in the order POP3
     // numbers them, with LF line ends as Maildir keeps them.
     std::vector<std::string> messages(const std::string& user) const;

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/web_page_server.h"
 #include "tests/support/temp_dir.h"
 
 namespace prv::test {
@@ -153,6 +154,42 @@ TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
     ASSERT_EQ(runChecker("--import " + exported.string() + " " + other.string()).status, 0);
     ASSERT_EQ(runChecker("--export " + (dir.path() / "again.ini").string() + " " + other.string()).status, 0);
     EXPECT_EQ(readFile(dir.path() / "again.ini"), text);
+}
+
+// The hosts of the web services come with the settings text, into the
+// settings directory's prvln32.ini, and the check lists web mailboxes like
+// POP3 ones.
+TEST_F(HeadlessChecker, WebMailboxesWithTheirHostsFromTheSettingsText) {
+    WebPageServer hotmail(WebPageServer::Service::Hotmail);
+    WebPageServer yahoo(WebPageServer::Service::Yahoo);
+    hotmail.configure(R"({"accounts": {"jo": "pw"}, "inbox": {"rows": [
+        {"id": "1", "unread": true, "from": "Ann", "subject": "Hello", "date": "Dec 30"}]}})");
+    yahoo.configure(R"({"accounts": {"jo": "pw"}, "inbox": {"rows": []}})");
+    writeFile(dir.path() / "in.ini",
+              "[Settings]\nbNews=0\nbGetHeaders=1\nbShowTo=1\nbShowFrom=1\nbShowDate=1\nbShowSubject=1\n"
+              "[Mailbox1]\nsName=Hot\ncKind=H\nsUser=jo\nsPass=pw\n"
+              "[Mailbox2]\nsName=Yah\ncKind=Y\nsUser=jo\nsPass=pw\n"
+              "[Program]\nHotmailHost=" + hotmail.host() + "\nYahooLoginHost=" + yahoo.host() +
+                  "\nYahooMailStartHost=" + yahoo.host() + "\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    EXPECT_NE(readFile(settings / "prvln32.ini").find("HotmailHost=" + hotmail.host()), std::string::npos);
+
+    const Result checked = runChecker(settings.string());
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("Hot  ( 1 message )\n \nTo:\tjo@hotmail.invalid\nFrom:\tAnn\nDate:\tDec 30\n"
+                                 "Subject:\tHello\n \n \n"), std::string::npos)
+        << checked.out;
+    EXPECT_NE(checked.out.find("Yah  ( Empty )\n"), std::string::npos) << checked.out;
+
+    const fs::path exported = dir.path() / "out.ini";
+    ASSERT_EQ(runChecker("--export " + exported.string() + " " + settings.string()).status, 0);
+    const std::string text = readFile(exported);
+    EXPECT_NE(text.find("[Program]\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("YahooLoginHost=" + yahoo.host() + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("YahooMailDomain=yahoo.invalid\n"), std::string::npos) << text;
+
+    writeFile(dir.path() / "bad.ini", "[Program]\nNoSuchHost=x\n");
+    EXPECT_EQ(runChecker("--import " + (dir.path() / "bad.ini").string() + " " + settings.string()).status, 3);
 }
 
 }  // namespace

@@ -291,7 +291,7 @@ TEST_F(LineCommandsTest, LoginWithBrowserOpensTheServiceWithoutThePassword) {
     hot.sUser.assign("jo smith&co");
     hot.sPass.assign("s3cret");
     host.programOptions.hotmailHost = "127.0.0.1:8080";
-    host.programOptions.yahooHost = "mail.yahoo.example";
+    host.programOptions.yahooMailStartHost = "mail.yahoo.example";
     const int hotLine = addLine("Hot  ( Empty )", 20000);
     const int yahLine = addLine("Yah  ( Empty )", 30000);
     choose(hotLine, "startweb");

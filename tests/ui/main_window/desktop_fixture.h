@@ -140,7 +140,7 @@ protected:
     // Builds the program over the model as the test left it and starts it.
     void startProgram() {
         DesktopContext context{dir(programDir), dir(programDir) + "prvln32", dir(dataDir), model, store,
-                               library, registry, clock, ProgramOptions{}, false, factory, accounts};
+                               library, registry, clock, options, false, factory, accounts};
         program = std::make_unique<DesktopProgram>(std::move(context));
         QObject::connect(&tray(), &TaskIcon::iconChanged,
                          [this](const QString& path) { shown.push_back(QFileInfo(path).fileName().toStdString()); });
@@ -198,6 +198,7 @@ protected:
     LanguageLibrary library{dir(programDir)};
     FileRegistry registry{settingsDir.file("registry.ini")};
     SettingsModel model;
+    ProgramOptions options;
     SettingsStore store{dir(settingsDir), library};
     PropertiesDialogFactory factory;
     std::vector<StandInProperties*> made;

@@ -9,9 +9,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/imap/imap_profiles.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/servers/dovecot_server.h"
 #include "tests/ui/main_window/desktop_fixture.h"
 #include "ui/headers/headers_view.h"
+#include "webmail/exchange/folder_selection.h"
 
 namespace prv::test {
 namespace {
@@ -239,6 +242,35 @@ TEST_F(DovecotDesktopTest, LinesFollowTheirMailboxWhenThePropertiesDeleteTheOneB
     EXPECT_EQ(server().messageCount(first), 1u);
     ASSERT_EQ(server().messageCount(second), 1u);
     EXPECT_NE(server().messages(second).front().find("Subject: Bravo"), std::string::npos);
+}
+
+TEST_F(DovecotDesktopTest, ExchangeMailboxIsCheckedOverImapAndLeftUnread) {
+    model.settings.bHeadersHidden = 0;
+    TempDir config{"prv-head-config"};
+    ScopedEnvironment configHome("XDG_CONFIG_HOME", config.path().string());
+    server().addUser("exdesk", "pw");
+    server().deliver("exdesk", message("ann@example.com", "Minutes"), "", "");
+    server().deliver("exdesk", message("bob@example.com", "Seen"), "", "S");
+    ASSERT_TRUE(saveImapProfiles(defaultImapProfilesPath(),
+                                 {{"Office", "127.0.0.1", server().imapPort(), ImapSecurity::None, "exdesk"}})
+                    .ok);
+    MailboxRecord& box = addMailbox("Work", "Office", "pw", 0);
+    box.cKind = kind::Exchange;
+    box.sServer = "";
+    box.sMailboxId = "EXDESKTOP0000001";
+    const std::string store = "exdesk@127.0.0.1";
+    ASSERT_TRUE(saveFolderSelection(dir(dataDir), "EXDESKTOP0000001",
+                                    {{store, store, store, 0, 0}, {"    INBOX", "INBOX", store, 1, 1}})
+                    .ok);
+    startProgram();
+    checkAndWait();
+
+    const QStringList texts = viewTexts();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Work  ( 1 message )"))) << texts.join('|').toStdString();
+    EXPECT_TRUE(texts.contains(QStringLiteral("Subject:\tMinutes")));
+    EXPECT_FALSE(texts.contains(QStringLiteral("Subject:\tSeen")));
+    EXPECT_TRUE(tray().tip().startsWith(QStringLiteral("You have 1 message"))) << tray().tip().toStdString();
+    EXPECT_EQ(server().flags("exdesk", ""), (std::vector<std::string>{"", "S"}));
 }
 
 }  // namespace

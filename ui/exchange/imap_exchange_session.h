@@ -1,0 +1,43 @@
+#pragma once
+// The Exchange session over IMAP4rev1: a profile names an IMAP account, the
+// account is the one store, its root folder holds the account's mailboxes as
+// the server's hierarchy gives them. Messages are only ever read with PEEK,
+// and a folder is opened for writing only to delete a message.
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/imap/imap_client.h"
+#include "platform/imap/imap_profiles.h"
+#include "webmail/exchange/exchange_session.h"
+
+namespace prv {
+
+struct ImapSessionOptions {
+    std::string profilesPath;
+    // PEM certificates trusted for TLS; empty for the system's trust store.
+    std::string trustFile;
+    ImapTrafficLog log;
+    int timeoutSeconds = 30;
+    // Lets the user choose a profile and give its password; nothing when the
+    // user cancels. Called on the thread that logs on.
+    std::function<std::optional<ImapChosenProfile>()> chooseProfile;
+};
+
+class ImapExchangeSessions final : public ExchangeSessions {
+public:
+    explicit ImapExchangeSessions(ImapSessionOptions options) : options_(std::move(options)) {}
+    std::unique_ptr<ExchangeSession> create() override;
+    const ImapSessionOptions& options() const { return options_; }
+
+private:
+    ImapSessionOptions options_;
+};
+
+// The store's ID: the account, "login@host".
+std::string imapStoreId(const std::string& login, const std::string& host);
+
+// How much of a message's text is read at most.
+inline constexpr std::size_t kImapTextLimit = 64 * 1024;
+
+}  // namespace prv

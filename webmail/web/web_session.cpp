@@ -1,0 +1,349 @@
+#include "webmail/web/web_session.h"
+
+#include <climits>
+
+#include "core/ports/translator.h"
+#include "core/text/text_match.h"
+
+namespace prv {
+namespace {
+
+constexpr std::string_view kHttp = "http://";
+constexpr std::string_view kSetCookie = "set-cookie: ";
+constexpr std::string_view kLocation = "Location: ";
+constexpr int kDefaultPort = 80;
+
+int saturatingAdd(int a, int b) {
+    if (b > 0 && a > INT_MAX - b) return INT_MAX;
+    return a + b;
+}
+
+// The mailbox's server field names a proxy: "host[:port]", port 80 when
+// missing or unreadable; an empty host means a direct connection.
+std::optional<Authority> proxyOf(std::string_view serverField) {
+    const std::size_t colon = serverField.find(':');
+    const std::string host = trimBlanks(serverField.substr(0, colon));
+    if (host.empty()) return std::nullopt;
+    Authority proxy{host, kDefaultPort};
+    if (colon != std::string_view::npos) {
+        const std::string port = trimBlanks(serverField.substr(colon + 1, 1000));
+        if (auto parsed = splitAuthority(":" + port, kDefaultPort)) proxy.port = parsed->port;
+    }
+    return proxy;
+}
+
+}  // namespace
+
+WebSession::WebSession(const ProgramOptions& options, Readers readers)
+    : options_(options), readers_(readers) {}
+
+std::string WebSession::tr(std::string_view english) const { return env_->tr.translate(english); }
+
+MailboxRecord& WebSession::record() {
+    return env_->model.mailboxes[static_cast<std::size_t>(mailbox_)];
+}
+
+void WebSession::start(int mailbox, SessionEnv& env, SessionChannel& channel) {
+    env_ = &env;
+    channel_ = &channel;
+    mailbox_ = mailbox;
+    state_ = WebSessionState{};
+    buffer_.clear();
+    connections_ = 0;
+    awaitingClose_ = false;
+    phase_ = Phase::Ended;
+    if (mailbox < 0 || static_cast<std::size_t>(mailbox) >= env.model.mailboxes.size()) return;
+
+    const MailboxRecord& box = record();
+    reader_ = box.cKind == kind::Hotmail ? readers_.hotmail
+              : box.cKind == kind::Yahoo ? readers_.yahoo
+                                         : nullptr;
+    if (reader_ == nullptr) {
+        env.lines.post(" ", mailboxCode());
+        env.lines.post(tr("This kind of mailbox cannot be checked."), mailboxCode());
+        env.lines.post(" ", mailboxCode());
+        channel.startNextMailbox();
+        return;
+    }
+    phase_ = Phase::Talking;
+    state_.previousCount = box.iMsgCount;
+    state_.loginLineIndex = env.lines.lastIndex();  // the "Logging in..." line
+    proxy_ = proxyOf(box.sServer.view());
+    const std::string directHost = reader_->begin(*this);
+    openConnection(directHost);
+}
+
+void WebSession::connectAgain() { openConnection(state_.webHost); }
+
+void WebSession::openConnection(const std::string& directHost) {
+    if (phase_ != Phase::Talking) return;
+    if (++connections_ > kMaxConnections) {
+        reportError("The server asked for more than " + std::to_string(kMaxConnections) +
+                    " connections for one mailbox");
+        return;
+    }
+    std::optional<Authority> endpoint = proxy_;
+    if (!endpoint) {
+        endpoint = splitAuthority(directHost, kDefaultPort);
+        if (!endpoint || endpoint->host.empty() || !isHostText(directHost)) {
+            reportError("No valid host to connect to: " + asPageLine(directHost));
+            return;
+        }
+    }
+    buffer_.clear();
+    pageBytes_ = 0;
+    firstLine_ = true;
+    inHeaderBlock_ = false;
+    awaitingClose_ = false;
+    channel_->connectTo(endpoint->host, endpoint->port);
+    if (env_->log.enabled()) {
+        env_->log.log(reader_->connectTag(), channel_->socketNumber(),
+                      endpoint->host + ":" + std::to_string(endpoint->port));
+    }
+}
+
+void WebSession::onConnected() {
+    if (phase_ != Phase::Talking) return;
+    const std::optional<WebRequest> request = reader_->request(*this);
+    if (!request) return;
+    if (!request->text.empty()) {
+        channel_->sendRaw(request->text);
+    } else {
+        for (const std::string& line : request->lines) {
+            if (!channel_->sendLine(line)) {
+                reportError(std::string_view("A request line could not be sent"));
+                return;
+            }
+        }
+    }
+    state_.pendingUrl.clear();
+}
+
+void WebSession::receive(std::string_view data) {
+    if (phase_ != Phase::Talking || awaitingClose_) return;
+    pageBytes_ += data.size();
+    if (pageBytes_ > kMaxPageBytes) {
+        reportError("The page is larger than " + std::to_string(kMaxPageBytes / 1024) + " KB");
+        return;
+    }
+    buffer_.append(data);
+    const int connection = connections_;
+    // Lines are cut from an offset and the buffer shortened once, so that a
+    // page is read in time linear in its size.
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t lf = buffer_.find('\n', start);
+        if (lf == std::string::npos) break;
+        const std::string line = buffer_.substr(start, lf - start);
+        start = lf + 1;
+        if (line.size() > kMaxLineBytes) {
+            reportError("A page line is longer than " + std::to_string(kMaxLineBytes / 1024) + " KB");
+            return;
+        }
+        handleLine(line);
+        if (phase_ != Phase::Talking || awaitingClose_ || connections_ != connection) {
+            if (connections_ == connection) buffer_.clear();
+            return;
+        }
+    }
+    buffer_.erase(0, start);
+    // A final piece without its LF waits for the rest, up to a bound.
+    if (buffer_.size() > kMaxLineBytes) {
+        reportError("A page line is longer than " + std::to_string(kMaxLineBytes / 1024) + " KB");
+    }
+}
+
+void WebSession::handleLine(std::string_view line) {
+    if (firstLine_) {
+        firstLine_ = false;
+        inHeaderBlock_ = beginsNoCase(line, "HTTP/");
+    } else if (inHeaderBlock_ && withoutCr(line).empty()) {
+        inHeaderBlock_ = false;
+    }
+    if (beginsNoCase(line, kSetCookie)) captureCookie(line);
+    reader_->handleLine(*this, line);
+    if (phase_ == Phase::Talking && !awaitingClose_ && containsNoCase(line, "</html>")) {
+        closeConnection();
+    }
+}
+
+// Set-Cookie: a=1; path=/      ->  "a=1", joined to the others by "; "
+void WebSession::captureCookie(std::string_view line) {
+    std::string_view cookie = withoutCr(line.substr(kSetCookie.size()));
+    cookie = cookie.substr(0, cookie.find(';'));
+    if (!isCookieText(cookie)) return;  // it would end the Cookie line
+    if (!state_.cookieText.empty()) state_.cookieText += "; ";
+    state_.cookieText += cookie;
+}
+
+void WebSession::captureRedirect(std::string_view line) {
+    if (!inHeaderBlock_ || !beginsNoCase(line, kLocation)) return;
+    setPendingUrl(trimBlanks(withoutCr(line.substr(kLocation.size()))));
+}
+
+bool WebSession::setPendingUrl(std::string_view url) {
+    if (url.empty() || !isRequestToken(url)) return false;
+    std::string absolute;
+    if (url.front() == '/') {
+        // A path on the host that sent it.
+        absolute = std::string(kHttp) + state_.webHost + std::string(url);
+    } else if (beginsNoCase(url, kHttp)) {
+        absolute = std::string(url);
+    } else {
+        return false;
+    }
+    const std::string_view rest = std::string_view(absolute).substr(kHttp.size());
+    const std::size_t slash = rest.find('/');
+    if (!isHostText(rest.substr(0, slash))) return false;
+    state_.pendingUrl = std::move(absolute);
+    return true;
+}
+
+void WebSession::closeConnection() {
+    awaitingClose_ = true;
+    buffer_.clear();
+    channel_->closeOrderly();
+}
+
+void WebSession::onClosed() {
+    if (phase_ != Phase::Talking) return;
+    buffer_.clear();
+    awaitingClose_ = false;
+    if (channel_->isOpen()) channel_->closeNow();
+    if (!state_.pendingUrl.empty() && followPending()) return;
+    reader_->closedWithNothingToFollow(*this);
+}
+
+bool WebSession::followPending() {
+    const std::string url = reader_->followTarget(*this, state_.pendingUrl);
+    state_.pendingUrl.clear();
+    if (!beginsNoCase(url, kHttp)) return false;
+    const std::string_view rest = std::string_view(url).substr(kHttp.size());
+    const std::size_t slash = rest.find('/');
+    if (slash == std::string_view::npos || !isHostText(rest.substr(0, slash))) return false;
+    state_.webHost = std::string(rest.substr(0, slash));
+    state_.pendingUrl = std::string(rest.substr(slash));
+    connectAgain();
+    return true;
+}
+
+void WebSession::abort(std::string_view) {
+    if (phase_ != Phase::Talking) return;
+    state_.step = WebStep::Aborted;
+    buffer_.clear();
+    awaitingClose_ = false;
+    // The failure line, as if the server had sent it; a partial line
+    // received before it is dropped so that it cannot hide it.
+    reader_->handleLine(*this, "HTTP/1.1 498\r");
+}
+
+void WebSession::endQuietly() {
+    if (phase_ != Phase::Talking) return;
+    if (channel_->isOpen()) channel_->closeNow();
+    postBlankLines();
+    endMailbox();
+}
+
+void WebSession::endMailbox() {
+    if (phase_ != Phase::Talking) return;
+    phase_ = Phase::Ended;
+    channel_->startNextMailbox();
+}
+
+void WebSession::reportError(std::optional<std::string_view> detail) {
+    if (phase_ != Phase::Talking) return;
+    state_.outcome = WebOutcome::ErrorReported;
+    phase_ = Phase::Ended;
+    reportSessionError(*env_, *channel_, mailbox_, kFailureText, detail);
+}
+
+void WebSession::postBlankLines(int count) {
+    for (int i = 0; i < count; ++i) env_->lines.post(" ", mailboxCode());
+}
+
+void WebSession::finishWithCount(int count) {
+    MailboxRecord& box = record();
+    CheckTally& tally = env_->tally;
+    state_.messageCount = count;
+    box.iMsgCount = count;
+    if (count != box.iPrevCount && count > 0) tally.newMail = true;
+    box.iPrevCount = count;
+    tally.totalCount = saturatingAdd(tally.totalCount, count);
+
+    std::string text;
+    if (count == 0) {
+        text = tr("Empty");
+    } else if (count == 1) {
+        text = tr("1 message");
+    } else {
+        text = std::to_string(count) + " " + tr("messages");
+    }
+    const int line = state_.loginLineIndex >= 0 && state_.loginLineIndex < env_->lines.size()
+                         ? state_.loginLineIndex
+                         : env_->lines.lastIndex();
+    env_->lines.post(box.sName.str() + "  ( " + text + " )", mailboxCode(), line);
+    tally.serverAnswered = true;
+}
+
+void WebSession::addStoreEntry(const std::string& identifier) {
+    env_->currentStore.append(mailbox_, " " + asPageLine(identifier));
+}
+
+void WebSession::recordMessage(const WebMessage& m, WebLineCodes codes) {
+    const SettingsRecord& s = env_->model.settings;
+    const SettingsModel& model = env_->model;
+    addStoreEntry(m.identifier);
+
+    const auto displayLine = [this](std::string_view label, const std::string& value) {
+        return tr(label) + ":\t" + asPageLine(value);
+    };
+    const std::string fromLine = displayLine("From", m.from);
+    const std::string toLine = displayLine("To", m.to);
+    const std::string subjectLine = displayLine("Subject", m.subject);
+    const std::string dateLine = displayLine("Date", m.date);
+
+    const std::string from = trimBlanks(asPageLine(m.from));
+    const std::string to = trimBlanks(asPageLine(m.to));
+    const std::string subject = trimBlanks(asPageLine(m.subject));
+    if (s.bImportant && (listMatch(model.importantFromList, from) ||
+                         listMatch(model.importantToList, to) ||
+                         listMatch(model.importantSubjectList, subject))) {
+        ++env_->tally.importantCount;
+    }
+
+    // Marked by the user in the previous check, if it is still the same message.
+    const int n = state_.currentMessage;
+    const std::string key = fromLine + dateLine;
+    bool marked = false;
+    if (codes == WebLineCodes::PerMessage && state_.previousCount >= n &&
+        env_->previousStore.getTag(mailbox_, n - 1).starts_with('!') &&
+        env_->previousStore.getKey(mailbox_, n - 1) == key) {
+        marked = true;
+    }
+    const bool shown = !marked || s.bShowDeleted;
+    if (shown) env_->lines.post(" ", mailboxCode());
+
+    const int entry = env_->currentStore.countOf(mailbox_) - 1;
+    env_->currentStore.set(mailbox_, entry, env_->currentStore.getTag(mailbox_, entry), key);
+    if (!shown) return;
+
+    // Hotmail's lines belong to their message (its store entry); Yahoo's
+    // and a marked message's to the mailbox.
+    const bool ownLines = codes == WebLineCodes::PerMessage && !marked;
+    const auto post = [&](bool wanted, const std::string& value, const std::string& line) {
+        if (!wanted || trimBlanks(value).empty()) return;
+        if (ownLines) {
+            env_->lines.postMessageLine(line, mailbox_, entry);
+        } else {
+            env_->lines.post(line, mailboxCode());
+        }
+    };
+    post(s.bShowTo, m.to, toLine);
+    post(s.bShowFrom, m.from, fromLine);
+    post(s.bShowDate, m.date, dateLine);
+    post(s.bShowSubject, m.subject, subjectLine);
+    // No "Size" line: the pages give no size, and the tag holds the
+    // message's identifier, not a number of bytes.
+}
+
+}  // namespace prv
