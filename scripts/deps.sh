@@ -20,6 +20,7 @@ test_packages=(
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
   python3-aiosmtpd mscompress tinyproxy-bin
+  dbus-daemon python3-dbusmock
 )
 
 case "${1:-build}" in

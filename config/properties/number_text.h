@@ -9,4 +9,8 @@ namespace prv {
 // non-numeric text is 0; a number beyond the 32-bit range stops at its end.
 int leadingNumber(std::string_view text);
 
+// The text is a whole number and nothing else: blanks around it, an
+// optional sign, at least one digit.
+bool isWholeNumber(std::string_view text);
+
 }  // namespace prv

@@ -49,8 +49,13 @@ QLineEdit* newPathField(QWidget* owner, const char* name) {
     return field;
 }
 
+namespace {
+constexpr const char* kNumberField = "prvNumberField";
+}  // namespace
+
 QLineEdit* newNumber(QWidget* owner, const char* name, const char* text) {
     QLineEdit* field = newEdit(owner, name, text);
+    field->setProperty(kNumberField, true);
     field->setMaxLength(11);
     field->setFixedWidth(field->fontMetrics().horizontalAdvance(QStringLiteral("000000")) + 12);
     return field;
@@ -104,6 +109,14 @@ std::string bytesOf(const QLineEdit* field) { return storedText(field->text()); 
 void showNumber(QLineEdit* field, int value) { field->setText(QString::number(value)); }
 
 int numberOf(const QLineEdit* field) { return leadingNumber(storedText(field->text())); }
+
+QLineEdit* firstFieldNotANumber(const QWidget* dialog) {
+    for (QLineEdit* field : dialog->findChildren<QLineEdit*>()) {
+        if (!field->property(kNumberField).toBool() || !field->isEnabled()) continue;
+        if (!isWholeNumber(storedText(field->text()))) return field;
+    }
+    return nullptr;
+}
 
 std::vector<std::string> memoLines(const QPlainTextEdit* memo) {
     const QString text = memo->toPlainText();

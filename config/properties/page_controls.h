@@ -60,6 +60,9 @@ void storeText(const QLineEdit* field, FixedText<W>& text) {
 void showNumber(QLineEdit* field, int value);
 // The leading number of the field's text.
 int numberOf(const QLineEdit* field);
+// The first field made by newNumber, in the order they were made, whose
+// text is not a whole number and that the user can change; null when none.
+QLineEdit* firstFieldNotANumber(const QWidget* dialog);
 
 // A multi-line text as a list: one entry a line, empty lines included; a
 // last line end starts no entry.

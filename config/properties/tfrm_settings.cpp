@@ -347,6 +347,16 @@ bool TfrmSettings::apply() {
         prompts_->inform(tr.translate("You must enter your main e-mail address!"));
         return false;
     }
+    // An empty or mistyped number would be stored as 0.
+    if (QLineEdit* field = firstFieldNotANumber(this)) {
+        prompts_->inform(tr.translate("You must enter a number!"));
+        for (int page = 0; page < pages_.tabs->count(); ++page) {
+            if (pages_.tabs->widget(page)->isAncestorOf(field)) pages_.tabs->setCurrentIndex(page);
+        }
+        field->setFocus();
+        field->selectAll();
+        return false;
+    }
     const Flag wasSizable = s.bWinSizable;
     const Flag wasUserDrawn = s.bUserDrawn;
 

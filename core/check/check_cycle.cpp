@@ -9,6 +9,7 @@
 #include "core/check/scheduler.h"
 #include "core/check/status_log.h"
 #include "core/session/line_mailbox.h"
+#include "core/settings/effective_values.h"
 #include "core/text/text_match.h"
 
 namespace prv {
@@ -88,13 +89,19 @@ CheckCycle::CheckCycle(CheckCycleDeps deps)
       env_{d_.model, tally_, currentStore_, previousStore_, lines_, replies_, d_.log, d_.tr},
       pop3_(env_, *channel_),
       smtp_(*channel_, d_.model.settings, replies_, d_.system, d_.options, d_.clock),
-      news_() {
+      news_(),
+      afterCheck_(AfterCheckDeps{d_.model.settings, d_.dialUp, d_.pager ? *d_.pager : noPager_, d_.loop,
+                                 d_.tr, [this](const std::string& line) { lines_.post(line, 0); },
+                                 [this](const std::string& line) { showInfo(line); }}) {
     lines_.setSink(&d_.window);
     pop3_.useHeaderCache(&headerCache_);
     d_.socket.setEvents(this);
 }
 
-CheckCycle::~CheckCycle() { d_.socket.setEvents(nullptr); }
+CheckCycle::~CheckCycle() {
+    d_.socket.setEvents(nullptr);
+    alive_.reset();
+}
 
 void CheckCycle::start() {
     d_.window.setTrayHint(d_.tr.translate("Your mailbox hasn't been checked yet"));
@@ -141,8 +148,8 @@ void CheckCycle::tick(int ticks) {
             checkingFrame_ = checkingFrame_ % checkingFrames_ + 1;
             showIcon("prvlant" + std::to_string(checkingFrame_) + ".ico");
         }
-        // A time-out of 0 would end every session at once; it stands for 30.
-        const int timeOut = s.iTimeOut > 0 ? s.iTimeOut : 30;
+        // A time-out of 0 would end every session at once.
+        const int timeOut = timeOutSeconds(s);
         if (idleCounter_ >= timeOut * 10) {
             idleCounter_ = 0;
             const std::string reason = d_.tr.translate("TimeOut in server response.");
@@ -164,7 +171,7 @@ void CheckCycle::tick(int ticks) {
         }
         if (s.bLoopWav && !acknowledged_) {
             soundCounter_ += 3 * ticks;
-            if (soundCounter_ >= static_cast<long long>(s.iLoopWav) * 10) {
+            if (soundCounter_ >= static_cast<long long>(soundRepeatSeconds(s)) * 10) {
                 soundCounter_ = 0;
                 NotificationPlan again;
                 again.beep = s.bBeep;
@@ -198,7 +205,7 @@ int CheckCycle::idleTicks() {
     if (!acknowledged_ && s.bAnimatedIcons && !suspended_ && mailFrames_ > 0) return 1;
     long long ticks = kMaxIdleTicks;
     if (s.bLoopWav && !acknowledged_) {
-        const long long left = static_cast<long long>(s.iLoopWav) * 10 - soundCounter_;
+        const long long left = static_cast<long long>(soundRepeatSeconds(s)) * 10 - soundCounter_;
         ticks = std::min(ticks, left > 3 ? (left + 2) / 3 : 1LL);
     }
     const long long until = millisecondsUntilDecisionCanChange();
@@ -234,7 +241,9 @@ void CheckCycle::decideSoon() {
 }
 
 void CheckCycle::runSchedulerDecision() {
-    if (finishing_) return;
+    // News or mail on the one socket: a requested check waits for it
+    // (finishAfterCheck asks again) rather than taking the socket away.
+    if (finishing_ || mode_ != SocketMode::Idle || sendingMail_) return;
     if (!(checkRequested_ && !running_)) {
         const bool dialOk = !d_.model.settings.bSuspendNoDial || d_.dialUp.isOnline();
         if (suspended_ || running_ || d_.model.mailboxes.empty() || propertiesOpen_ ||
@@ -242,6 +251,8 @@ void CheckCycle::runSchedulerDecision() {
             return;
         }
     }
+    // The hang-up and the pager of the last check come first; a request waits.
+    if (afterCheck_.running()) return;
     const DateTime now = d_.clock.now();
     if (!isCheckDue(d_.model.settings, now, checkRequested_)) return;
     d_.model.settings.dLastCheck = now;
@@ -262,25 +273,32 @@ void CheckCycle::beginCheck() {
         d_.window.setCaption(viewHeadersCaption(d_.tr, dialing));
         d_.window.setTrayHint(dialing);
         showInfo(d_.tr.translate("Dialing your ISP..."));
-        const DialResult dial = d_.dialUp.connect(s.sDialUpEntry.str(),
-                                                  trimBlanks(s.sDialUpPassword.view()));
-        if (!dial.connected) {
-            ++tally_.serversTried;  // the servers could not be reached: "no server answered"
-            lines_.post(dial.errorText, 0);
-            const std::string failed = d_.tr.translate("Couldn't establish ISP connection!") +
-                                       "  (" + formatHourMinute(d_.clock.now()) + ") )";
-            d_.window.setCaption(d_.tr.translate("View Headers") + " ( " + failed);
-            d_.window.setTrayHint(failed);
-            showIcon("nonet.ico");
-            complete();
-            if (s.iReDialTime > 0) checkInSeconds(static_cast<long>(s.iReDialTime) * 60);
-            return;
-        }
-        showInfo(d_.tr.translate("Connect."));
-        d_.loop.postDelayed(s.iWaitTime * 1000, [this] { beginWalk(); });
+        std::weak_ptr<bool> alive = alive_;
+        d_.dialUp.connect(s.sDialUpEntry.str(), trimBlanks(s.sDialUpPassword.view()),
+                          [this, alive](const std::string& errorText) {
+                              if (!alive.expired()) dialled(errorText);
+                          });
         return;
     }
     beginWalk();
+}
+
+void CheckCycle::dialled(const std::string& errorText) {
+    const SettingsRecord& s = d_.model.settings;
+    if (!errorText.empty()) {
+        ++tally_.serversTried;  // the servers could not be reached: "no server answered"
+        lines_.post(errorText, 0);
+        const std::string failed = d_.tr.translate("Couldn't establish ISP connection!") + "  (" +
+                                   formatHourMinute(d_.clock.now()) + ") )";
+        d_.window.setCaption(d_.tr.translate("View Headers") + " ( " + failed);
+        d_.window.setTrayHint(failed);
+        showIcon("nonet.ico");
+        complete();
+        if (s.iReDialTime > 0) checkInSeconds(static_cast<long>(s.iReDialTime) * 60);
+        return;
+    }
+    showInfo(d_.tr.translate("Connect."));
+    d_.loop.postDelayed(s.iWaitTime * 1000, [this] { beginWalk(); });
 }
 
 void CheckCycle::beginWalk() {
@@ -370,9 +388,11 @@ void CheckCycle::handOverToOtherKind(int m) {
         d_.webMailbox->start(m, env_, *channel_);
         return;
     }
+    const std::string unsupported = d_.tr.translate(unsupportedKindText(box.cKind));
     lines_.post(" ", code);
-    lines_.post(d_.tr.translate(unsupportedKindText(box.cKind)), code);
+    lines_.post(unsupported, code);
     lines_.post(" ", code);
+    noteMailboxFailure(env_, m, unsupported);
     d_.loop.post([this] { startNextMailbox(); });
 }
 
@@ -396,21 +416,19 @@ void CheckCycle::endMailboxSession(int m, const std::string& reason, bool stopWa
 void CheckCycle::abortSession(const std::string& reason) {
     if (!currentMailboxValid()) return;  // the walk is over
     if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
-    abortRunningSession(reason);
+    if (abortRunningSession(reason)) noteMailboxFailure(env_, currentMailbox_, reason);
 }
 
-void CheckCycle::abortRunningSession(const std::string& reason) {
+bool CheckCycle::abortRunningSession(const std::string& reason) {
     const char k = currentKind();
-    if (isPop3Kind(k)) {
-        pop3_.abort(reason);
-        return;
-    }
+    if (isPop3Kind(k)) return pop3_.abort(reason);
     lines_.post(reason, mailboxLineCode(currentMailbox_));
     if (k == kind::Exchange) {
         if (d_.exchangeMailbox) d_.exchangeMailbox->abort();
     } else if (d_.webMailbox) {
         d_.webMailbox->abort(reason);
     }
+    return true;
 }
 
 // Socket events --------------------------------------------------------------
@@ -528,6 +546,10 @@ void CheckCycle::complete() {
     soundCounter_ = 0;
     previousImportantCount_ = tally_.importantCount;
     lastCheckTime_ = d_.clock.now();
+    if (checkAfterWake_) {
+        checkAfterWake_ = false;
+        checkInSeconds(kCheckAfterWakeSeconds);
+    }
 
     if (suspended_) {
         d_.window.setTrayHint(d_.tr.translate("Parvolant is suspended!"));
@@ -608,9 +630,22 @@ void CheckCycle::startSending() {
 
 void CheckCycle::finishAfterCheck() {
     mode_ = SocketMode::Idle;
-    d_.window.afterCheckFinished();
-    // A check asked for meanwhile waited for the socket.
-    if (checkRequested_) decideSoon();
+    const AfterCheckFacts facts{tally_.newMail, tally_.totalCount, importantChanged_};
+    afterCheck_.run(facts, [this] {
+        d_.window.afterCheckFinished();
+        // A check asked for meanwhile waited for the socket and the task.
+        if (checkRequested_) decideSoon();
+    });
+}
+
+void CheckCycle::systemWoke() {
+    if (running_) {
+        // Ended like a suspension: the session's line tells why, and completion follows.
+        endMailboxSession(-1, d_.tr.translate("Interrupted: the system slept or its network changed."), true);
+        checkAfterWake_ = true;
+        return;
+    }
+    checkInSeconds(kCheckAfterWakeSeconds);
 }
 
 void CheckCycle::acknowledge() {

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/check/after_check_task.h"
 #include "core/check/mailbox_kinds.h"
 #include "core/news/news_fetch.h"
 #include "core/pop3/header_cache.h"
@@ -58,6 +59,9 @@ struct CheckCycleDeps {
     // not supported.
     WebMailboxSession* webMailbox = nullptr;
     ExchangeMailboxCheck* exchangeMailbox = nullptr;
+    // The voice line for the pager; without one, a pager call reports that
+    // no modem can place it.
+    PagerLine* pager = nullptr;
 };
 
 class CheckCycle : private SocketEvents {
@@ -96,6 +100,10 @@ public:
     // one being checked, with the reason as its line; stopWalk ends the
     // check after it (suspending the program).
     void endMailboxSession(int m, const std::string& reason, bool stopWalk);
+    // The system woke from sleep or its network came back: a running check
+    // ends, and a new one falls due a few seconds after the last is over.
+    void systemWoke();
+    static constexpr long kCheckAfterWakeSeconds = 5;
 
     // Set by the window: checking suspended from the tray menu, and the
     // properties dialog open (no automatic check starts meanwhile).
@@ -144,7 +152,8 @@ private:
     void handOverToOtherKind(int mailbox);
     char currentKind() const;
     void abortSession(const std::string& reason);
-    void abortRunningSession(const std::string& reason);
+    // False when no session was running.
+    bool abortRunningSession(const std::string& reason);
     void complete();
     void followUpOnSocket();
     void startNewsFetch();
@@ -152,6 +161,7 @@ private:
     void followUpAfterNews();
     void startSending();
     void finishAfterCheck();
+    void dialled(const std::string& errorText);
 
     int countFrames(const std::string& prefix) const;
     void showInfo(const std::string& text);
@@ -171,6 +181,10 @@ private:
     Pop3Session pop3_;
     SmtpSender smtp_;
     NewsFetch news_;
+    NoPagerLine noPager_;
+    AfterCheckTask afterCheck_;
+    // Callbacks of the dial-up facility outlive nothing: they hold this weakly.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
     bool running_ = false;
     bool checkRequested_ = false;
@@ -182,6 +196,7 @@ private:
     bool propertiesOpen_ = false;
     bool acknowledged_ = true;
     bool wasDialUpOnline_ = false;
+    bool checkAfterWake_ = false;
     bool dialUpOnlineSeen_ = false;  // by the last tick, for idleTicks
     DateTime lastCheckTime_ = 0.0;
     int idleCounter_ = 0;  // tenths of seconds since the last socket event

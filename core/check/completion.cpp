@@ -2,12 +2,16 @@
 
 #include "core/ports/translator.h"
 #include "core/session/session_channel.h"
+#include "core/text/text_match.h"
 
 namespace prv {
 namespace {
 
-std::string ownOrGlobal(const FixedText<256>& own, const FixedText<257>& global) {
-    return own.empty() ? global.str() : own.str();
+// A field of blanks (what older releases stored for "none") is not set.
+template <std::size_t W>
+std::string ownOrGlobal(const FixedText<W>& own, const FixedText<257>& global) {
+    std::string value = trimBlanks(own.view());
+    return value.empty() ? trimBlanks(global.view()) : value;
 }
 
 const MailboxRecord* mailboxAt(const SettingsModel& m, int index) {
@@ -19,20 +23,20 @@ const MailboxRecord* mailboxAt(const SettingsModel& m, int index) {
 // had its headers fetched).
 std::string mailboxSound(const SettingsModel& m, int index) {
     const MailboxRecord* box = mailboxAt(m, index);
-    return box ? ownOrGlobal(box->sWave, m.settings.sWave) : m.settings.sWave.str();
+    return box ? ownOrGlobal(box->sWave, m.settings.sWave) : trimBlanks(m.settings.sWave.view());
 }
 
 std::string mailboxVideo(const SettingsModel& m, int index) {
     const MailboxRecord* box = mailboxAt(m, index);
-    return box ? ownOrGlobal(box->sAVI, m.settings.sAVI) : m.settings.sAVI.str();
+    return box ? ownOrGlobal(box->sAVI, m.settings.sAVI) : trimBlanks(m.settings.sAVI.view());
 }
 
 std::string importantSound(const SettingsRecord& s) {
-    return s.sImpWave.empty() ? s.sWave.str() : s.sImpWave.str();
+    return ownOrGlobal(s.sImpWave, s.sWave);
 }
 
 std::string importantVideo(const SettingsRecord& s) {
-    return s.sImpAVI.empty() ? s.sAVI.str() : s.sImpAVI.str();
+    return ownOrGlobal(s.sImpAVI, s.sAVI);
 }
 
 void queueSound(NotificationPlan& plan, std::string file) {
@@ -57,6 +61,15 @@ CheckStatus checkStatus(const CheckTally& tally, bool suspended, Translator& tr)
     // an empty mailbox rather than a dead network.
     if (tally.serversTried > 0 && !tally.serverAnswered) {
         status = {tr.translate("Couldn't connect to any POP3 server!"), "nonet.ico"};
+    } else if (!suspended && !tally.failures.empty()) {
+        // A failed mailbox was not found empty: the status names each failure.
+        std::string failed;
+        for (const std::string& f : tally.failures) failed += (failed.empty() ? "" : "; ") + f;
+        if (tally.totalCount == 0) {
+            status = {failed, "nonet.ico"};
+        } else {
+            status.text += " " + failed;
+        }
     }
     return status;
 }
@@ -94,7 +107,7 @@ NotificationPlan planNotifications(const SettingsModel& model, const CheckTally&
                 if (s.bPlayWave) queueSound(plan, importantSound(s));
                 if (s.bPlayAvi) plan.video = importantVideo(s);
             } else if (s.bPlayAvi) {
-                plan.video = s.sAVI.str();
+                plan.video = trimBlanks(s.sAVI.view());
             }
             if (s.bPlayWave) {
                 if (s.bPlayAll) {
@@ -104,7 +117,7 @@ NotificationPlan planNotifications(const SettingsModel& model, const CheckTally&
                         }
                     }
                 } else if (plan.soundQueue.empty()) {
-                    queueSound(plan, s.sWave.str());
+                    queueSound(plan, trimBlanks(s.sWave.view()));
                 }
             }
         }
@@ -119,7 +132,7 @@ NotificationPlan planNotifications(const SettingsModel& model, const CheckTally&
         plan.beep = s.bBeep;
         if (s.bPlayWave) {
             queueSound(plan, tally.mailboxesWithHeaders < 2 ? mailboxSound(model, last)
-                                                            : s.sWave.str());
+                                                            : trimBlanks(s.sWave.view()));
         }
     }
     return plan;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/settings/effective_values.h"
+
 namespace prv {
 namespace {
 
@@ -49,7 +51,7 @@ bool isCheckDue(const SettingsRecord& s, DateTime now, bool checkRequested) {
 
 long currentIntervalSeconds(const SettingsRecord& s, bool dialUpOnline) {
     const bool useDialTime = s.bUseDialup && s.iDialTime > 0 && !dialUpOnline;
-    return static_cast<long>(useDialTime ? s.iDialTime : s.iCheckTime) * 60L;
+    return static_cast<long>(useDialTime ? s.iDialTime : checkIntervalMinutes(s)) * 60L;
 }
 
 bool intervalElapsed(DateTime lastCheck, DateTime now, long intervalSeconds) {

@@ -1,14 +1,11 @@
 #include "core/check/status_log.h"
 
-#include <fstream>
+#include "core/base/private_file.h"
 
 namespace prv {
 
 bool appendStatusLog(const std::string& path, DateTime when, const std::string& statusText) {
-    std::ofstream out(path, std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out << formatDateAndTime(when) << '\t' << statusText << '\n';
-    return static_cast<bool>(out);
+    return appendToPrivateFile(path, formatDateAndTime(when) + '\t' + statusText + '\n');
 }
 
 }  // namespace prv

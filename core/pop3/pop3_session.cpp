@@ -144,6 +144,8 @@ void Pop3Session::receive(std::string_view data) {
             step_ = static_cast<Pop3Step>(reply->tag);
             handleResponse(reply->text);
         }
+        // Between replies the step is what the session waits for next.
+        if (phase_ == Phase::Talking && stream_.owes()) step_ = static_cast<Pop3Step>(stream_.headTag());
         if (phase_ == Phase::Talking && stream_.overflowed()) {
             failAfterQuit(failureTextOf(static_cast<Pop3Step>(stream_.headTag())),
                           "The server's reply is too long.");
@@ -173,30 +175,29 @@ void Pop3Session::handleResponse(std::string_view response) {
     }
 }
 
-void Pop3Session::abort(std::string_view reason) {
-    if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return;
+bool Pop3Session::abort(std::string_view reason) {
+    if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return false;
     step_ = Pop3Step::QuitSent;
     post(std::string(reason), mailboxCode());
     if (phase_ == Phase::Closing) {
         // The orderly close never completed; no session-closed event will come.
         channel_.closeNow();
         finish();
-        return;
+        return true;
     }
     receiveBuffer_.clear();
     stream_.clear();
     handleResponse("-ERR\r\n");
+    return true;
 }
 
 void Pop3Session::sessionClosed() {
     if (phase_ == Phase::Ended || step_ == Pop3Step::CheckFinished) return;
-    // Replies of the mailbox's listing still owed: it is incomplete.
-    if (pipelined_ && phase_ == Phase::Talking && stream_.owes()) {
-        const auto owed = static_cast<Pop3Step>(stream_.headTag());
-        if (owed != Pop3Step::DeleSent && owed != Pop3Step::QuitSent) {
-            fail(failureTextOf(owed), std::nullopt);
-            return;
-        }
+    if (phase_ == Phase::Talking && step_ != Pop3Step::QuitSent) {
+        // Cut off in the middle of the conversation: the check failed.
+        const std::string reason = tr("The server closed the connection.");
+        post(reason, mailboxCode());
+        noteMailboxFailure(env_, mailbox_, reason);
     }
     // Closed before QUIT was answered: nothing was removed.
     if (phase_ == Phase::Talking) deletionsNotConfirmed();

@@ -63,8 +63,8 @@ public:
     void handleResponse(std::string_view response);
     // A time-out or socket error: the reason is posted and the session ends
     // through the QUIT-sent step. The caller has checked that the mailbox is
-    // valid and enabled.
-    void abort(std::string_view reason);
+    // valid and enabled. False when no session was running.
+    bool abort(std::string_view reason);
     // The connection closed (the server's doing or the orderly close after
     // QUIT): the mailbox's lines end and the walk goes on.
     void sessionClosed();

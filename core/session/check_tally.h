@@ -13,6 +13,9 @@ struct CheckTally {
     int totalCount = 0;
     int mailboxesWithHeaders = 0;
     int lastMailboxWithHeaders = -1;
+    // One "<mailbox name>: <reason>" per mailbox whose check failed, so
+    // that completion never reports such a check as a success.
+    std::vector<std::string> failures;
 
     void clear() { *this = CheckTally{}; }
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/base/date_time.h"
+#include "core/base/private_file.h"
 #include "core/ports/clock.h"
 
 namespace prv {
@@ -21,11 +22,9 @@ void ProtocolLog::log(std::string_view tag, int socketNumber, std::string_view t
     if (!enabled()) return;
     const std::string line =
         formatLine(formatHourMinuteSecond(clock_->now()), tag, socketNumber, text) + "\n";
-    // Opened and closed for every line, so that the log survives a crash.
-    std::FILE* file = std::fopen(path_.c_str(), "ab");
-    if (file == nullptr) return;  // a log that cannot be written must not stop a check
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+    // Opened and closed for every line, so that the log survives a crash; a
+    // log that cannot be written must not stop a check.
+    appendToPrivateFile(path_, line);
 }
 
 }  // namespace prv

@@ -27,6 +27,15 @@ int titleLineOf(const HeaderLines& lines, int mailbox) {
 
 }  // namespace
 
+void noteMailboxFailure(SessionEnv& env, int mailbox, std::string_view reason) {
+    std::string text;
+    if (mailbox >= 0 && static_cast<std::size_t>(mailbox) < env.model.mailboxes.size()) {
+        text = env.model.mailboxes[static_cast<std::size_t>(mailbox)].sName.str() + ": ";
+    }
+    text.append(reason);
+    env.tally.failures.push_back(std::move(text));
+}
+
 void reportSessionError(SessionEnv& env, SessionChannel& channel, int mailbox,
                         std::string_view message, std::optional<std::string_view> response) {
     // The web transport marks its session state as ended in error here once
@@ -47,6 +56,7 @@ void reportSessionError(SessionEnv& env, SessionChannel& channel, int mailbox,
                        code);
     }
     env.lines.post(" ", code);
+    noteMailboxFailure(env, mailbox, env.tr.translate(message));
 
     std::string logText(message);
     logText.append(", ");

@@ -30,6 +30,9 @@ struct SessionEnv {
 // "<name>  ( Error )", then a blank line, the message, "Error: <response
 // without its line end>" when a response is given, and a blank line; "MER"
 // is logged; an open connection is closed at once and the walk goes on.
+// Notes in the tally that mailbox m failed for the (translated) reason.
+void noteMailboxFailure(SessionEnv& env, int mailbox, std::string_view reason);
+
 void reportSessionError(SessionEnv& env, SessionChannel& channel, int mailbox,
                         std::string_view message, std::optional<std::string_view> response);
 

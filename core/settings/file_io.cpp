@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +12,21 @@ namespace prv {
 namespace {
 
 std::string systemError(int err) { return std::strerror(err); }
+
+constexpr std::size_t kTemporarySuffix = 6;  // as mkostemp fills "XXXXXX"
+constexpr time_t kStaleSeconds = 60;
+
+bool isTemporaryNameOf(std::string_view file, std::string_view name) {
+    if (file.size() != name.size() + 1 + kTemporarySuffix || !file.starts_with(name) ||
+        file[name.size()] != '.') {
+        return false;
+    }
+    for (const char c : file.substr(name.size() + 1)) {
+        const bool alnum = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        if (!alnum) return false;
+    }
+    return true;
+}
 
 std::string directoryOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
@@ -91,6 +108,27 @@ FileWriteResult writeFileAtomically(const std::string& path, std::string_view by
     }
     result.ok = true;
     return result;
+}
+
+void removeStaleTemporaryFiles(const std::string& directory,
+                               std::initializer_list<std::string_view> names) {
+    DIR* dir = ::opendir(directory.c_str());
+    if (dir == nullptr) return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view file = entry->d_name;
+        bool ours = false;
+        for (const std::string_view name : names) ours = ours || isTemporaryNameOf(file, name);
+        if (!ours) continue;
+        struct stat st{};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(st.st_mode) || (st.st_mode & 0777) != 0600 || st.st_uid != ::geteuid() ||
+            now - st.st_mtime < kStaleSeconds) {
+            continue;
+        }
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
 }
 
 }  // namespace prv

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reading and writing for the files that hold settings.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,12 @@ struct FileWriteResult {
 // file or the new one, never a part. The file gets mode 0600: settings hold
 // passwords.
 FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes);
+
+// Removes what a write killed before its rename left in the directory: files
+// named after one of `names` with the temporary file's six-character suffix,
+// private (0600) and untouched for a minute, so that a save running in
+// another process keeps its file.
+void removeStaleTemporaryFiles(const std::string& directory,
+                               std::initializer_list<std::string_view> names);
 
 }  // namespace prv

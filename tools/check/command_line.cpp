@@ -12,7 +12,7 @@ const char* const kCheckUsage =
     "headers.cache in the settings directory, so that the next run asks\n"
     "only for new messages.\n"
     "Exit status: 0 mail waiting, 1 no mail, 2 no server answered,\n"
-    "3 bad or missing settings, 4 usage error.\n";
+    "3 bad or missing settings, 4 usage error, 5 some mailbox failed.\n";
 
 std::optional<CheckCommand> parseCheckCommand(const std::vector<std::string>& args,
                                               std::string& error) {

@@ -3,16 +3,13 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 
+#include "core/base/private_file.h"
 #include "core/check/check_cycle.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
@@ -41,20 +38,6 @@ bool readWholeFile(const std::string& path, std::string& text) {
     if (!in) return false;
     text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return true;
-}
-
-// The export holds the mailbox passwords: a new file is readable by its owner only.
-bool writePrivateFile(const std::string& path, const std::string& text) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return ::close(fd) == 0 && done == text.size();
 }
 
 // Everything a run works with, in the order it is built.
@@ -129,6 +112,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
 
     const CheckTally& tally = cycle.tally();
     if (tally.serversTried > 0 && !tally.serverAnswered) return kNoServerAnswered;
+    if (!tally.failures.empty()) return kMailboxFailed;
     return tally.totalCount > 0 ? kMailWaiting : kNoMail;
 }
 
@@ -143,6 +127,7 @@ int runHeadless(const CheckCommand& command) {
     switch (command.action) {
         case CheckCommand::Action::Export: {
             const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
+            // The export holds the mailbox passwords.
             if (!writePrivateFile(command.file, exportSettingsText(p.model, &options))) {
                 std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
                 return kBadSettings;

@@ -1,6 +1,7 @@
 #include "ui/main_window/desktop_program.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
@@ -9,8 +10,11 @@
 
 #include "widgets/language/window_language.h"
 #include "core/check/check_cycle.h"
-#include "core/ports/dial_up.h"
+#include "core/check/hang_up_at_end.h"
 #include "core/session/protocol_log.h"
+#include "platform/dbus/logind/sleep_watcher.h"
+#include "platform/dbus/modem_manager/modem_manager_pager_line.h"
+#include "platform/dbus/network_manager/network_manager_dial_up.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/system/posix_system_info.h"
@@ -47,9 +51,9 @@ public:
           system_(c_.library),
           log_(protocolLogFor(c_)),
           exchange_(log_, loop_, c_.dataDir, c_.options.imapTrustFile),
-          cycle_(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
-                                c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); },
-                                &web_.session(), &exchange_.check()}),
+          cycle_(withPager(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
+                                          c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); },
+                                          &web_.session(), &exchange_.check()})),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
@@ -57,9 +61,13 @@ public:
         exchange_.setProfileChooser([this] {
             return chooseExchangeProfile(exchange_.profilesPath(), exchange_.trustFile(), c_.library);
         });
+        // After sleep, or when the network is back, the tray's state is stale.
+        QObject::connect(&sleep_, &SleepWatcher::woke, head_.get(), [this] { cycle_.systemWoke(); });
+        QObject::connect(&dialUp_, &NetworkManagerDialUp::networkBack, head_.get(), [this] { cycle_.systemWoke(); });
     }
 
     ~Impl() override {
+        if (!c_.model.firstRun) hangUpAtShutdown();
         head_.reset();
     }
 
@@ -149,6 +157,30 @@ public:
     ExchangeSessions* exchangeSessions() override { return &exchange_.sessions(); }
 
 private:
+    CheckCycleDeps withPager(CheckCycleDeps deps) {
+        deps.pager = &pager_;
+        return deps;
+    }
+
+    // The event loop is over; the hang-up's answer is waited for here.
+    void hangUpAtShutdown() {
+        static constexpr int kLongestWaitMs = 10000;
+        QEventLoop wait;
+        QPointer<QEventLoop> waiting(&wait);
+        auto over = std::make_shared<bool>(false);
+        const AskYesNo ask = [](const std::string& question, const std::string& caption) {
+            return QMessageBox::question(nullptr, displayText(caption), displayText(question),
+                                         QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        };
+        hangUpAtEnd(dialUp_, c_.library, ask, [over, waiting](const std::string&) {
+            *over = true;
+            if (waiting) waiting->quit();
+        });
+        if (*over) return;
+        QTimer::singleShot(kLongestWaitMs, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+
     void openFirstRunProperties() {
         QObject::connect(head_.get(), &TfrmHead::propertiesClosed, head_.get(),
                          [this] { firstRunPropertiesClosed(); }, Qt::SingleShotConnection);
@@ -193,7 +225,12 @@ private:
     DesktopContext c_;
     WindowLanguage language_;
     PosixSystemInfo system_;
-    NoDialUp dialUp_;
+    // Without a system bus, or without the services on it, nothing is
+    // dialled or paged and no message says so.
+    QDBusConnection systemBus_ = QDBusConnection::systemBus();
+    NetworkManagerDialUp dialUp_{systemBus_};
+    ModemManagerPagerLine pager_{systemBus_, &dialUp_};
+    SleepWatcher sleep_{systemBus_};
     ProtocolLog log_;
     QtSocket socket_;
     QtEventLoop loop_;

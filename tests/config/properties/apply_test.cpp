@@ -51,11 +51,8 @@ TEST_F(PropertiesApply, NumbersAreReadWithTheirLimits) {
         {"ediStartTime", "-5", [](auto& s) { return s.iStartTime; }, 0},
         {"ediStartTime", "07", [](auto& s) { return s.iStartTime; }, 7},
         {"ediMinutes", "-1", [](auto& s) { return s.iWaitMinutes; }, 0},
-        {"edsMin", "abc", [](auto& s) { return s.iCheckTime; }, 0},
-        {"edsMin", "12x", [](auto& s) { return s.iCheckTime; }, 12},
         {"edsMin", "-4", [](auto& s) { return s.iCheckTime; }, -4},
-        {"edsTimeOut", " 45 s", [](auto& s) { return s.iTimeOut; }, 45},
-        {"ediLines", "", [](auto& s) { return s.iShowLines; }, 0},
+        {"edsTimeOut", " 45 ", [](auto& s) { return s.iTimeOut; }, 45},
         {"ediLoopWav", "+9", [](auto& s) { return s.iLoopWav; }, 9},
         {"ediDelay", "-8", [](auto& s) { return s.iWaitTime; }, -8},
         {"ediRedialTime", "3000", [](auto& s) { return s.iReDialTime; }, 3000},
@@ -65,6 +62,35 @@ TEST_F(PropertiesApply, NumbersAreReadWithTheirLimits) {
         edit(row.field)->setText(QString::fromLatin1(row.text));
         ASSERT_TRUE(dialog->dialog->apply());
         EXPECT_EQ(row.stored(host.model().settings), row.expected) << row.field << " \"" << row.text << '"';
+    }
+}
+
+// An empty or mistyped number is refused, not stored as 0: the page with
+// the field comes to the front and nothing is saved.
+TEST_F(PropertiesApply, TextThatIsNoNumberIsRefused) {
+    struct Row {
+        const char* field;
+        const char* text;
+        int page;
+    } rows[] = {
+        {"edsMin", "abc", 1}, {"edsMin", "12x", 1}, {"edsMin", "", 1},
+        {"edsTimeOut", "45 s", 7}, {"ediLines", " ", 7}, {"ediLoopWav", "-", 2},
+    };
+    host.model().settings.bLoopWav = 1;
+    host.model().settings.bPlayWave = 1;
+    for (const Row& row : rows) {
+        open();
+        auto* tabs = dialog->find<QTabWidget>("PageControl1");
+        tabs->setCurrentIndex(0);
+        const QString before = edit(row.field)->text();
+        edit(row.field)->setText(QString::fromLatin1(row.text));
+        EXPECT_FALSE(dialog->dialog->apply()) << row.field << " \"" << row.text << '"';
+        EXPECT_EQ(dialog->prompts.messages, std::vector<std::string>{"You must enter a number!"});
+        EXPECT_EQ(host.saves, 0) << row.field;
+        EXPECT_EQ(tabs->currentWidget()->isAncestorOf(edit(row.field)), true) << row.field;
+        edit(row.field)->setText(before);
+        EXPECT_TRUE(dialog->dialog->apply()) << row.field;
+        host.saves = 0;
     }
 }
 

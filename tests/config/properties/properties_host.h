@@ -25,9 +25,10 @@ namespace prv::test {
 class ListedDialUp final : public DialUp {
 public:
     bool load() override { return true; }
-    DialResult connect(const std::string&, const std::string&) override { return {}; }
+    void connect(const std::string&, const std::string&, DialDone done) override { done(""); }
     bool isOnline() override { return false; }
-    void hangUp() override {}
+    bool dialledByUs() const override { return false; }
+    void hangUp(HangUpDone done) override { done(" "); }
     std::vector<std::string> listEntries() override { return entries; }
     std::vector<std::string> entries{"Office", "Home ISP"};
 };

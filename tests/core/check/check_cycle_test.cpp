@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
+
+#include <sys/stat.h>
 
 #include "tests/core/check/cycle_harness.h"
 #include "tests/support/temp_dir.h"
@@ -158,6 +161,99 @@ TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
     EXPECT_EQ(h.window.icons.back(), "nonet.ico");
 }
 
+// A mailbox that fails is never reported as empty: the status names it,
+// whatever the other mailbox found.
+TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
+    using Fault = std::function<void(CycleHarness&)>;
+    const auto upToPass = [](CycleHarness& h) {
+        h.socket.events->onConnected();
+        h.serverSays("+OK ready\r\n");
+        h.serverSays("-ERR\r\n");
+        h.serverSays("+OK\r\n");
+        h.socket.takeLines();
+    };
+    const auto closedByServer = [](CycleHarness& h) {
+        h.socket.open = false;
+        h.socket.events->onClosed();
+        h.loop.runAll();
+    };
+    struct Case {
+        const char* name;
+        Fault fault;
+        std::vector<std::string> otherMailbox;
+        const char* status;
+    } cases[] = {
+        {"bad greeting",
+         [](CycleHarness& h) {
+             h.socket.events->onConnected();
+             h.serverSays("-ERR go away\r\n");
+         },
+         {}, "Home: Couldn't connect to server. (10:00)"},
+        {"wrong password",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             h.serverSays("-ERR [AUTH] Authentication failed.\r\n");
+             h.confirmClose();
+         },
+         {}, "Home: Couldn't verify password. (10:00)"},
+        {"closed after PASS",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             closedByServer(h);
+         },
+         {}, "Home: The server closed the connection. (10:00)"},
+        {"STAT refused",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             h.serverSays("+OK\r\n");
+             h.serverSays("-ERR mailbox locked\r\n");
+             h.confirmClose();
+         },
+         {}, "Home: Couldn't retreive mailbox status. (10:00)"},
+        {"socket error",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             h.socket.events->onError(10054, "Connection reset by peer");
+             h.loop.runAll();
+             h.confirmClose();
+         },
+         {}, "Home: Connection reset by peer (10:00)"},
+        {"time-out",
+         [](CycleHarness& h) {
+             h.socket.events->onConnected();
+             h.serverSays("+OK ready\r\n");
+             for (int i = 0; i < 120 && h.cycle().checkingMailbox() == 0; ++i) {
+                 h.cycle().tick();
+                 h.loop.runAll();
+                 h.confirmClose();
+             }
+         },
+         {}, "Home: TimeOut in server response. (10:00)"},
+        {"mail elsewhere",
+         [&](CycleHarness& h) {
+             upToPass(h);
+             closedByServer(h);
+         },
+         {"a@example.com"}, "You have 1 message! Home: The server closed the connection. (10:00)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleHarness h;
+        h.model.settings.bNews = 0;
+        h.addMailbox("Home");
+        h.addMailbox("Work", kind::Pop3, "work.example");
+        h.beginCheck();
+        c.fault(h);
+        h.socket.takeLines();
+        ASSERT_EQ(h.cycle().checkingMailbox(), 1);
+        answerPop3(h, c.otherMailbox);
+        h.tickUntilIdle();
+        ASSERT_EQ(h.window.statuses.size(), 1u);
+        EXPECT_EQ(h.window.statuses[0], c.status);
+        EXPECT_EQ(h.cycle().tally().failures.size(), 1u);
+    }
+}
+
 TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
     CycleHarness h;
     h.addMailbox("Web", kind::Hotmail);
@@ -172,6 +268,10 @@ TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
     EXPECT_NE(std::find(texts.begin(), texts.end(),
                         "Checking Exchange mailboxes is not supported yet."),
               texts.end());
+    ASSERT_EQ(h.window.statuses.size(), 1u);
+    EXPECT_EQ(h.window.statuses[0],
+              "Web: Checking Hotmail mailboxes is not supported yet.; "
+              "Office: Checking Exchange mailboxes is not supported yet. (10:00)");
 }
 
 TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
@@ -244,6 +344,61 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     EXPECT_EQ(h.socket.connects.back(), "pop.example:1110");
 }
 
+// "Check now" in the middle of DATA waits for the mail; then the requested
+// check runs, and so do the scheduled ones after it.
+TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.model.settings.iCheckTime = 1;
+    h.model.settings.bEmailRejection = 1;
+    h.model.settings.bAutoRespond = 1;
+    h.model.settings.sSMTPServer = "smtp.example:2525";
+    h.model.settings.sEmailAddress = "me@example.com";
+    h.model.rejectFromList = {"spam.example"};
+    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
+    h.addMailbox("Home");
+    h.beginCheck();
+    answerPop3(h, {"bulk@spam.example"});
+    h.serverSays("+OK deleted\r\n");
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    ASSERT_TRUE(h.cycle().sendingMail());
+    h.socket.events->onConnected();
+    for (const char* reply : {"220 hi\r\n", "250 hi\r\n", "250 ok\r\n", "250 ok\r\n"}) {
+        h.serverSays(reply);
+    }
+    h.socket.takeLines();
+
+    h.cycle().checkNow();
+    h.cycle().tick();
+    h.loop.runAll();
+    EXPECT_EQ(h.socket.connects.size(), 2u) << "the SMTP socket was taken away";
+    EXPECT_TRUE(h.cycle().sendingMail());
+    EXPECT_FALSE(h.cycle().running());
+
+    h.serverSays("354 go\r\n");
+    h.serverSays("250 queued\r\n");
+    h.serverSays("221 bye\r\n");
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+    EXPECT_FALSE(h.cycle().sendingMail());
+    EXPECT_TRUE(h.cycle().replyQueue().empty());
+    ASSERT_TRUE(h.cycle().running()) << "the requested check follows";
+    h.socket.takeLines();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.size(), 2u);
+
+    // A minute later the interval brings the next check.
+    h.clock.advanceSeconds(61);
+    h.cycle().tick();
+    h.loop.runAll();
+    EXPECT_TRUE(h.cycle().running());
+    EXPECT_EQ(h.socket.connects.size(), 4u);
+}
+
 TEST(CheckCycle, HostileEncodedSenderCannotInjectSmtpCommands) {
     // "x@evil.example>\r\nRCPT TO:<victim@other.example" hidden in a B word.
     CycleHarness h;
@@ -287,10 +442,15 @@ TEST(CheckCycle, AcknowledgeResetsIconAndStopsRepeats) {
     ASSERT_EQ(h.window.plans.size(), plans + 1) << "the sound repeats";
     EXPECT_EQ(h.window.plans.back().soundQueue, std::vector<std::string>{"ding.wav"});
 
+    // A stored 0 repeats after a second (4 ticks), not on every tick.
+    h.model.settings.iLoopWav = 0;
+    for (int i = 0; i < 10; ++i) h.cycle().tick();
+    EXPECT_EQ(h.window.plans.size(), plans + 3);
+
     h.cycle().acknowledge();
     EXPECT_EQ(h.window.icons.back(), "gotmail.ico");
     for (int i = 0; i < 20; ++i) h.cycle().tick();
-    EXPECT_EQ(h.window.plans.size(), plans + 1) << "no repeats after acknowledge";
+    EXPECT_EQ(h.window.plans.size(), plans + 3) << "no repeats after acknowledge";
 }
 
 }  // namespace
@@ -381,13 +541,14 @@ TEST(CheckCycleDialUp, FailedDialEndsTheCheckAndRetriesLater) {
     h.model.settings.bUseDialup = 1;
     h.model.settings.iDialTime = 0;
     h.model.settings.iReDialTime = 5;
+    h.dialUp.failWith = "RasDial failed: The modem did not answer.";
     h.addMailbox("Home");
     h.beginCheck();
     EXPECT_TRUE(h.socket.connects.empty()) << "nothing to dial, no server contacted";
     ASSERT_EQ(h.window.statuses.size(), 1u);
     EXPECT_EQ(h.window.statuses[0], "Couldn't connect to any POP3 server! (10:00)");
     EXPECT_EQ(h.window.icons.back(), "nonet.ico");
-    EXPECT_EQ(h.cycle().lines().texts().front(), "No dial-up networking is installed.");
+    EXPECT_EQ(h.cycle().lines().texts().front(), "RasDial failed: The modem did not answer.");
     // The next try comes iReDialTime minutes later, not an interval later.
     h.clock.advanceSeconds(5 * 60 - 2);
     h.cycle().tick();
@@ -412,12 +573,18 @@ TEST(CheckCycleStatusLog, OneLinePerCheckWhenSwitchedOn) {
     h.model.settings.bCheckingLoggFile = 1;
     h.beginCheck();
     h.tickUntilIdle();
+    struct stat st{};
+    ASSERT_EQ(::stat(dir.file("prvln32.log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ::chmod(dir.file("prvln32.log").c_str(), 0664);
     h.clock.advanceSeconds(60);
     h.beginCheck();
     h.tickUntilIdle();
     std::ifstream in(dir.file("prvln32.log"));
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_EQ(log, "2026-12-30 10:00\tYour mailbox is empty!\n2026-12-30 10:01\tYour mailbox is empty!\n");
+    ASSERT_EQ(::stat(dir.file("prvln32.log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "a wider log is narrowed";
 
     h.model.settings.bCheckingLoggFile = 0;
     h.beginCheck();

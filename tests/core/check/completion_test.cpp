@@ -113,6 +113,34 @@ TEST(Notifications, MessageWindowAndPrograms) {
     EXPECT_FALSE(planNotifications(m, t, "x", tr).beep) << "nothing without mail";
 }
 
+// Older releases stored " " for a mailbox without its own file or program.
+TEST(Notifications, BlankMailboxFieldsLeaveTheGlobalOnes) {
+    IdentityTranslator tr;
+    SettingsModel m;
+    m.settings.bPlayWave = m.settings.bPlayAvi = m.settings.bStartEmailProg = 1;
+    m.settings.sWave = "global.wav";
+    m.settings.sAVI = "global.avi";
+    m.settings.sEmailProg = "mailer";
+    m.settings.sImpWave = "  ";
+    MailboxRecord legacy{};
+    legacy.sWave = " ";
+    legacy.sAVI = " ";
+    legacy.sEmailProg = " \t";
+    legacy.iMsgCount = 1;
+    m.mailboxes = {legacy};
+    CheckTally t;
+    t.totalCount = 1;
+    t.newMail = true;
+    t.lastMailboxWithHeaders = 0;
+    NotificationPlan p = planNotifications(m, t, "x", tr);
+    EXPECT_EQ(p.soundQueue, std::vector<std::string>{"global.wav"});
+    EXPECT_EQ(p.video, "global.avi");
+    EXPECT_EQ(p.programsToStart, std::vector<std::string>{"mailer"});
+    t.importantCount = 1;
+    p = planNotifications(m, t, "x", tr);
+    EXPECT_EQ(p.soundQueue, std::vector<std::string>{"global.wav"}) << "blank important sound";
+}
+
 TEST(Notifications, EmailNotification) {
     IdentityTranslator tr;
     SettingsRecord s{};

@@ -50,7 +50,10 @@ public:
 class ManualLoop final : public EventLoop {
 public:
     void post(std::function<void()> task) override { tasks.push_back(std::move(task)); }
-    void postDelayed(int, std::function<void()> task) override { tasks.push_back(std::move(task)); }
+    void postDelayed(int milliseconds, std::function<void()> task) override {
+        delays.push_back(milliseconds);
+        tasks.push_back(std::move(task));
+    }
     void runAll() {
         while (!tasks.empty()) {
             auto t = std::move(tasks.front());
@@ -59,6 +62,7 @@ public:
         }
     }
     std::deque<std::function<void()>> tasks;
+    std::vector<int> delays;  // of every postDelayed, in order
 };
 
 class RecordingWindow final : public MainWindowSink {
@@ -78,6 +82,58 @@ public:
     std::vector<std::string> icons, news, statuses;
     std::vector<NotificationPlan> plans;
     int finished = 0;
+};
+
+// A dial-up facility the test sets: a failure text, a connection already up.
+class FakeDialUp final : public DialUp {
+public:
+    bool load() override { return true; }
+    void connect(const std::string& entry, const std::string& password, DialDone done) override {
+        dials.push_back(entry + "|" + password);
+        if (failWith.empty() && !online) online = ours = true;
+        done(failWith);
+    }
+    bool isOnline() override { return online; }
+    bool dialledByUs() const override { return ours; }
+    void hangUp(HangUpDone done) override {
+        ++hangUps;
+        if (ours) online = ours = false;
+        if (holdHangUp) {
+            heldHangUp = std::move(done);
+            return;
+        }
+        done(hangUpResult);
+    }
+    std::vector<std::string> listEntries() override { return {}; }
+
+    std::string failWith;
+    std::string hangUpResult = " ";
+    bool online = false;
+    bool ours = false;
+    std::vector<std::string> dials;
+    int hangUps = 0;
+    bool holdHangUp = false;  // the answer waits for the test
+    HangUpDone heldHangUp;
+};
+
+class FakePagerLine final : public PagerLine {
+public:
+    void checkLine(const std::string& entry, LineChecked done) override {
+        events.push_back("line " + entry);
+        done(inUse);
+    }
+    void call(const std::string& entry, const std::string& digits, CallDone done) override {
+        events.push_back("call " + entry + " " + digits);
+        done(callError);
+    }
+    void hangUp(std::function<void()> done) override {
+        events.push_back("hang up");
+        done();
+    }
+
+    bool inUse = false;
+    std::string callError;
+    std::vector<std::string> events;
 };
 
 class NullSystem final : public SystemInfo {
@@ -103,8 +159,9 @@ struct CycleHarness {
     CheckCycle& cycle() {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
-                model, socket, loop, clock, window, tr, dialUp, system, options, log, programDir, dataDir,
-                [this] { ++saves; }, webMailbox, exchangeMailbox});
+                model, socket, loop, clock, window, tr, systemDialUp ? *systemDialUp : dialUp, system, options, log,
+                programDir, dataDir, [this] { ++saves; }, webMailbox, exchangeMailbox,
+                systemPager ? systemPager : &pager});
             cycle_->start();
         }
         return *cycle_;
@@ -139,6 +196,25 @@ struct CycleHarness {
         return maxTicks;
     }
 
+    // The server of the one mailbox has these senders' messages waiting.
+    void serveMailbox(const std::vector<std::string>& froms) {
+        socket.events->onConnected();
+        serverSays("+OK ready\r\n");
+        serverSays("-ERR\r\n");  // CAPA
+        serverSays("+OK\r\n");   // USER
+        serverSays("+OK\r\n");   // PASS
+        serverSays("+OK " + std::to_string(froms.size()) + " 900\r\n");
+        if (!froms.empty()) {
+            std::string list = "+OK\r\n";
+            for (std::size_t i = 0; i < froms.size(); ++i) list += std::to_string(i + 1) + " 300\r\n";
+            serverSays(list + ".\r\n");
+            for (const std::string& from : froms) serverSays("+OK\r\nFrom: " + from + "\r\nSubject: s\r\n\r\nbody\r\n.\r\n");
+        }
+        serverSays("+OK bye\r\n");
+        confirmClose();
+        socket.takeLines();
+    }
+
     void serverSays(std::string_view text) {
         std::string data(text);
         socket.events->onDataAvailable(data);
@@ -158,7 +234,8 @@ struct CycleHarness {
     ManualClock clock;
     RecordingWindow window;
     IdentityTranslator tr;
-    NoDialUp dialUp;
+    FakeDialUp dialUp;
+    FakePagerLine pager;
     NullSystem system;
     ProgramOptions options;
     ProtocolLog log;
@@ -167,6 +244,9 @@ struct CycleHarness {
     int saves = 0;
     WebMailboxSession* webMailbox = nullptr;
     ExchangeMailboxCheck* exchangeMailbox = nullptr;
+    // The system's facilities in place of the fakes above.
+    DialUp* systemDialUp = nullptr;
+    PagerLine* systemPager = nullptr;
 
 private:
     std::unique_ptr<CheckCycle> cycle_;

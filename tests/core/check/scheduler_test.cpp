@@ -90,6 +90,11 @@ TEST(Scheduler, DialTimeOnlyWhileOffline) {
     EXPECT_EQ(currentIntervalSeconds(s, true), 10 * 60);
     s.bUseDialup = 0;
     EXPECT_EQ(currentIntervalSeconds(s, false), 10 * 60);
+    // What an empty field stored: no check without pause.
+    for (const int stored : {0, -5}) {
+        s.iCheckTime = stored;
+        EXPECT_EQ(currentIntervalSeconds(s, false), 60) << stored;
+    }
 }
 
 }  // namespace

@@ -115,8 +115,9 @@ TEST(Pop3Extensions, AFailureInMidWindowEndsTheSessionAndDeletesNothing) {
         int refused;
         std::string response;
     };
-    for (const Case& k : {Case{"connection cut after the fifth reply", 5, -1, ""},
-                          Case{"TOP of message 5 refused", -1, 5, "Error: -ERR no such message"}}) {
+    for (const Case& k :
+         {Case{"connection cut after the fifth reply", 5, -1, "The server closed the connection."},
+          Case{"TOP of message 5 refused", -1, 5, "Error: -ERR no such message"}}) {
         Pop3Harness h;
         rejectSpam(h);
         FakePop3Server server;
@@ -133,12 +134,12 @@ TEST(Pop3Extensions, AFailureInMidWindowEndsTheSessionAndDeletesNothing) {
         EXPECT_EQ(h.session.deletedInSession(), 0) << k.name;
         EXPECT_EQ(h.f.currentStore.countOf(0), 8) << k.name;
         const auto lines = h.lines();
-        EXPECT_EQ(lines.front().text, "Home  ( Error )") << k.name;
         const auto has = [&](const std::string& text) {
             return std::any_of(lines.begin(), lines.end(), [&](const Line& l) { return l.text == text; });
         };
-        EXPECT_TRUE(has("Couldn't retrieve headers. (TOP problem?)")) << k.name;
-        if (!k.response.empty()) EXPECT_TRUE(has(k.response)) << k.name;
+        EXPECT_TRUE(has(k.response)) << k.name;
+        EXPECT_TRUE(has("Deletion not confirmed by the server!")) << k.name;
+        EXPECT_EQ(h.f.tally.failures.size(), 1u) << k.name;
         EXPECT_FALSE(has("Message deleted!")) << k.name;
         EXPECT_EQ(h.channel.nextMailboxCalls, 1) << k.name;
     }

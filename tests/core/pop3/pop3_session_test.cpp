@@ -464,7 +464,9 @@ TEST(Pop3Session, ServerClosingMidSessionEndsTheMailbox) {
     h.channel.open = false;
     h.session.sessionClosed();
     EXPECT_EQ(h.lines().back(), (Line{" ", 10000}));
-    EXPECT_EQ(h.lines().size(), 3u);
+    ASSERT_EQ(h.lines().size(), 4u);
+    EXPECT_EQ(h.lines()[1], (Line{"The server closed the connection.", 10000}));
+    EXPECT_EQ(h.f.tally.failures, std::vector<std::string>{"Home: The server closed the connection."});
     EXPECT_EQ(h.channel.nextMailboxCalls, 1);
 }
 

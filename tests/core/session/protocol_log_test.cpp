@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/ports/clock.h"
@@ -56,9 +57,16 @@ TEST_F(ProtocolLogFile, CreatesThenAppendsOneLinePerCall) {
               "09:07:04 PCO     12  pop.example.org:110\n"
               "09:08:05 REC     12  +OK ready\r\n\n");
 
+    struct stat st{};
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the log holds mail headers";
+
+    ::chmod(path_.c_str(), 0644);
     ProtocolLog again(path_.string(), &clock_);  // a later run appends too
     again.log("CON", 3, "");
     EXPECT_TRUE(readFile(path_).ends_with("\n09:08:05 CON      3  \n"));
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "an older, wider log is narrowed";
 }
 
 TEST_F(ProtocolLogFile, SwitchedOffWritesNothing) {

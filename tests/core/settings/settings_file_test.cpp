@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <ctime>
+#include <fcntl.h>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -235,6 +237,35 @@ TEST_F(StoreTest, KilledSaveLeavesOldOrNewFile) {
         const std::string now = readFile("prvln32.cfg");
         EXPECT_TRUE(now == imageA || now == imageB) << "round " << round << " size " << now.size();
     }
+}
+
+// What a killed save left behind goes when the directory is next opened;
+// another program's save in progress and the user's own files stay.
+TEST_F(StoreTest, StaleTemporaryFilesAreRemovedOnLoad) {
+    struct Row {
+        const char* name;
+        mode_t mode;
+        bool old;
+        bool removed;
+    } rows[] = {
+        {"prvln32.cfg.a1B2c3", 0600, true, true},
+        {"prvlnrej.txt.ZZZZZZ", 0600, true, true},
+        {"prvlnimp.cfg.x9y8z7", 0600, false, false},  // being written now
+        {"prvln32.cfg.backup", 0644, true, false},    // the user's copy
+        {"prvln32.cfg.a1B2c", 0600, true, false},
+        {"notes.cfg.a1B2c3", 0600, true, false},
+    };
+    for (const Row& row : rows) {
+        writeFile(row.name, "x");
+        ::chmod(dir_.file(row.name).c_str(), row.mode);
+        if (row.old) {
+            const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+            ASSERT_EQ(::utimensat(AT_FDCWD, dir_.file(row.name).c_str(), times, 0), 0);
+        }
+    }
+    SettingsModel loaded;
+    load(loaded);
+    for (const Row& row : rows) EXPECT_EQ(exists(row.name), !row.removed) << row.name;
 }
 
 // A file as written by this program, kept to hold the obscuring amounts fixed:

@@ -105,7 +105,11 @@ TEST_F(CheckTest, WrongPasswordEndsTheMailboxWithItsError) {
     const auto& lines = run.lines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "Couldn't verify password."), 2);
     EXPECT_TRUE(run.hasLine("Home  ( Error )"));
-    EXPECT_EQ(run.window.status.substr(0, 22), "Your mailbox is empty!");
+    // Both failures are named; neither mailbox was found empty.
+    EXPECT_TRUE(run.window.status.starts_with(
+        "Home: Couldn't verify password.; Home: Couldn't verify password. ("))
+        << run.window.status;
+    EXPECT_EQ(run.window.icon, "nonet.ico");
 }
 
 TEST_F(CheckTest, EmptyMailbox) {

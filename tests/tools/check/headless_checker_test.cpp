@@ -97,6 +97,15 @@ TEST_F(HeadlessChecker, ExitStatusTellsWhatWasFound) {
     EXPECT_EQ(dead.status, 2) << dead.out;
     EXPECT_NE(dead.out.find("Couldn't connect to any POP3 server!"), std::string::npos) << dead.out;
 
+    // The server answers, the password is wrong: a failure, not an empty mailbox.
+    writeFile(dir.path() / "wrong.ini", "[Mailbox1]\nsServer=127.0.0.1:" +
+                                            std::to_string(dovecot->pop3Port()) + "\nsPass=nope\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "wrong.ini").string() + " " + settings.string()).status, 0);
+    const Result wrong = runChecker(settings.string());
+    EXPECT_EQ(wrong.status, 5) << wrong.out;
+    EXPECT_NE(wrong.out.find("\nDemo mailbox: Couldn't verify password. ("), std::string::npos) << wrong.out;
+    EXPECT_EQ(wrong.out.find("Your mailbox is empty!"), std::string::npos) << wrong.out;
+
     EXPECT_EQ(runChecker((dir.path() / "nothing-here").string()).status, 3) << "no settings";
     EXPECT_EQ(runChecker("--bogus").status, 4);
 }
@@ -133,6 +142,8 @@ TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
                                          "[RejectFromList]\n1=spam.example\n2=bulk.example\n");
     ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
     const fs::path exported = dir.path() / "out.ini";
+    writeFile(exported, "an older export\n");
+    ::chmod(exported.c_str(), 0644);
     ASSERT_EQ(runChecker("--export " + exported.string() + " " + settings.string()).status, 0);
     const std::string text = readFile(exported);
     EXPECT_NE(text.find("sName=Demo mailbox"), std::string::npos);
