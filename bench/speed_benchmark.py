@@ -12,14 +12,14 @@ and prints, per row, wall time, CPU time (user + sys) and peak RSS of each
 client process, the ratios checker / poplib, and over the delay proxy
 (bench/delay_proxy.py, a fixed delay each way) the round trips it counted.
 
-Rows: 20, 1,000 and 10,000 messages over loopback; 200 and 5,000 messages
-at 25 ms each way, first check and unchanged re-check; 200 messages at
+Rows: 20, 1,000 and 10,000 messages over loopback; 200, 5,000 and 10,000
+messages at 25 ms each way, first check and unchanged re-check; 200 messages at
 25 ms through a proxy that refuses CAPA (a server without it). The idle
 cost of the desktop program is measured by bench/desktop_benchmark.py.
 
 Goals (printed, never enforced):
   200 at 25 ms: first check <= 0.5 s and ahead of mpop; re-check <= 0.35 s
-  10,000 unchanged re-check: <= 10 round trips (the 5,000 row shows the trend)
+  10,000 unchanged re-check: <= 10 round trips
   20 on loopback: wall time no more than poplib's
   1,000 and 10,000: CPU <= 1/3 of poplib's; peak RSS at 10,000 <= 16 MiB
 
@@ -33,7 +33,7 @@ Options:
   --repeat 3       runs per client and row; the median run is shown
   --delay-ms 25    one-way delay of the proxy
   --rows LIST      which rows, by name: loop20,loop1000,loop10000,slow200,
-                   slow5000,nocapa200 (default all)
+                   slow5000,slow10000,nocapa200 (default all)
   --slow-poplib    also run poplib on slow5000 (5,005 round trips: minutes)
 
 Needs /usr/bin/python3, dovecot-pop3d, dovecot-imapd and mpop (Debian).
@@ -58,7 +58,7 @@ from check_benchmark import DovecotInstance  # noqa: E402
 PASSWORD = cb.PASSWORD
 MIB = 1.0  # ru_maxrss / 1024 is MiB already
 
-ALL_ROWS = ["loop20", "loop1000", "loop10000", "slow200", "slow5000", "nocapa200"]
+ALL_ROWS = ["loop20", "loop1000", "loop10000", "slow200", "slow5000", "slow10000", "nocapa200"]
 
 
 class Proxy:
