@@ -5,6 +5,7 @@
 
 #include "widgets/language/window_language.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/message_box.h"
 
 namespace prv {
 
@@ -17,12 +18,12 @@ public:
     WindowPrompts(QWidget& dialog, WindowLanguage& language) : dialog_(&dialog), language_(language) {}
 
     void inform(const std::string& text) override {
-        QMessageBox::information(dialog_, QString::fromLatin1(kProgramCaption), displayText(text));
+        showMessageBox(dialog_, QMessageBox::Information, QString::fromLatin1(kProgramCaption), displayText(text));
     }
 
     bool askYesNo(const std::string& caption, const std::string& text) override {
-        return QMessageBox::question(dialog_, displayText(caption), displayText(text),
-                                     QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+        return showMessageBox(dialog_, QMessageBox::Question, displayText(caption), displayText(text),
+                              QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     }
 
     std::optional<std::string> chooseFile(BrowseFilter filter, const std::string& startFile) override {

@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -27,6 +30,7 @@
 #include "config/schedule/schedule_lists.h"
 #include "platform/ini/ini_file.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/screen_fit.h"
 
 namespace prv {
 
@@ -107,8 +111,10 @@ void TfrmSettings::buildWindow() {
     pages_.tabs = new QTabWidget(this);
     pages_.tabs->setObjectName(QStringLiteral("PageControl1"));
     QTabWidget* tabs = pages_.tabs;
-    // Every tab in sight: the window is as wide as the row of tabs.
-    tabs->setUsesScrollButtons(false);
+    // A row of tabs wider than the window scrolls, so that the window is as
+    // wide as its widest page and fits a small screen.
+    tabs->setUsesScrollButtons(true);
+    tabs->setElideMode(Qt::ElideNone);
 
     pages_.mailboxes = new MailboxEditor(host_, tabs);
     pages_.notifications = buildNotificationsPage(tabs);
@@ -144,9 +150,28 @@ void TfrmSettings::buildWindow() {
     buttons->addWidget(cmdCancel_);
     buttons->addWidget(cmdHelp_);
 
+    // On a screen smaller than the pages they scroll, and the buttons stay in reach.
+    auto* scroller = new QScrollArea(this);
+    scroller->setObjectName(QStringLiteral("scrPages"));
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    scroller->setWidget(tabs);
+
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(tabs, 1);
+    layout->addWidget(scroller, 1);
     layout->addLayout(buttons);
+}
+
+QSize TfrmSettings::naturalSize() const {
+    // The widest and the tallest page under the tab row; the row itself scrolls.
+    const QTabWidget* tabs = pages_.tabs;
+    QSize page;
+    for (int i = 0; i < tabs->count(); ++i) page = page.expandedTo(tabs->widget(i)->sizeHint());
+    const int frame = 2 * tabs->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 4;
+    const QSize pages(page.width() + frame, tabs->tabBar()->sizeHint().height() + page.height() + frame);
+    const QMargins m = layout()->contentsMargins();
+    return QSize(pages.width() + m.left() + m.right(),
+                 pages.height() + layout()->spacing() + cmdOk_->sizeHint().height() + m.top() + m.bottom());
 }
 
 void TfrmSettings::connectCommands() {
@@ -222,7 +247,8 @@ void TfrmSettings::create() {
 
     loadControls();
 
-    move(s.iSettingsLeft, s.iSettingsTop);
+    resize(naturalSize());
+    placeFrame(*this, QPoint(s.iSettingsLeft, s.iSettingsTop));
 
     pages_.checking.schedule->load(s);
 

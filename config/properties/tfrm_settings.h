@@ -47,6 +47,7 @@ protected:
 
 private:
     void buildWindow();
+    QSize naturalSize() const;
     void create();
     void fillEntryLists();
     void selectStoredLanguage();

@@ -11,6 +11,7 @@
 #include "core/session/line_mailbox.h"
 #include "core/settings/effective_values.h"
 #include "core/text/text_match.h"
+#include "core/text/visible_text.h"
 
 namespace prv {
 namespace {
@@ -599,7 +600,7 @@ void CheckCycle::finishNews() {
     if (news.show) {
         d_.model.settings.iLastNews = news.number;
         if (d_.saveSettings) d_.saveSettings();
-        d_.window.showNews(news.text);
+        d_.window.showNews(visibleText(news.text));
     }
     news_.drop();
     followUpAfterNews();

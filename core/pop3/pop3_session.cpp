@@ -9,6 +9,7 @@
 #include "core/pop3/header_cache.h"
 #include "core/pop3/top_response.h"
 #include "core/ports/translator.h"
+#include "core/session/message_filters.h"
 #include "core/text/header_text.h"
 #include "core/text/text_match.h"
 
@@ -473,17 +474,10 @@ bool Pop3Session::handleMessage(const TopResponse& top) {
     const std::string fromMatch = trimBlanks(asOneLine(from));
     const std::string subjectMatch = trimBlanks(asOneLine(subject));
 
-    if (s.bImportant && (listMatch(model.importantFromList, fromMatch) ||
-                         listMatch(model.importantToList, toMatch) ||
-                         listMatch(model.importantSubjectList, subjectMatch))) {
-        ++env_.tally.importantCount;
-    }
+    if (isImportantMessage(model, fromMatch, toMatch, subjectMatch)) ++env_.tally.importantCount;
 
     bool marked = false;
-    if (s.bEmailRejection && ((fromMatch.empty() && s.bRejectMailWithoutSender) ||
-                              listMatch(model.rejectFromList, fromMatch) ||
-                              listMatch(model.rejectToList, toMatch) ||
-                              listMatch(model.rejectSubjectList, subjectMatch))) {
+    if (isRejectedMessage(model, fromMatch, toMatch, subjectMatch)) {
         marked = true;
         // The decoded sender as it is: a sender that would break the reply's
         // command lines is refused by the queue. Nobody to answer without one.

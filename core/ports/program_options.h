@@ -9,7 +9,7 @@ namespace prv {
 
 struct ProgramOptions {
     std::string newsHost = "news.parvolant.invalid";
-    std::string supportAddress = "support@parvolant.invalid";  // send-to-author mail
+    std::string supportAddress;  // send-to-author mail; empty: the menu offers none
     std::string homePage = "http://www.parvolant.invalid/";
     std::string defaultSmtpHost = "mail.parvolant.invalid";    // offered when none is set
     std::string netAddressPop3Host = "pop.netaddress.invalid";  // kind "N" with no server

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/ports/main_window_sink.h"
+#include "core/text/visible_text.h"
 
 namespace prv {
 
@@ -22,7 +23,7 @@ void HeaderLines::post(std::string text, int code, int lineNumber) {
         return;
     }
     if (lineNumber >= size()) return;  // no such line: nothing changed, nothing to tell
-    texts_[static_cast<std::size_t>(lineNumber)] = std::move(text);
+    texts_[static_cast<std::size_t>(lineNumber)] = visibleLine(text);
     if (sink_ != nullptr) sink_->refreshHeaderList(lineNumber);
 }
 
@@ -34,7 +35,8 @@ void HeaderLines::postMessageLine(std::string text, int mailbox, int position) {
 void HeaderLines::append(std::string text, int code, LineOwner owner) {
     codes_.push_back(code);
     owners_.push_back(owner);
-    texts_.push_back(std::move(text));
+    // Lines are shown and printed; what a server sent may not steer the screen.
+    texts_.push_back(visibleLine(text));
     if (sink_ != nullptr) sink_->refreshHeaderList(-1);
 }
 

@@ -5,6 +5,7 @@
 #include "core/base/date_time.h"
 #include "core/base/private_file.h"
 #include "core/ports/clock.h"
+#include "core/text/visible_text.h"
 
 namespace prv {
 
@@ -21,7 +22,7 @@ std::string ProtocolLog::formatLine(std::string_view time, std::string_view tag,
 void ProtocolLog::log(std::string_view tag, int socketNumber, std::string_view text) const {
     if (!enabled()) return;
     const std::string line =
-        formatLine(formatHourMinuteSecond(clock_->now()), tag, socketNumber, text) + "\n";
+        formatLine(formatHourMinuteSecond(clock_->now()), tag, socketNumber, visibleText(text)) + "\n";
     // Opened and closed for every line, so that the log survives a crash; a
     // log that cannot be written must not stop a check.
     appendToPrivateFile(path_, line);

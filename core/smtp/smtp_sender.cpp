@@ -128,7 +128,7 @@ void SmtpSender::sendFirstRecipient() {
         const bool wasOneLine = isSingleLine(recipient);
         recipient = shortenRecipient(recipient);
         std::optional<AuthorFacts> author;
-        if (recipient == support) {
+        if (!support.empty() && recipient == support) {
             author = AuthorFacts{system_.versionText(), formatShortDate(clock_.now())};
         }
         mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(),

@@ -72,4 +72,17 @@ std::vector<ProgramItem> autostartItems(const LanguageScript& script, const std:
     return items;
 }
 
+std::optional<ProgramItem> uninstallItem(const std::string& runCommand, const std::string& groupName,
+                                         const std::string& installDir) {
+    // The first word, as the last page runs it.
+    std::string program = programOf(runCommand);
+    if (runCommand.empty() || runCommand.front() != '"') program = program.substr(0, program.find(' '));
+    if (program.empty()) return std::nullopt;
+    ProgramItem item;
+    item.commandLine = '"' + installDir + program + "\" /uninstall";
+    item.name = "Uninstall " + groupName;
+    item.defaultDirectory = '"' + directoryPart(installDir + program) + '"';
+    return item;
+}
+
 }  // namespace prv::installer

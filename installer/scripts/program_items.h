@@ -2,6 +2,7 @@
 // Program items as the installer hands them to the program-group library,
 // built from the language script's "Shortcuts" and "ShortcutIcons".
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,11 @@ ProgramItem buildProgramItem(const LanguageScript& script, const std::string& na
 bool fitsCommandBuffer(const ProgramItem& item);
 
 std::vector<ProgramItem> shortcutItems(const LanguageScript& script, const std::string& installDir);
+
+// "Uninstall <group>": the program the installation offers to run (the files
+// script's line 0), with "/uninstall". None without such a program.
+std::optional<ProgramItem> uninstallItem(const std::string& runCommand, const std::string& groupName,
+                                         const std::string& installDir);
 std::vector<ProgramItem> autostartItems(const LanguageScript& script, const std::string& installDir);
 
 }  // namespace prv::installer

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QProcess>
+#include <QSaveFile>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -329,6 +330,8 @@ void TForm1::copyFiles() {
             makeExecutable(dir + program);
         }
     }
+    for (const FilePair& file : files_.files) manifest_.files.push_back(file.destination);
+    writeManifest();
     for (const std::string& program : outcome.replacedWhileRunning) {
         messages_.show(this, displayText(program) +
                                  QStringLiteral(" was running and has been replaced. Please restart it to use the "
@@ -341,22 +344,34 @@ void TForm1::copyFiles() {
 void TForm1::createProgramGroup() {
     if (!RadioButton5->isChecked()) return;
     const std::string dir = installDir();
-    if (!createGroupWithItems(pathBytes(Edit2->text()), dir, shortcutItems(language_, dir))) {
+    const std::string group = pathBytes(Edit2->text());
+    std::vector<ProgramItem> items = shortcutItems(language_, dir);
+    // The menu offers the way out as well as the way in.
+    if (const std::optional<ProgramItem> uninstall = uninstallItem(files_.runCommand, group, dir);
+        uninstall && fitsCommandBuffer(*uninstall)) {
+        items.push_back(*uninstall);
+    }
+    if (!createGroupWithItems(group, dir, items)) {
         messages_.show(this, line(TextLine::ItemFailed));
         endInstaller();
         return;
     }
+    manifest_.groups.push_back(group);
+    writeManifest();
     raise();
     activateWindow();
 }
 
 void TForm1::createStartupItems() {
     if (!RadioButton1->isChecked()) return;
-    if (!createGroupWithItems(kStartupGroupName, "", autostartItems(language_, installDir()))) {
+    const std::vector<ProgramItem> items = autostartItems(language_, installDir());
+    if (!createGroupWithItems(kStartupGroupName, "", items)) {
         messages_.show(this, line(TextLine::ItemFailed));
         endInstaller();
         return;
     }
+    for (const ProgramItem& item : items) manifest_.startupItems.push_back(item.name);
+    writeManifest();
     raise();
     activateWindow();
 }
@@ -368,6 +383,15 @@ void TForm1::runInstalledProgram() {
     const QString dir = Edit1->text();
     const QString program = dir + words.takeFirst();
     QProcess::startDetached(program, words, dir);
+}
+
+void TForm1::writeManifest() {
+    // Not a step of its own: an installation without it still works, only
+    // its uninstall leaves the menu entries.
+    QSaveFile file(QFile::decodeName(QByteArray::fromStdString(installDir() + std::string(progman::kInstallManifestName))));
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write(QByteArray::fromStdString(manifest_.text()));
+    file.commit();
 }
 
 void TForm1::endInstaller() {

@@ -8,6 +8,7 @@
 
 #include "installer/scripts/files_script.h"
 #include "installer/scripts/language_script.h"
+#include "platform/progman/install_manifest.h"
 
 class QCloseEvent;
 class QLabel;
@@ -65,6 +66,8 @@ private:
     void createStartupItems();
     void runInstalledProgram();
     void endInstaller();
+    // What this installation made so far, for the uninstaller.
+    void writeManifest();
 
     std::string installerDir_;
     LanguageScript language_;
@@ -75,6 +78,7 @@ private:
     int page_ = 1;
     bool copying_ = false;
     bool ended_ = false;
+    progman::InstallManifest manifest_;
 
     QLabel* Image1;
     QStackedWidget* pages_;

@@ -17,16 +17,28 @@ public:
     explicit TfrmChoose(QWidget* parent = nullptr);
 
     void setTexts(const QString& caption, const QString& okCaption, const QString& cancelCaption);
-    // Selects dir when it is an existing directory; else nothing is selected,
-    // which chooses the root.
+    // Starts at dir: selects it, or the nearest directory above it that
+    // exists (a folder to install into is often not made yet).
     void selectDirectory(const QString& dir);
+    // The directory selected; dir itself while the selection is still the
+    // one it started at.
     QString chosenDirectory() const;
 
+    // Makes a directory of that name in the selected one and selects it;
+    // false with nothing selected, for a name that is not one directory's,
+    // or when it cannot be made.
+    bool makeFolder(const QString& name);
+
 private:
+    void newFolderClick();
+
     QFileSystemModel* model_;
     QTreeView* lstDirectories_;
+    QPushButton* cmdNewFolder_;
     QPushButton* cmdOk_;
     QPushButton* cmdCancel_;
+    QString startDir_;
+    QString startSelection_;
 };
 
 }  // namespace prv::installer

@@ -16,6 +16,8 @@
 #include <ctime>
 #include <mutex>
 
+#include "core/text/utf8.h"
+
 namespace prv {
 namespace {
 
@@ -168,7 +170,7 @@ std::string verifyCertificates(mailstream* stream, const std::string& host, cons
             }
         }
     }
-    gnutls_x509_trust_list_deinit(trust, 0);
+    gnutls_x509_trust_list_deinit(trust, 1);  // with the certificates it took in
     for (gnutls_x509_crt_t crt : certs) gnutls_x509_crt_deinit(crt);
     return error;
 }
@@ -582,21 +584,7 @@ std::string imapMailboxDisplayName(std::string_view name) {
             if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < units.size()) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++k] - 0xDC00);
             }
-            if (cp < 0x80) {
-                out += static_cast<char>(cp);
-            } else if (cp < 0x800) {
-                out += static_cast<char>(0xC0 | (cp >> 6));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else if (cp < 0x10000) {
-                out += static_cast<char>(0xE0 | (cp >> 12));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            } else {
-                out += static_cast<char>(0xF0 | (cp >> 18));
-                out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-                out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-                out += static_cast<char>(0x80 | (cp & 0x3F));
-            }
+            appendUtf8(out, static_cast<char32_t>(cp));
         }
         i = end;
     }

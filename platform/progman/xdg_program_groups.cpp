@@ -129,6 +129,11 @@ bool XdgProgramGroups::addItem(std::string_view group, const ApplicationEntry& i
     return rewriteMenu(group);
 }
 
+bool XdgProgramGroups::hasItem(std::string_view group, std::string_view item) const {
+    std::error_code ec;
+    return exists(group) && fs::exists(itemFile(group, item), ec);
+}
+
 bool XdgProgramGroups::removeItem(std::string_view group, std::string_view item) {
     if (!exists(group) || !removeFile(itemFile(group, item))) return false;
     return rewriteMenu(group);

@@ -38,6 +38,7 @@ public:
     // Adds the item to an existing group, replacing an item of the same name.
     bool addItem(std::string_view group, const ApplicationEntry& item);
     bool removeItem(std::string_view group, std::string_view item);
+    bool hasItem(std::string_view group, std::string_view item) const;
 
     // The names of the groups, the Startup group among them, in file order.
     std::vector<std::string> groupNames() const;

@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFileSystemModel>
 #include <QLabel>
+#include <QInputDialog>
 #include <QLineEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -30,6 +31,9 @@
 #include "installer/wizard/installer_messages.h"
 #include "installer/wizard/tform1.h"
 #include "installer/wizard/tfrmchoose.h"
+#include "platform/progman/xdg_program_groups.h"
+#include "platform/registry/file_registry.h"
+#include "ui/app/uninstaller.h"
 #include "tests/installer/temp_tree.h"
 
 QT_BEGIN_NAMESPACE
@@ -41,6 +45,12 @@ namespace {
 
 using test::ScopedEnv;
 using test::TempTree;
+
+class IdentityTranslator final : public Translator {
+public:
+    std::string translate(std::string_view english) override { return std::string(english); }
+    std::string translateBack(std::string_view text) override { return std::string(text); }
+};
 
 class RecordedMessages : public InstallerMessages {
 public:
@@ -159,9 +169,9 @@ TEST_F(WizardTest, PagesSkippedWithoutShortcutsOrAutostart) {
         std::size_t autostartItems;
     } cases[] = {
         {"no shortcuts, no autostart", "", {2, 3, 6}, 0, 0},
-        {"shortcuts only", kShortcuts, {2, 3, 4, 6}, 1, 0},
+        {"shortcuts only", kShortcuts, {2, 3, 4, 6}, 2, 0},  // the program and its uninstall
         {"autostart only", std::string(kAutostart) + "[Shortcuts]\n", {2, 3, 5, 6}, 0, 0},
-        {"both", std::string(kShortcuts) + kAutostart, {2, 3, 4, 5, 6}, 1, 1},
+        {"both", std::string(kShortcuts) + kAutostart, {2, 3, 4, 5, 6}, 2, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -264,20 +274,66 @@ TEST_F(WizardTest, ProgramGroupAndStartupItemsInTheXdgMenu) {
     EXPECT_EQ(form->page(), 5);
     const std::string program = installDir() + "prvln32";
     const std::vector<std::string> menuItems = desktopFilesMentioning(tree_.dir("home/.local/share"), program);
-    ASSERT_EQ(menuItems.size(), 1u) << "one menu item runs the installed program";
-    {
-        std::ifstream in(menuItems[0]);
-        const std::string text((std::istreambuf_iterator<char>(in)), {});
-        EXPECT_NE(text.find("Name=Parvolant 32"), std::string::npos) << text;
-        EXPECT_NE(text.find("/logall"), std::string::npos) << text;
-        EXPECT_NE(text.find(installDir() + "prvln32.png"), std::string::npos) << text;
+    ASSERT_EQ(menuItems.size(), 2u) << "the program, and its uninstall";
+    std::string texts;
+    for (const std::string& item : menuItems) {
+        std::ifstream in(item);
+        texts += std::string((std::istreambuf_iterator<char>(in)), {}) + "\n---\n";
     }
+    EXPECT_NE(texts.find("Name=Parvolant 32\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("/logall"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(installDir() + "prvln32.png"), std::string::npos) << texts;
+    EXPECT_NE(texts.find("Name=Uninstall Parvolant 32\n"), std::string::npos) << texts;
+    EXPECT_NE(texts.find(" /uninstall"), std::string::npos) << texts;
     EXPECT_TRUE(desktopFilesMentioning(tree_.dir("home/.config/autostart"), program).empty());
 
     clickNext(*form);
     EXPECT_EQ(form->page(), 6);
     EXPECT_EQ(desktopFilesMentioning(tree_.dir("home/.config/autostart"), program).size(), 1u);
     EXPECT_TRUE(messages_.texts.empty());
+
+    // What the installation made, for the uninstaller.
+    std::ifstream in(installDir() + "prvln32.manifest");
+    const std::string manifest((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(manifest, "file\tprvln32\nfile\tprvln32.png\ngroup\tParvolant 32\nstartup\tParvolant 32\n");
+}
+
+// Install, then uninstall: the menu group with its entries, the Startup
+// entry and the installed files go; the stranger's file in the folder stays.
+TEST_F(WizardTest, UninstallRemovesWhatTheInstallationMade) {
+    writeSet(std::string(kShortcuts) + kAutostart, "prvln32\nprvln32\nprvln32\nprvln32.png\nprvln32.png\n");
+    std::unique_ptr<TForm1> form = makeForm();
+    ASSERT_TRUE(form);
+    for (int i = 0; i < 5; ++i) clickNext(*form);
+    ASSERT_EQ(form->page(), 6);
+    tree_.write("home/Parvolant 32/notes.txt", "mine");
+    const std::string program = installDir() + "prvln32";
+    const auto entries = [&] {
+        return desktopFilesMentioning(tree_.dir("home/.local/share"), program).size() +
+               desktopFilesMentioning(tree_.dir("home/.config"), program).size();
+    };
+    ASSERT_EQ(entries(), 3u) << "the program, its uninstall, its Startup entry";
+
+    FileRegistry registry(tree_.dir("") + "registry.ini");
+    IdentityTranslator tr;
+    progman::XdgProgramGroups menu(progman::XdgDirectories{tree_.dir("home/.local/share"), tree_.dir("home/.config")});
+    std::string launched;
+    const UninstallResult result =
+        uninstall(UninstallSetting{installDir(), "prvln32", installDir(), OwnFileRules{}, registry, tr,
+                                   [](const std::string&) { return true; },
+                                   [&](const std::string& script) { launched = script; }, &menu, ""});
+    EXPECT_TRUE(result.notRemoved.empty()) << result.notRemoved.front();
+    EXPECT_EQ(entries(), 0u) << "no menu or Startup entry is left";
+    for (const char* dir : {"home/.local/share", "home/.config"}) {
+        QDirIterator groupFiles(QString::fromStdString(tree_.dir(dir)), {"*.directory", "*.menu"}, QDir::Files,
+                                QDirIterator::Subdirectories);
+        EXPECT_FALSE(groupFiles.hasNext()) << groupFiles.next().toStdString();
+    }
+    EXPECT_FALSE(tree_.exists("home/Parvolant 32/prvln32.png"));
+    EXPECT_FALSE(tree_.exists("home/Parvolant 32/prvln32.manifest"));
+    EXPECT_TRUE(tree_.exists("home/Parvolant 32/prvln32")) << "the script takes the program after it ended";
+    EXPECT_TRUE(tree_.exists("home/Parvolant 32/notes.txt"));
+    EXPECT_EQ(launched, tree_.dir("home") + kUninstallScriptName);
 }
 
 TEST_F(WizardTest, NoChoiceMakesNoItems) {
@@ -382,6 +438,70 @@ TEST_F(WizardTest, DirectoryChooserPutsItsChoiceIntoEdit1) {
         EXPECT_EQ(control<QLineEdit>(*form, "Edit1")->text().toStdString(),
                   accept ? chosen : tree_.dir("disk/Programs"));
     }
+}
+
+
+// A folder not made yet (the usual install folder) opens the chooser at the
+// directory above it and comes back unchanged on OK; "New folder" makes one
+// in the selected directory and chooses it.
+TEST_F(WizardTest, DirectoryChooserKeepsAFolderNotMadeYetAndMakesNewOnes) {
+    writeSet("", "\n");
+    const std::string programs = tree_.dir("disk/Programs");
+    const std::string planned = programs + "Parvolant 32/";
+    struct Case {
+        const char* name;
+        const char* newFolder;  // null: OK at once
+        std::string edit1;
+    };
+    const Case cases[] = {
+        {"untouched", nullptr, planned},
+        {"new folder", "Fresh", programs + "Fresh/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TForm1> form = makeForm();
+        ASSERT_TRUE(form);
+        control<QLineEdit>(*form, "Edit1")->setText(QString::fromStdString(planned));
+        clickNext(*form);
+        QString startedAt;
+        QTimer::singleShot(0, [&] {
+            auto* chooser = qobject_cast<TfrmChoose*>(QApplication::activeModalWidget());
+            if (chooser == nullptr) {
+                ADD_FAILURE() << "no directory chooser";
+                return;
+            }
+            auto* tree = chooser->findChild<QTreeView*>("lstDirectories");
+            startedAt = qobject_cast<QFileSystemModel*>(tree->model())->filePath(tree->currentIndex());
+            if (c.newFolder) {
+                QTimer::singleShot(0, [&] {
+                    auto* ask = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+                    if (ask == nullptr || ask->objectName() != "dlgNewFolder") {
+                        ADD_FAILURE() << "no question for the folder's name";
+                        if (QApplication::activeModalWidget()) QApplication::activeModalWidget()->close();
+                        return;
+                    }
+                    ask->setTextValue(QString::fromLatin1(c.newFolder));
+                    ask->accept();
+                });
+                QTest::mouseClick(chooser->findChild<QPushButton*>("cmdNewFolder"), Qt::LeftButton);
+            }
+            QTest::mouseClick(chooser->findChild<QPushButton*>("cmdOk"), Qt::LeftButton);
+        });
+        QTest::mouseClick(control<QPushButton>(*form, "Button3"), Qt::LeftButton);
+        EXPECT_EQ(startedAt.toStdString() + "/", programs) << "the nearest directory that exists";
+        EXPECT_EQ(control<QLineEdit>(*form, "Edit1")->text().toStdString(), c.edit1);
+        if (c.newFolder) EXPECT_TRUE(tree_.exists(std::string("disk/Programs/") + c.newFolder));
+    }
+}
+
+TEST(DirectoryChooser, NewFolderRefusesNamesThatAreNotOneFolder) {
+    TempTree tree;
+    TfrmChoose chooser;
+    chooser.selectDirectory(QString::fromStdString(tree.dir("")));
+    for (const char* name : {"", "  ", ".", "..", "a/b"}) EXPECT_FALSE(chooser.makeFolder(name)) << name;
+    EXPECT_TRUE(chooser.makeFolder("ok"));
+    EXPECT_FALSE(chooser.makeFolder("ok/")) << "a slash is never part of a name";
+    EXPECT_TRUE(tree.exists("ok"));
 }
 
 

@@ -14,6 +14,8 @@
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
 #include "ui/exchange/exchange_over_imap.h"
+#include "platform/dbus/modem_manager/modem_manager_pager_line.h"
+#include "platform/dbus/network_manager/network_manager_dial_up.h"
 #include "platform/language/language_library.h"
 #include "platform/options/program_options_file.h"
 #include "platform/paths/program_paths.h"
@@ -79,7 +81,10 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
     PosixSystemInfo system(p.translator);
-    NoDialUp dialUp;
+    // Dials, hangs up and pages as the tray program does.
+    const QDBusConnection systemBus = QDBusConnection::systemBus();
+    NetworkManagerDialUp dialUp(systemBus);
+    ModemManagerPagerLine pager(systemBus, &dialUp);
     QtSocket socket;
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
@@ -91,7 +96,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }, &web.session(), &exchange.check()});
+        }, &web.session(), &exchange.check(), &pager});
     const std::string cachePath =
         (std::filesystem::path(store.directory()) / "headers.cache").string();
     cycle.keepHeaders(headerCache);

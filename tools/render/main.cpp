@@ -182,7 +182,8 @@ int render(const QString& outDir) {
 #else
                            {},
 #endif
-                           nullptr};
+                           nullptr,
+                           [] { return true; }};
     DesktopProgram program(std::move(context));
     program.start();
     TfrmHead& head = program.window();

@@ -7,6 +7,7 @@ StartCommand parseStartCommand(const std::vector<std::string>& args) {
     if (args.empty()) return command;
     if (args[0] == "/uninstall") {
         command.uninstall = true;
+        command.assumeYes = args.size() > 1 && args[1] == "--yes";
         return command;
     }
     command.logAll = args[0] == "/logall" || (args.size() > 1 && args[1] == "/logall");

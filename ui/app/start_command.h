@@ -1,5 +1,5 @@
 #pragma once
-// prvln32 [/uninstall] | [SETTINGS_DIR] [/logall] | [/logall]
+// prvln32 [/uninstall [--yes]] | [SETTINGS_DIR] [/logall] | [/logall]
 #include <string>
 #include <vector>
 
@@ -7,6 +7,7 @@ namespace prv {
 
 struct StartCommand {
     bool uninstall = false;
+    bool assumeYes = false;  // "/uninstall --yes": no question, for scripts
     bool logAll = false;
     std::string settingsDir;  // empty: the default directory
 };

@@ -3,6 +3,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -47,7 +48,10 @@ std::string authorMailText(const std::string& subject, const std::vector<std::st
 
 TfrmSendMail::TfrmSendMail(ReplyQueue& queue, const ProgramOptions& options, WindowLanguage& language,
                            QWidget* parent)
-    : QDialog(parent), queue_(queue), supportAddress_(options.supportAddress) {
+    : QDialog(parent), language_(language), queue_(queue), supportAddress_(options.supportAddress) {
+    question_ = [this](const QString& caption, const QString& text) {
+        return QMessageBox::question(this, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+    };
     setObjectName(QStringLiteral("frmSendMail"));
     setAttribute(Qt::WA_DeleteOnClose);
     setModal(false);
@@ -67,6 +71,9 @@ TfrmSendMail::TfrmSendMail(ReplyQueue& queue, const ProgramOptions& options, Win
     auto* cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setAutoDefault(false);
+    // Enter in the subject goes on to the text; only the button sends.
+    cmdOk->setAutoDefault(false);
+    connect(edsSubject_, &QLineEdit::returnPressed, Memo1_, [this] { Memo1_->setFocus(); });
     connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOkClick(); });
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::close);
 
@@ -89,6 +96,13 @@ TfrmSendMail::TfrmSendMail(ReplyQueue& queue, const ProgramOptions& options, Win
 }
 
 void TfrmSendMail::cmdOkClick() {
+    if (Memo1_->toPlainText().trimmed().isEmpty()) {
+        Translator& tr = language_.translator();
+        if (!question_(windowTitle(), displayText(tr.translate("The message has no text. Send it anyway?")))) {
+            Memo1_->setFocus();
+            return;
+        }
+    }
     const std::string text = authorMailText(subjectLine(edsSubject_->text()), memoLines(Memo1_->toPlainText()));
     // The queue refuses what it could not send (an address that would break
     // its command line, a NUL in the text). The window then stays open, so

@@ -2,6 +2,7 @@
 // "Send Mail To Author": a subject and a text queued to the support address;
 // the message leaves with the next check that sends mail.
 #include <QDialog>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,15 @@ public:
     TfrmSendMail(ReplyQueue& queue, const ProgramOptions& options, WindowLanguage& language,
                  QWidget* parent = nullptr);
 
+    // Asks before a message without text goes; by default a message box.
+    using Question = std::function<bool(const QString& caption, const QString& text)>;
+    void setQuestion(Question question) { question_ = std::move(question); }
+
 private:
     void cmdOkClick();
 
+    WindowLanguage& language_;
+    Question question_;
     ReplyQueue& queue_;
     std::string supportAddress_;
     QLineEdit* edsSubject_ = nullptr;

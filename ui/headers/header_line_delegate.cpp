@@ -1,6 +1,7 @@
 #include "ui/headers/header_line_delegate.h"
 
 #include <QFontMetricsF>
+#include <cmath>
 #include <QPainter>
 #include <QTextOption>
 
@@ -49,7 +50,12 @@ void HeaderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const int code = index.data(HeaderLinesModel::LineCodeRole).toInt();
     const QString text = code != 0 ? index.data(Qt::DisplayRole).toString() : QString();
     QColor colour = toneColour(lineTone(host_, index.row()));
-    if (!colour.isValid()) colour = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    const QColor plain = palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+    if (!colour.isValid()) {
+        colour = plain;
+    } else if (selected) {
+        colour = readableTone(colour, palette.color(QPalette::Highlight), plain);
+    }
     painter->setPen(colour);
     painter->setFont(option.font);
 
@@ -64,9 +70,19 @@ void HeaderLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
 QSize HeaderLineDelegate::sizeHint(const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-    if (!userDrawn_) return QStyledItemDelegate::sizeHint(option, index);
+    // The rows are uniform: every row is as wide as the longest line, so
+    // that the list scrolls sideways to its end.
+    const QModelIndex longest = index.siblingAtRow(index.data(HeaderLinesModel::LongestRowRole).toInt());
+    const QModelIndex widest = longest.isValid() ? longest : index;
+    if (!userDrawn_) {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setWidth(std::max(size.width(), QStyledItemDelegate::sizeHint(option, widest).width()));
+        return size;
+    }
     const QFontMetrics metrics(option.font);
-    const int width = metrics.horizontalAdvance(index.data(Qt::DisplayRole).toString());
+    const int tab = static_cast<int>(std::ceil(tabStop(option.font)));
+    const QString text = widest.data(Qt::DisplayRole).toString();
+    const int width = metrics.size(Qt::TextSingleLine | Qt::TextExpandTabs, text, tab).width();
     return QSize(width + 2 * kTextMargin, metrics.height() + kTextMargin);
 }
 

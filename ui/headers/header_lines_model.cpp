@@ -5,7 +5,9 @@
 namespace prv {
 
 HeaderLinesModel::HeaderLinesModel(const HeaderLines& lines, QObject* parent)
-    : QAbstractListModel(parent), lines_(lines), rows_(lines.size()) {}
+    : QAbstractListModel(parent), lines_(lines), rows_(lines.size()) {
+    measure(0, rows_);
+}
 
 int HeaderLinesModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : rows_;
@@ -19,6 +21,16 @@ QVariant HeaderLinesModel::data(const QModelIndex& index, int role) const {
         return displayText(lines_.text(row));
     case LineCodeRole:
         return lines_.code(row);
+    case LongestRowRole:
+        return longestRow_;
+    case Qt::ToolTipRole: {
+        // The whole line, for lines wider than the list. Escaped, since a
+        // tool tip would take a server's text for markup.
+        QString text = displayText(lines_.text(row)).trimmed();
+        if (text.isEmpty()) return {};
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        return QStringLiteral("<p style='white-space:pre'>%1</p>").arg(text.toHtmlEscaped());
+    }
     default:
         return {};
     }
@@ -33,10 +45,18 @@ void HeaderLinesModel::refreshLine(int line) {
     }
     if (size > rows_) {
         beginInsertRows(QModelIndex(), rows_, size - 1);
+        const int from = rows_;
         rows_ = size;
+        measure(from, rows_);
         endInsertRows();
     }
     if (line >= 0 && line < rows_) {
+        if (line == longestRow_) {
+            longestLength_ = 0;
+            measure(0, rows_);  // the longest may have shrunk
+        } else {
+            measure(line, line + 1);
+        }
         const QModelIndex changed = index(line);
         emit dataChanged(changed, changed, {Qt::DisplayRole});
     }
@@ -45,7 +65,24 @@ void HeaderLinesModel::refreshLine(int line) {
 void HeaderLinesModel::clearLines() {
     beginResetModel();
     rows_ = lines_.size();
+    longestRow_ = 0;
+    longestLength_ = 0;
+    measure(0, rows_);
     endResetModel();
+}
+
+std::size_t HeaderLinesModel::lengthOf(int row) const {
+    return lines_.text(row).size();
+}
+
+void HeaderLinesModel::measure(int from, int to) {
+    for (int row = from; row < to; ++row) {
+        const std::size_t length = lengthOf(row);
+        if (length > longestLength_) {
+            longestLength_ = length;
+            longestRow_ = row;
+        }
+    }
 }
 
 void HeaderLinesModel::repaintAll() {

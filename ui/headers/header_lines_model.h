@@ -13,6 +13,9 @@ class HeaderLinesModel : public QAbstractListModel {
     Q_OBJECT
 public:
     static constexpr int LineCodeRole = Qt::UserRole;
+    // On any row: the row with the most characters, so that a view of
+    // uniform rows can be as wide as its longest line.
+    static constexpr int LongestRowRole = Qt::UserRole + 1;
 
     explicit HeaderLinesModel(const HeaderLines& lines, QObject* parent = nullptr);
 
@@ -25,9 +28,16 @@ public:
     // Every row repaints (marks or disabled flags changed).
     void repaintAll();
 
+    int longestRow() const { return longestRow_; }
+
 private:
+    void measure(int from, int to);
+    std::size_t lengthOf(int row) const;
+
     const HeaderLines& lines_;
     int rows_ = 0;
+    int longestRow_ = 0;
+    std::size_t longestLength_ = 0;
 };
 
 }  // namespace prv

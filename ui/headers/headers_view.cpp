@@ -74,6 +74,9 @@ HeadersView::HeadersView(HeadersHost& host, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setTextElideMode(Qt::ElideNone);
     setWordWrap(false);
+    // Long lines are read by scrolling sideways (or in the line's tool tip).
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setModel(&impl_->model);
     impl_->delegate.setUserDrawn(host.model().settings.bUserDrawn != 0);
     setItemDelegate(&impl_->delegate);
@@ -119,7 +122,13 @@ HeadersView::HeadersView(HeadersHost& host, QWidget* parent)
 
 HeadersView::~HeadersView() = default;
 
-void HeadersView::refreshLine(int line) { impl_->model.refreshLine(line); }
+void HeadersView::refreshLine(int line) {
+    const int longest = impl_->model.longestRow();
+    impl_->model.refreshLine(line);
+    // Uniform rows take their width from one measurement: a new longest
+    // line needs a new one.
+    if (impl_->model.longestRow() != longest) scheduleDelayedItemsLayout();
+}
 
 void HeadersView::clearLines() { impl_->model.clearLines(); }
 

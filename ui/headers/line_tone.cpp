@@ -2,6 +2,9 @@
 
 #include "ui/headers/line_code.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace prv {
 
 LineTone lineTone(HeadersHost& host, int line) {
@@ -28,6 +31,39 @@ QColor toneColour(LineTone tone) {
         break;
     }
     return {};
+}
+
+namespace {
+
+double luminance(QColor c) {
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor mixed(QColor from, QColor to, double share) {
+    const auto mix = [share](double a, double b) { return a + (b - a) * share; };
+    return QColor::fromRgbF(static_cast<float>(mix(from.redF(), to.redF())),
+                            static_cast<float>(mix(from.greenF(), to.greenF())),
+                            static_cast<float>(mix(from.blueF(), to.blueF())));
+}
+
+// Large enough for text of the list's size to be read.
+constexpr double kReadableContrast = 3.0;
+
+}  // namespace
+
+double contrastRatio(QColor a, QColor b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor readableTone(QColor tone, QColor background, QColor plain) {
+    for (const double share : {0.0, 0.25, 0.5, 0.75}) {
+        const QColor candidate = mixed(tone, plain, share);
+        if (contrastRatio(candidate, background) >= kReadableContrast) return candidate;
+    }
+    return plain;
 }
 
 }  // namespace prv

@@ -13,4 +13,11 @@ LineTone lineTone(HeadersHost& host, int line);
 // The colour of a tone; Normal has none of its own (the palette's text).
 QColor toneColour(LineTone tone);
 
+// A tone drawn on the selection: kept where it stands out from the
+// background, else moved toward `plain` (the selection's text colour) until
+// it does.
+QColor readableTone(QColor tone, QColor background, QColor plain);
+// WCAG contrast ratio, 1 to 21.
+double contrastRatio(QColor a, QColor b);
+
 }  // namespace prv

@@ -5,7 +5,6 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
-#include <QSystemTrayIcon>
 #include <QTimer>
 
 #include "widgets/language/window_language.h"
@@ -24,6 +23,7 @@
 #include "ui/exchange/exchange_over_imap.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
+#include "ui/main_window/tray_presence.h"
 #include "ui/notify/start_program.h"
 #include "webmail/mailboxes/web_mailboxes.h"
 
@@ -67,6 +67,7 @@ public:
     }
 
     ~Impl() override {
+        tray_.reset();
         if (!c_.model.firstRun) hangUpAtShutdown();
         head_.reset();
     }
@@ -84,6 +85,13 @@ public:
     }
 
     TfrmHead& window() { return *head_; }
+
+    void bringForward() {
+        qCInfo(startupCategory) << "asked to show the header window";
+        // Before the first-run dialog was saved, an activated main window would end the program.
+        if (started_ && !c_.model.firstRun) head_->showHeadersWin();
+        if (PropertiesDialog* dialog = head_->propertiesDialog()) dialog->showDialog();
+    }
 
     // MainWindowSink: the cycle reports to the window.
     void setCaption(const std::string& text) override {
@@ -206,13 +214,18 @@ private:
         if (head_->taskIcon().iconFile().empty()) head_->setTrayIcon("nomail.ico");
         head_->taskIcon().setEnabled(true);
         qCInfo(startupCategory) << "tray icon shown";
-        if (!QSystemTrayIcon::isSystemTrayAvailable()) {
-            qCWarning(startupCategory) << "this desktop has no system tray: the tray icon is not visible";
-        }
         // A window shown while the first run goes on would end the program
         // as soon as it is activated.
         if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
+        tray_ = std::make_unique<TrayPresence>(c_.trayAvailable);
+        QObject::connect(tray_.get(), &TrayPresence::changed, head_.get(), [this](bool present) { dock(present); });
+        dock(tray_->present());
         head_->startTicking();
+    }
+
+    void dock(bool trayPresent) {
+        if (!trayPresent) qCInfo(startupCategory) << "no system tray: the header window stands in for the icon";
+        head_->setDocked(trayPresent);
     }
 
     // The saves nobody asked for (window states, news number, headers
@@ -238,6 +251,7 @@ private:
     ExchangeOverImap exchange_;
     CheckCycle cycle_;
     std::unique_ptr<TfrmHead> head_;
+    std::unique_ptr<TrayPresence> tray_;
     bool endRequested_ = false;
     bool started_ = false;
 };
@@ -249,6 +263,10 @@ DesktopProgram::~DesktopProgram() = default;
 
 void DesktopProgram::start() {
     impl_->start();
+}
+
+void DesktopProgram::bringForward() {
+    impl_->bringForward();
 }
 
 TfrmHead& DesktopProgram::window() {

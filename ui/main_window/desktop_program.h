@@ -3,6 +3,7 @@
 // after start-up has loaded the settings: the check cycle on the Qt socket
 // and event loop, the main window TfrmHead with its tray icon, the
 // notifications and the plugged-in properties dialog.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,7 @@ struct DesktopContext {
     bool logAll = false;
     PropertiesDialogFactory propertiesFactory;  // empty: Properties does nothing
     MailClientAccounts* accounts = nullptr;     // the bFastPref update; may be null
+    std::function<bool()> trayAvailable;        // empty: the desktop is asked
 };
 
 class DesktopProgram {
@@ -45,6 +47,9 @@ public:
     // the icon follows when it closed with the settings saved (else the
     // program quits). The Close command quits the event loop.
     void start();
+    // Another start asked for the window: the header window comes forward
+    // (the properties dialog too while it is open).
+    void bringForward();
 
     TfrmHead& window();
 

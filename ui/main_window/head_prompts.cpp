@@ -7,6 +7,7 @@
 
 #include "core/ports/translator.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/screen_fit.h"
 
 namespace prv {
 
@@ -15,6 +16,7 @@ void showHeadMessage(QWidget* parent, const QString& text) {
                     parent);
     box.setObjectName(QStringLiteral("msgHead"));
     box.setTextFormat(Qt::PlainText);
+    centreWhenShown(box);
     box.exec();
 }
 

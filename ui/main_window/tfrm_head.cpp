@@ -4,6 +4,9 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 
@@ -11,6 +14,7 @@
 #include "core/base/working_set.h"
 #include "core/text/text_match.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/screen_fit.h"
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/dialogs/tfrm_send_mail.h"
 #include "ui/dialogs/tfrm_web_msg.h"
@@ -19,6 +23,7 @@
 #include "ui/main_window/head_geometry.h"
 #include "ui/main_window/head_prompts.h"
 #include "ui/main_window/task_icon.h"
+#include "ui/main_window/tray_presence.h"
 #include "ui/notify/start_program.h"
 
 namespace prv {
@@ -36,6 +41,14 @@ QPushButton* makeButton(QWidget& panel, const char* name, const char* caption) {
     return button;
 }
 
+// Close only hides the window; maximise is offered where the size may change.
+Qt::WindowFlags headWindowFlags(bool sizable) {
+    Qt::WindowFlags flags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint;
+    if (sizable) flags |= Qt::WindowMaximizeButtonHint;
+    return flags;
+}
+
 QRect screenArea() {
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
@@ -44,8 +57,7 @@ QRect screenArea() {
 }  // namespace
 
 TfrmHead::TfrmHead(HeadContext context)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowMinimizeButtonHint),
+    : QWidget(nullptr, headWindowFlags(context.model.settings.bWinSizable != 0)),
       c_(std::move(context)),
       ticker_([this] { return idleTicks(); }, [this](int ticks) { tick(ticks); }) {
     setObjectName(QStringLiteral("frmHead"));
@@ -57,19 +69,26 @@ TfrmHead::TfrmHead(HeadContext context)
     connectMenu();
     menu_.Sy1->setVisible(s.bUsePager != 0);
     menu_.Sy1->setChecked(s.bPagerPaused != 0);
+    // Mail to the author needs somewhere to go.
+    menu_.Sendmailtoauthor->setVisible(!c_.options.supportAddress.empty());
 
     taskIcon_ = new TaskIcon(this);
     connect(taskIcon_, &TaskIcon::click, this, &TfrmHead::TaskIconClick);
     connect(taskIcon_, &TaskIcon::doubleClick, this, &TfrmHead::TaskIconDblClick);
     connect(taskIcon_, &TaskIcon::rightClick, this, &TfrmHead::TaskIconRightClick);
+    // The window shows the tray's picture, so that it has one of its own and,
+    // without a tray, still tells the state.
+    connect(taskIcon_, &TaskIcon::iconChanged, this, [this](const QString& file) { setWindowIcon(QIcon(file)); });
 
     notifier_ = std::make_unique<Notifier>(*this, c_.model, translator(), &c_.language, this);
 
     setMinimumSize(kMinimumClientWidth, kMinimumHeight);
     const QRect frame = initialHeadGeometry(s, kDesignedSize, screenArea());
     resize(frame.size());
-    move(frame.topLeft());
-    if (!s.bWinSizable) setFixedSize(frame.size());
+    // Kept on the screen: a stored place from another screen would leave it unreachable.
+    placeFrame(*this, frame.topLeft());
+    sizable_ = s.bWinSizable != 0;
+    if (!sizable_) setFixedSize(size());
     placeControls();
 
     if (s.bStartMin) s.bHeadersHidden = 1;
@@ -120,8 +139,13 @@ void TfrmHead::placeControls() {
     const int w = width();
     const int h = height();
     const int panelTop = h - kPanelHeight - kBottomMargin;
-    lstHeaders_->setGeometry(kHeadersSideMargin, kTopMargin, w - 2 * kHeadersSideMargin,
-                             std::max(0, panelTop - kTopMargin));
+    int top = kTopMargin;
+    if (menuBar_) {
+        const int barHeight = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, w, barHeight);
+        top += barHeight;
+    }
+    lstHeaders_->setGeometry(kHeadersSideMargin, top, w - 2 * kHeadersSideMargin, std::max(0, panelTop - top));
     Panel1_->setGeometry(buttonPanelLeft(w), panelTop, kButtonPanelWidth, kPanelHeight);
 }
 
@@ -142,7 +166,12 @@ void TfrmHead::storeGeometry() {
 
 void TfrmHead::hideHeadersWin() {
     c_.model.settings.bHeadersHidden = 1;
-    hide();
+    // Without a tray a hidden window could not be reached again.
+    if (docked_) {
+        hide();
+    } else {
+        showMinimized();
+    }
     storeGeometry();
     saveSettings();
     trimWorkingSet();
@@ -167,7 +196,7 @@ void TfrmHead::FormActivate() {
         if (c_.endProgram) c_.endProgram();
         return;
     }
-    if (c_.model.settings.bHeadersHidden) {
+    if (c_.model.settings.bHeadersHidden && docked_) {
         hideHeadersWin();
         hideOnNextTick_ = true;
     }
@@ -203,7 +232,7 @@ void TfrmHead::changeEvent(QEvent* e) {
             // is through; a tray click restores it.
             c_.model.settings.bHeadersHidden = 1;
             QTimer::singleShot(0, this, [this] {
-                if (isMinimized()) hide();
+                if (isMinimized() && docked_) hide();
             });
         } else if (change->oldState() & Qt::WindowMinimized) {
             c_.model.settings.bHeadersHidden = 0;  // AppRes
@@ -237,6 +266,12 @@ void TfrmHead::keyPressEvent(QKeyEvent* e) {
 void TfrmHead::closeEvent(QCloseEvent* e) {
     // Closing the window only hides it; the program runs on. Closes that
     // come from quitting are accepted without a save.
+    if (e->spontaneous() && !docked_) {
+        e->ignore();  // minimised instead, since nothing else could show it again
+        acknowledge();
+        hideHeadersWin();
+        return;
+    }
     e->accept();
     if (e->spontaneous()) {
         acknowledge();
@@ -326,6 +361,7 @@ void TfrmHead::propertiesDialogClosed() {
 }
 
 void TfrmHead::sendMailClick() {
+    if (c_.options.supportAddress.empty()) return;
     if (!sendMail_) sendMail_ = new TfrmSendMail(c_.cycle.replyQueue(), c_.options, c_.language, this);
     sendMail_->show();
     sendMail_->raise();
@@ -346,12 +382,76 @@ void TfrmHead::setHeaderListUserDrawn(bool userDrawn) {
 }
 
 void TfrmHead::setSizable(bool sizable) {
+    const bool was = sizable_;
+    sizable_ = sizable;
+    applyBorder();
+    const SettingsRecord& s = c_.model.settings;
+    if (sizable && !was && s.iHeadWidth > 0 && s.iHeadHeight > 0) resize(s.iHeadWidth, s.iHeadHeight);
+}
+
+void TfrmHead::applyBorder() {
+    const bool sizable = sizable_ || !docked_;
+    const bool visible = isVisible();
+    const Qt::WindowFlags flags = headWindowFlags(sizable);
+    // New flags take the window off the screen; it comes back as it was.
+    if (windowFlags() != flags) setWindowFlags(flags);
     if (sizable) {
         setMinimumSize(kMinimumClientWidth, kMinimumHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     } else {
         setFixedSize(size());
     }
+    if (visible && !isVisible()) show();
+}
+
+void TfrmHead::setDocked(bool docked) {
+    if (docked == docked_) return;
+    docked_ = docked;
+    if (!docked) {
+        menuBar_ = new QMenuBar(this);
+        menuBar_->setObjectName(QStringLiteral("mnuTray"));
+        menu_.menu->setTitle(QStringLiteral("Parvolant 32"));
+        menuBar_->addMenu(menu_.menu);
+        // The tip goes beside the menu, as the tray would show it.
+        auto* tip = new QLabel(taskIcon_->tip(), menuBar_);
+        tip->setObjectName(QStringLiteral("lblTrayTip"));
+        tip->setTextFormat(Qt::PlainText);
+        menuBar_->setCornerWidget(tip);
+        menuBar_->show();
+        applyBorder();
+        placeControls();
+        if (isMinimized()) {
+            showNormal();
+        } else {
+            show();
+        }
+        raise();
+        tellOfMissingTray();
+        return;
+    }
+    delete menuBar_;
+    menuBar_ = nullptr;
+    applyBorder();
+    placeControls();
+    // The icon is offered to the new tray afresh.
+    if (taskIcon_->enabled()) {
+        taskIcon_->setEnabled(false);
+        taskIcon_->setEnabled(true);
+    }
+    if (c_.model.settings.bHeadersHidden) hide();
+}
+
+void TfrmHead::tellOfMissingTray() {
+    if (toldOfMissingTray_) return;
+    toldOfMissingTray_ = true;
+    auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Parvolant 32"),
+                                displayText(translator().translate(kNoTrayText)), QMessageBox::Ok, this);
+    box->setObjectName(QStringLiteral("msgNoTray"));
+    box->setTextFormat(Qt::PlainText);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    // Not modal: the checks go on while it is open.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
 }
 
 void TfrmHead::setPagerMenuVisible(bool visible) {
@@ -412,6 +512,9 @@ void TfrmHead::setCaption(const std::string& text) {
 
 void TfrmHead::setTrayHint(const std::string& text) {
     taskIcon_->setTip(displayText(text));
+    if (menuBar_) {
+        if (auto* tip = qobject_cast<QLabel*>(menuBar_->cornerWidget())) tip->setText(taskIcon_->tip());
+    }
 }
 
 void TfrmHead::setTrayIcon(const std::string& iconFile) {

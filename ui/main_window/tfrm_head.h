@@ -19,6 +19,7 @@
 #include "platform/qt/tick_pacer.h"
 #include "widgets/ports/properties_port.h"
 
+class QMenuBar;
 class QPushButton;
 
 namespace prv {
@@ -84,6 +85,13 @@ public:
     void setSizable(bool sizable);
     void setPagerMenuVisible(bool visible);
 
+    // Without a system tray the window stands in for the icon: shown,
+    // sizable, with the tray menu in a menu bar; it minimises instead of
+    // hiding. The first time in a run a message says why. Docked again, it
+    // hides when it was hidden before.
+    void setDocked(bool docked);
+    bool docked() const { return docked_; }
+
     TaskIcon& taskIcon() { return *taskIcon_; }
     const TrayMenu& trayMenu() const { return menu_; }
     HeadersView& headersView() { return *lstHeaders_; }
@@ -135,6 +143,8 @@ private:
     void connectMenu();
     void placeControls();
     void storeGeometry();
+    void applyBorder();
+    void tellOfMissingTray();
 
     void TaskIconClick();
     void TaskIconDblClick();
@@ -159,6 +169,10 @@ private:
     std::unique_ptr<Notifier> notifier_;
     TickPacer ticker_;
     bool hideOnNextTick_ = false;
+    bool sizable_ = false;
+    bool docked_ = true;
+    bool toldOfMissingTray_ = false;
+    QMenuBar* menuBar_ = nullptr;  // only while undocked
 
     std::unique_ptr<PropertiesDialog> properties_;
     std::vector<std::unique_ptr<PropertiesDialog>> closedProperties_;  // freed on the next turn

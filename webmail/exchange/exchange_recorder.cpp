@@ -4,6 +4,7 @@
 
 #include "core/pop3/top_response.h"
 #include "core/ports/translator.h"
+#include "core/session/message_filters.h"
 #include "core/text/header_text.h"
 #include "core/text/text_match.h"
 
@@ -58,17 +59,10 @@ ExchangeVerdict ExchangeRecorder::onMessage(const ExchangeMessageInfo& message, 
     const std::string toMatch = trimBlanks(asOneLine(to));
     const std::string fromMatch = trimBlanks(asOneLine(from));
     const std::string subjectMatch = trimBlanks(asOneLine(subject));
-    if (s.bImportant && (listMatch(model.importantFromList, fromMatch) ||
-                         listMatch(model.importantToList, toMatch) ||
-                         listMatch(model.importantSubjectList, subjectMatch))) {
-        ++env_.tally.importantCount;
-    }
+    if (isImportantMessage(model, fromMatch, toMatch, subjectMatch)) ++env_.tally.importantCount;
 
     bool rejected = false;
-    if (s.bEmailRejection && ((fromMatch.empty() && s.bRejectMailWithoutSender) ||
-                              listMatch(model.rejectFromList, fromMatch) ||
-                              listMatch(model.rejectToList, toMatch) ||
-                              listMatch(model.rejectSubjectList, subjectMatch))) {
+    if (isRejectedMessage(model, fromMatch, toMatch, subjectMatch)) {
         rejected = true;
         // The answer goes to the sender as the From line shows it after its
         // label; the queue refuses one that would break its command lines.

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "core/ports/translator.h"
+#include "core/session/message_filters.h"
 #include "core/text/text_match.h"
 
 namespace prv {
@@ -305,11 +306,7 @@ void WebSession::recordMessage(const WebMessage& m, WebLineCodes codes) {
     const std::string from = trimBlanks(asPageLine(m.from));
     const std::string to = trimBlanks(asPageLine(m.to));
     const std::string subject = trimBlanks(asPageLine(m.subject));
-    if (s.bImportant && (listMatch(model.importantFromList, from) ||
-                         listMatch(model.importantToList, to) ||
-                         listMatch(model.importantSubjectList, subject))) {
-        ++env_->tally.importantCount;
-    }
+    if (isImportantMessage(model, from, to, subject)) ++env_->tally.importantCount;
 
     // Marked by the user in the previous check, if it is still the same message.
     const int n = state_.currentMessage;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
+#include <QStandardPaths>
 #include <QTabWidget>
 #include <QUrl>
 #include <QWidget>
@@ -16,6 +17,7 @@
 #include <functional>
 
 #include "widgets/common/display_text.h"
+#include "widgets/language/help_topic.h"
 
 namespace prv {
 
@@ -137,9 +139,10 @@ void WindowLanguage::switchLanguage(const std::string& libraryFileName) {
 }
 
 void WindowLanguage::showHelp(int context) const {
-    QUrl url = QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(helpFile_)));
-    url.setFragment(QStringLiteral("context-%1").arg(context));
-    QDesktopServices::openUrl(url);
+    const QString file = QFile::decodeName(QByteArray::fromStdString(helpFile_));
+    // The user's runtime directory: private, and emptied at log-out.
+    QDesktopServices::openUrl(
+        helpTopicUrl(file, context, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
 }
 
 }  // namespace prv

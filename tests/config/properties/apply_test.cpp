@@ -1,6 +1,9 @@
 // Apply, OK, Cancel and Close of the properties dialog over real widgets.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -287,7 +290,12 @@ TEST_F(PropertiesApply, OkSavesClearsTheFirstRunAndReportsTheCloseAfterThePositi
     host.model().settings.iSettingsTop = 30;
     open();
     EXPECT_EQ(host.events.front(), "open");
-    EXPECT_EQ(dialog->dialog->pos(), QPoint(40, 30));
+    // The stored place as far as the screen allows (the screen tests check it on larger screens).
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect frame = dialog->dialog->frameGeometry();
+    EXPECT_TRUE(area.contains(frame));
+    if (frame.width() + 40 <= area.width() && frame.height() + 30 <= area.height())
+        EXPECT_EQ(dialog->dialog->pos(), QPoint(40, 30));
     dialog->dialog->showDialog();
     dialog->dialog->move(120, 90);
     host.model().firstRun = true;

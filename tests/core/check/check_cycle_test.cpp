@@ -399,6 +399,37 @@ TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {
     EXPECT_EQ(h.socket.connects.size(), 4u);
 }
 
+// Escape sequences, a bell and a right-to-left override from a sender and
+// from the news reach neither the header lines nor the news window nor the log.
+TEST(CheckCycle, ControlCharactersAreNotShownOrLogged) {
+    test::TempDir dir;
+    CycleHarness h;
+    h.log = ProtocolLog(dir.file("prvln32a.log"), &h.clock);
+    h.model.settings.bNews = 1;
+    h.options.newsHost = "news.example";
+    h.addMailbox("Home");
+    h.beginCheck();
+    answerPop3(h, {"=?UTF-8?Q?Ann=1B]0;owned=07=E2=80=AE?= <a@example.com>"});
+    h.tickUntilIdle();
+    h.socket.events->onConnected();
+    h.serverSays("9\r\nNew\x1b[2J release\r\n");
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+
+    const std::string mark = "\xEF\xBF\xBD";
+    const auto& texts = h.cycle().lines().texts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(),
+                        "From:\t Ann" + mark + "]0;owned" + mark + mark + " <a@example.com>"),
+              texts.end());
+    ASSERT_EQ(h.window.news.size(), 1u);
+    EXPECT_EQ(h.window.news[0], "New" + mark + "[2J release\r\n");
+    std::ifstream in(dir.file("prvln32a.log"), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("REC"), std::string::npos);
+    EXPECT_EQ(log.find('\x1b'), std::string::npos);
+}
+
 TEST(CheckCycle, HostileEncodedSenderCannotInjectSmtpCommands) {
     // "x@evil.example>\r\nRCPT TO:<victim@other.example" hidden in a B word.
     CycleHarness h;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/integration/exchange/imap_fixture.h"
+#include "tests/support/servers/script_process.h"
 #include "webmail/exchange/folder_listing.h"
 
 namespace prv::test {
@@ -155,6 +156,46 @@ TEST_F(ImapSession, ProtocolLogHasTheConversationWithoutThePassword) {
     EXPECT_NE(log.find("LOGIN"), std::string::npos) << log;
     EXPECT_NE(log.find("REC * OK"), std::string::npos) << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+// Dovecot behind a TLS front (TLS at once, and STARTTLS) whose certificate
+// names 127.0.0.1 only.
+TEST_F(ImapSession, TlsChecksTheCertificateAndTheHostName) {
+    const std::string user = addAccount("secure");
+    const std::string tls = std::string(PRV_SOURCE_DIR) + "/tests/integration/exchange/tls/";
+    ScriptServer relay(serverScript("tls_relay.py"),
+                       {tls + "loopback-cert.pem", tls + "loopback-key.pem", std::to_string(dovecot->imapPort()),
+                        "--watch-stdin"},
+                       dir.path() / "relay.err");
+    ScriptServer starting(serverScript("tls_relay.py"),
+                          {tls + "loopback-cert.pem", tls + "loopback-key.pem", std::to_string(dovecot->imapPort()),
+                           "--starttls", "--watch-stdin"},
+                          dir.path() / "starttls.err");
+    const int port = int(relay.readyLine()["port"].integer());
+    auto profiles = readImapProfiles(profilesPath);
+    profiles.push_back({"by-address", "127.0.0.1", port, ImapSecurity::Tls, user});
+    profiles.push_back({"by-name", "localhost", port, ImapSecurity::Tls, user});
+    profiles.push_back({"starttls", "127.0.0.1", int(starting.readyLine()["port"].integer()), ImapSecurity::StartTls,
+                        user});
+    ASSERT_TRUE(saveImapProfiles(profilesPath, profiles).ok);
+
+    ImapExchangeSessions trusting({profilesPath, tls + "loopback-cert.pem"});
+    auto session = trusting.create();
+    ASSERT_TRUE(session->logOn("by-address", "pw")) << session->connectionError();
+    EXPECT_TRUE(listAllFolders(*session, {}));
+    session->logOff();
+    ASSERT_TRUE(session->logOn("starttls", "pw")) << session->connectionError();
+    EXPECT_TRUE(listAllFolders(*session, {}));
+    session->logOff();
+    EXPECT_FALSE(session->logOn("by-name", "pw"));
+    EXPECT_NE(session->connectionError(), "") << "the certificate does not name localhost";
+
+    ImapExchangeSessions systemTrust({profilesPath});
+    auto untrusted = systemTrust.create();
+    for (const char* profile : {"by-address", "starttls"}) {
+        EXPECT_FALSE(untrusted->logOn(profile, "pw")) << profile;
+        EXPECT_NE(untrusted->connectionError(), "") << "a certificate nobody vouches for";
+    }
 }
 
 }  // namespace

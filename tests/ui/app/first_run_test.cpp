@@ -69,7 +69,8 @@ std::unique_ptr<DesktopProgram> makeProgram(ProgramFiles& s, SettingsModel& mode
     return std::make_unique<DesktopProgram>(DesktopContext{
         s.programDir, s.programDir + "prvln32", s.dir.path().string() + "/", model, store, s.library, s.registry,
         s.clock, ProgramOptions{}, false,
-        propertiesDialogFactory([] { return std::make_unique<AnsweringPrompts>(); }), nullptr});
+        propertiesDialogFactory([] { return std::make_unique<AnsweringPrompts>(); }), nullptr,
+        [] { return true; }});
 }
 
 TEST(FirstRun, MailboxTypedIntoTheDialogIsCheckedAtTheNextStart) {

@@ -16,6 +16,7 @@ struct CommandCase {
     bool uninstall;
     bool logAll;
     std::string settingsDir;
+    bool assumeYes = false;
 };
 
 TEST(StartCommand, ReadsTheArgumentsExactly) {
@@ -23,6 +24,9 @@ TEST(StartCommand, ReadsTheArgumentsExactly) {
         {{}, false, false, ""},
         {{"/uninstall"}, true, false, ""},
         {{"/uninstall", "/logall"}, true, false, ""},
+        {{"/uninstall", "--yes"}, true, false, "", true},
+        {{"/uninstall", "--YES"}, true, false, ""},
+        {{"--yes", "/uninstall"}, false, false, "--yes"},
         {{"/logall"}, false, true, ""},
         {{"/home/u/mail"}, false, false, "/home/u/mail"},
         {{"/home/u/mail", "/logall"}, false, true, "/home/u/mail"},
@@ -39,6 +43,7 @@ TEST(StartCommand, ReadsTheArgumentsExactly) {
         EXPECT_EQ(command.uninstall, c.uninstall) << shown;
         EXPECT_EQ(command.logAll, c.logAll) << shown;
         EXPECT_EQ(command.settingsDir, c.settingsDir) << shown;
+        EXPECT_EQ(command.assumeYes, c.assumeYes) << shown;
     }
 }
 

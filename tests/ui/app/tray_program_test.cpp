@@ -50,6 +50,35 @@ fs::path installProgram(const fs::path& dir) {
     return dir / "prvln32";
 }
 
+// prvln32 on the settings directory, its log lines in `errors`.
+pid_t startProgram(const fs::path& program, const fs::path& settings, const fs::path& errors,
+                   const std::vector<std::string>& more = {}) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        ::dup2(fd, 2);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::setenv("QT_LOGGING_RULES", "prv.startup.info=true", 1);
+        std::vector<std::string> argv{"prvln32", settings.string()};
+        argv.insert(argv.end(), more.begin(), more.end());
+        std::vector<char*> args;
+        for (std::string& a : argv) args.push_back(a.data());
+        args.push_back(nullptr);
+        ::execv(program.c_str(), args.data());
+        ::_exit(127);
+    }
+    return pid;
+}
+
+bool waitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (readFile(file).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 class TrayProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { dovecot = new DovecotServer(); }
@@ -83,15 +112,7 @@ TEST_F(TrayProgram, ChecksTheMailboxAtStartAndEndsOnTerm) {
     const fs::path program = installProgram(programDir);
     const fs::path errors = root.path() / "stderr.txt";
 
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        const int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2(fd, 2);
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-        ::setenv("QT_LOGGING_RULES", "prv.startup.info=true", 1);
-        ::execl(program.c_str(), "prvln32", settings.c_str(), "/logall", static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
+    const pid_t pid = startProgram(program, settings, errors, {"/logall"});
     // The first check follows two seconds after start; the protocol log
     // lies in the program directory, which is writable here.
     const fs::path log = programDir / "prvln32a.log";
@@ -110,6 +131,35 @@ TEST_F(TrayProgram, ChecksTheMailboxAtStartAndEndsOnTerm) {
     EXPECT_NE(readFile(errors).find("tray icon shown"), std::string::npos) << readFile(errors);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << readFile(errors);
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(errors);
+}
+
+TEST_F(TrayProgram, SecondStartShowsTheRunningOneAndEnds) {
+    dovecot->addUser("single", "pw");
+    importSettings("single");
+    const fs::path program = installProgram(programDir);
+    const fs::path firstErrors = root.path() / "first.txt";
+    const pid_t first = startProgram(program, settings, firstErrors);
+    ASSERT_TRUE(waitForText(firstErrors, "tray icon shown", std::chrono::seconds(60))) << readFile(firstErrors);
+
+    const fs::path secondErrors = root.path() / "second.txt";
+    const pid_t second = startProgram(program, settings, secondErrors);
+    int status = 0;
+    ::waitpid(second, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << readFile(secondErrors);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(secondErrors);
+    EXPECT_EQ(readFile(secondErrors).find("tray icon shown"), std::string::npos) << "no second checker";
+    EXPECT_TRUE(waitForText(firstErrors, "asked to show the header window", std::chrono::seconds(10)))
+        << readFile(firstErrors);
+
+    // Killed, the first leaves its lock behind; the next start is not held up by it.
+    ::kill(first, SIGKILL);
+    ::waitpid(first, &status, 0);
+    const fs::path thirdErrors = root.path() / "third.txt";
+    const pid_t third = startProgram(program, settings, thirdErrors);
+    EXPECT_TRUE(waitForText(thirdErrors, "tray icon shown", std::chrono::seconds(60))) << readFile(thirdErrors);
+    ::kill(third, SIGTERM);
+    ::waitpid(third, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(thirdErrors);
 }
 
 }  // namespace

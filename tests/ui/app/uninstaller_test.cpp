@@ -13,6 +13,7 @@
 
 #include "core/settings/legacy_settings.h"
 #include "core/settings/uninstall_key.h"
+#include "platform/progman/install_manifest.h"
 #include "platform/registry/file_registry.h"
 #include "tests/support/temp_dir.h"
 
@@ -150,14 +151,65 @@ TEST(UninstallScript, ParentDirectory) {
     EXPECT_EQ(parentDirectory("/prv/"), "/");
 }
 
-TEST_F(Uninstall, UnwritableParentIsReported) {
-    // A script that cannot be written ends the uninstall with the system's reason.
+TEST_F(Uninstall, ScriptGoesElsewhereWhenTheParentTakesNone) {
     UninstallSetting s = setting(true);
     s.programDir = root.path().string() + "/missing-parent/prv/";
     s.settingsDir = s.programDir;
-    const UninstallResult result = uninstall(s);
-    EXPECT_FALSE(result.error.empty());
-    EXPECT_TRUE(launched.empty());
+    for (const bool fallback : {false, true}) {
+        SCOPED_TRACE(fallback);
+        launched.clear();
+        s.fallbackScriptDir = fallback ? root.path().string() + "/" : "";
+        const UninstallResult result = uninstall(s);
+        if (fallback) {
+            EXPECT_TRUE(result.error.empty()) << result.error;
+            EXPECT_EQ(launched, root.path().string() + "/" + kUninstallScriptName);
+            std::ifstream in(launched);
+            const std::string script((std::istreambuf_iterator<char>(in)), {});
+            EXPECT_NE(script.find("rm -f -- '" + launched + "'"), std::string::npos) << "it removes itself there";
+        } else {
+            // Nowhere to write it: the system's reason, and what is left said.
+            EXPECT_FALSE(result.error.empty());
+            EXPECT_TRUE(launched.empty());
+            EXPECT_EQ(result.notRemoved, (std::vector<std::string>{s.programDir + "prvln32", s.programDir}));
+        }
+    }
+}
+
+// The installer's manifest: its files go, the menu is not needed for them,
+// and what cannot go is reported rather than passed over.
+TEST_F(Uninstall, ManifestFilesGoAndWhatStaysIsReported) {
+    touch(programDir + "prvln32");
+    touch(programDir + "extra.dat");
+    fs::create_directories(programDir + "docs/full");
+    touch(programDir + "docs/readme.txt");
+    touch(programDir + "docs/full/kept.txt");  // a directory with a stranger's file cannot go
+    touch(parentDir + "outside.txt");
+    std::ofstream(programDir + "prvln32.manifest")
+        << "file\tprvln32\nfile\textra.dat\nfile\tdocs/readme.txt\nfile\tdocs/full\n"
+           "file\t../outside.txt\nfile\t/etc/passwd\nfile\tgone.dat\nbogus line\n";
+
+    const UninstallResult result = uninstall(setting(true));
+
+    EXPECT_FALSE(fs::exists(programDir + "extra.dat"));
+    EXPECT_FALSE(fs::exists(programDir + "docs/readme.txt"));
+    EXPECT_FALSE(fs::exists(programDir + "prvln32.manifest"));
+    EXPECT_TRUE(fs::exists(programDir + "prvln32")) << "the script's";
+    EXPECT_TRUE(fs::exists(parentDir + "outside.txt")) << "nothing outside the folder";
+    EXPECT_EQ(result.notRemoved, std::vector<std::string>{programDir + "docs/full"})
+        << "a file already gone is no failure";
+}
+
+TEST(InstallManifest, KeepsOnlyNamesThatStayInTheirPlace) {
+    progman::InstallManifest m;
+    m.files = {"prvln32", "sub/help.html", "../x", "/abs", "a/./b", "", "tab\tname"};
+    m.groups = {"Parvolant 32, mail (tray)"};
+    m.startupItems = {"Parvolant 32", "two\nlines"};
+    EXPECT_EQ(m.text(), "file\tprvln32\nfile\tsub/help.html\ngroup\tParvolant 32, mail (tray)\n"
+                        "startup\tParvolant 32\n");
+    const progman::InstallManifest back = progman::InstallManifest::parse(m.text() + "file\t..\r\nfile\ta//b\n");
+    EXPECT_EQ(back.files, (std::vector<std::string>{"prvln32", "sub/help.html"}));
+    EXPECT_EQ(back.groups, m.groups);
+    EXPECT_EQ(back.startupItems, std::vector<std::string>{"Parvolant 32"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The send-to-author window through its real widgets, and the text it queues.
 #include "ui/dialogs/tfrm_send_mail.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -48,6 +49,10 @@ struct SendMailWindow {
         Memo1 = control<QPlainTextEdit>(*window, "Memo1");
         cmdOk = control<QPushButton>(*window, "cmdOk");
         cmdCancel = control<QPushButton>(*window, "cmdCancel");
+        window->setQuestion([this](const QString& caption, const QString& text) {
+            questions.push_back(caption + QLatin1Char('|') + text);
+            return answerYes;
+        });
         window->show();
     }
     ~SendMailWindow() { delete window.data(); }
@@ -64,6 +69,8 @@ struct SendMailWindow {
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
+    std::vector<QString> questions;  // caption|text of each question asked
+    bool answerYes = true;
 };
 
 TEST(SendMail, ShowsItsControls) {
@@ -118,6 +125,41 @@ TEST(SendMail, TextTypedByKeysIsQueued) {
     QTest::mouseClick(w.cmdOk, Qt::LeftButton);
     ASSERT_EQ(w.queue.size(), 1u);
     EXPECT_EQ(w.queue.texts[0], "Subject: Bug\r\n\r\n\r\nfirst\r\nsecond\r\n");
+}
+
+TEST(SendMail, EnterInTheSubjectGoesOnToTheText) {
+    SendMailWindow w;
+    w.window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.window));
+    w.edsSubject->setFocus();
+    QTest::keyClicks(w.edsSubject, "Bug");
+    QTest::keyClick(w.edsSubject, Qt::Key_Return);
+    EXPECT_TRUE(w.queue.empty()) << "Enter sends nothing";
+    EXPECT_FALSE(w.closedAndFreed());
+    EXPECT_TRUE(w.questions.empty());
+    ASSERT_EQ(QApplication::focusWidget(), w.Memo1);
+    QTest::keyClicks(QApplication::focusWidget(), "text");
+    EXPECT_EQ(w.Memo1->toPlainText(), "text");
+}
+
+TEST(SendMail, MessageWithoutTextIsSentOnlyWhenConfirmed) {
+    for (bool yes : {false, true}) {
+        SCOPED_TRACE(yes);
+        SendMailWindow w;
+        w.answerYes = yes;
+        w.edsSubject->setText(QStringLiteral("Subject only"));
+        w.Memo1->setPlainText(QStringLiteral(" \n "));
+        QTest::mouseClick(w.cmdOk, Qt::LeftButton);
+        ASSERT_EQ(w.questions.size(), 1u);
+        EXPECT_EQ(w.questions[0], "Send Mail To Author|The message has no text. Send it anyway?");
+        EXPECT_EQ(w.queue.size(), yes ? 1u : 0u);
+        EXPECT_EQ(w.closedAndFreed(), yes);
+    }
+    SendMailWindow written;
+    written.Memo1->setPlainText(QStringLiteral("text"));
+    QTest::mouseClick(written.cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(written.questions.empty()) << "a text goes without a question";
+    EXPECT_EQ(written.queue.size(), 1u);
 }
 
 TEST(SendMail, CancelAndEscapeCloseWithoutQueueing) {

@@ -2,7 +2,10 @@
 // messages, tab columns and the line height when user drawn, and a plain
 // list otherwise. Read from the view's own rendering.
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QImage>
+#include <QScrollBar>
+#include <QToolTip>
 
 #include "tests/ui/headers/headers_view_fixture.h"
 #include "ui/headers/line_tone.h"
@@ -138,6 +141,81 @@ TEST_F(LineDrawingTest, MarkupInASubjectIsDrawnAsText) {
         // Tags that were interpreted would leave the same word behind.
         EXPECT_GT(inkOf(markup).right, inkOf(word).right + 20);
     }
+}
+
+TEST_F(LineDrawingTest, LongLinesScrollSidewaysToTheirEnd) {
+    for (bool userDrawn : {true, false}) {
+        SCOPED_TRACE(userDrawn);
+        host.headerLines.clear();
+        view->clearLines();
+        view->setUserDrawn(userDrawn);
+        addLine("Pop  ( 1 message )", 10000);  // the first row, short
+        const std::string subject = "Subject:\t " + std::string(120, 'w') + " END";
+        const int line = addLine(subject, 10001);
+        QCoreApplication::processEvents();
+        QScrollBar* bar = view->horizontalScrollBar();
+        ASSERT_GT(bar->maximum(), 0) << "the longest line, not the first, sets the width";
+        const int textWidth = QFontMetrics(view->font()).horizontalAdvance(QString::fromStdString(subject));
+        EXPECT_GE(bar->maximum() + view->viewport()->width(), textWidth - 40);
+        bar->setValue(bar->maximum());
+        EXPECT_GT(inkOf(line).right, view->viewport()->width() / 2) << "the end of the line is drawn";
+    }
+}
+
+TEST_F(LineDrawingTest, ToolTipShowsTheWholeLineAsText) {
+    view->setUserDrawn(true);
+    const int line = addLine("Subject:\t <b>Offer</b> " + std::string(100, 'x'), 10001);
+    const int blank = addLine(" ", 10001);
+    const QModelIndex index = view->model()->index(line, 0);
+    const QString tip = index.data(Qt::ToolTipRole).toString();
+    EXPECT_NE(tip.indexOf(QStringLiteral("&lt;b&gt;Offer&lt;/b&gt; ") + QString(100, QLatin1Char('x'))), -1) << tip.toStdString();
+    EXPECT_EQ(tip.indexOf(QStringLiteral("<b>")), -1) << "markup of a server stays text";
+    EXPECT_FALSE(view->model()->index(blank, 0).data(Qt::ToolTipRole).isValid()) << "no tip for a blank line";
+
+    const QPoint at = centreOf(line);
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), tip);
+    QToolTip::hideText();
+}
+
+TEST_F(LineDrawingTest, TonesStayReadableOnTheSelection) {
+    struct Case {
+        const char* name;
+        QColor tone, background, plain;
+        bool kept;
+    };
+    const Case cases[] = {
+        {"red on white is kept", QColor(255, 0, 0), Qt::white, Qt::black, true},
+        {"grey on white is kept", QColor(127, 127, 127), Qt::white, Qt::black, true},
+        {"red on a blue selection", QColor(255, 0, 0), QColor(48, 140, 198), Qt::white, false},
+        {"grey on a blue selection", QColor(127, 127, 127), QColor(48, 140, 198), Qt::white, false},
+        {"red on a dark red selection", QColor(255, 0, 0), QColor(140, 0, 0), Qt::white, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QColor drawn = readableTone(c.tone, c.background, c.plain);
+        EXPECT_GE(contrastRatio(drawn, c.background), 3.0);
+        EXPECT_EQ(drawn == c.tone, c.kept);
+    }
+
+    // The view itself: a selected marked line on the style's selection.
+    view->setUserDrawn(true);
+    const int marked = addMessage(0, 0, "! 1");
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Highlight, QColor(200, 30, 30));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    view->setPalette(palette);
+    view->setCurrentIndex(view->model()->index(marked, 0));
+    QCoreApplication::processEvents();
+    const QImage image = view->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QRect rect = view->visualRect(view->model()->index(marked, 0)) & QRect(QPoint(0, 0), image.size());
+    double best = 1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            best = std::max(best, contrastRatio(image.pixelColor(x, y), QColor(200, 30, 30)));
+    EXPECT_GE(best, 3.0) << "the text stands out from the selection";
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ protected:
     // Builds the program over the model as the test left it and starts it.
     void startProgram() {
         DesktopContext context{dir(programDir), dir(programDir) + "prvln32", dir(dataDir), model, store,
-                               library, registry, clock, options, false, factory, accounts};
+                               library, registry, clock, options, false, factory, accounts,
+                               [this] { return trayPresent; }};
         program = std::make_unique<DesktopProgram>(std::move(context));
         QObject::connect(&tray(), &TaskIcon::iconChanged,
                          [this](const QString& path) { shown.push_back(QFileInfo(path).fileName().toStdString()); });
@@ -198,7 +199,12 @@ protected:
     LanguageLibrary library{dir(programDir)};
     FileRegistry registry{settingsDir.file("registry.ini")};
     SettingsModel model;
-    ProgramOptions options;
+    ProgramOptions options = [] {
+        ProgramOptions o;
+        o.supportAddress = "author@maker.example";
+        return o;
+    }();
+    bool trayPresent = true;  // what the program finds when it asks for a system tray
     SettingsStore store{dir(settingsDir), library};
     PropertiesDialogFactory factory;
     std::vector<StandInProperties*> made;

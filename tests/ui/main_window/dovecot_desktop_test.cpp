@@ -63,7 +63,11 @@ protected:
         return texts;
     }
     // Whether the line is drawn in a strong red somewhere.
+    // Off the selection, where the red is drawn as it is.
     bool drawnRed(int row) {
+        view().clearSelection();
+        view().setCurrentIndex(QModelIndex());
+        QCoreApplication::processEvents();
         const QRect line = view().visualRect(view().model()->index(row, 0));
         const QImage image = view().viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
         for (int y = line.top(); y <= line.bottom(); ++y) {

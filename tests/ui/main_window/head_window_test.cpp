@@ -150,7 +150,8 @@ TEST_F(HeadWindowTest, GeometryAtCreation) {
         {"stored", true, 20, 30, 20, 30},
         {"negative top centres vertically", true, 20, -1, 20, -1000},
         {"left beyond minus the width centres", true, -501, 30, -1000, 30},
-        {"left within minus the width stays", true, -500, 30, -500, 30},
+        {"left within minus the width is brought onto the screen", true, -500, 30, 0, 30},
+        {"beyond the bottom right is brought onto the screen", true, 5000, 5000, 5000, 5000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,8 +161,12 @@ TEST_F(HeadWindowTest, GeometryAtCreation) {
         model.settings.iHeadTop = c.top;
         startProgram();
         EXPECT_EQ(head().size(), QSize(500, 320));
-        const int left = c.wantLeft == -1000 ? screen.left() + (screen.width() - 500) / 2 : c.wantLeft;
-        const int top = c.wantTop == -1000 ? screen.top() + (screen.height() - 320) / 2 : c.wantTop;
+        int left = c.wantLeft == -1000 ? screen.left() + (screen.width() - 500) / 2 : c.wantLeft;
+        int top = c.wantTop == -1000 ? screen.top() + (screen.height() - 320) / 2 : c.wantTop;
+        // The frame stays inside the available area.
+        const QSize frame = head().frameGeometry().size();
+        left = std::clamp(left, screen.left(), screen.right() + 1 - frame.width());
+        top = std::clamp(top, screen.top(), screen.bottom() + 1 - frame.height());
         EXPECT_EQ(head().pos(), QPoint(left, top));
     }
 }
@@ -173,8 +178,19 @@ TEST_F(HeadWindowTest, FixedBorderIgnoresTheStoredSize) {
     startProgram();
     EXPECT_NE(head().size(), QSize(700, 500));
     EXPECT_EQ(head().minimumSize(), head().maximumSize()) << "not sizable";
+    EXPECT_FALSE(head().windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(head().windowFlags() & Qt::WindowCloseButtonHint) << "closing hides the window";
     head().setSizable(true);
     EXPECT_NE(head().minimumSize(), head().maximumSize());
+    EXPECT_EQ(head().size(), QSize(700, 500)) << "sizable, the stored size comes back";
+    EXPECT_TRUE(head().windowFlags() & Qt::WindowMaximizeButtonHint);
+    item("ShowHeaders").trigger();
+    head().showMaximized();
+    EXPECT_TRUE(waitUntil([this] { return head().isMaximized(); }, 5000));
+    head().showNormal();
+    head().setSizable(false);
+    EXPECT_TRUE(head().isVisible()) << "new borders keep the window on the screen";
+    EXPECT_FALSE(head().windowFlags() & Qt::WindowMaximizeButtonHint);
 }
 
 TEST_F(HeadWindowTest, TrayClickShowsTheWindowAndCloseButtonHidesAndSaves) {
@@ -350,6 +366,20 @@ TEST_F(HeadWindowTest, SuspendedProgramChecksOnlyWhenForced) {
     EXPECT_FALSE(cycle().suspended());
     EXPECT_EQ(tray().tip(), QStringLiteral("Your mailbox hasn't been checked yet!"));
     EXPECT_EQ(iconName(), "nomail.ico");
+}
+
+TEST_F(HeadWindowTest, SendMailItemOnlyWithASupportAddress) {
+    for (const char* address : {"", "author@maker.example"}) {
+        SCOPED_TRACE(address);
+        program.reset();
+        options.supportAddress = address;
+        startProgram();
+        const bool set = *address != '\0';
+        EXPECT_EQ(item("Sendmailtoauthor").isVisible(), set);
+        item("Sendmailtoauthor").trigger();
+        EXPECT_EQ(head().findChild<QWidget*>(QStringLiteral("frmSendMail")) != nullptr, set)
+            << "no window that could send to nobody";
+    }
 }
 
 TEST_F(HeadWindowTest, SendMailAboutAndNewsWindowsAreMadeOnce) {

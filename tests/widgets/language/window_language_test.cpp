@@ -1,10 +1,12 @@
 #include "widgets/language/window_language.h"
+#include "widgets/language/help_topic.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -241,10 +243,36 @@ TEST(WindowLanguage, ShowHelpOpensTheHelpFileAtTheContext) {
     language.showHelp(12);
     QDesktopServices::unsetUrlHandler("file");
 
+    // The opener would drop a fragment: each topic is a page of its own that
+    // leads on to the help file at the topic.
     ASSERT_EQ(recorder.urls.size(), 2);
-    EXPECT_EQ(recorder.urls[0].toLocalFile().toStdString(), dir.file("prv32swe.html"));
-    EXPECT_EQ(recorder.urls[0].fragment(), "context-3");
-    EXPECT_EQ(recorder.urls[1].fragment(), "context-12");
+    for (int i : {0, 1}) {
+        const QUrl& opened = recorder.urls[i];
+        SCOPED_TRACE(opened.toString().toStdString());
+        EXPECT_TRUE(opened.fragment().isEmpty());
+        QFile page(opened.toLocalFile());
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        QUrl topic = QUrl::fromLocalFile(QString::fromStdString(dir.file("prv32swe.html")));
+        topic.setFragment(i == 0 ? QStringLiteral("context-3") : QStringLiteral("context-12"));
+        EXPECT_TRUE(page.readAll().contains("url=" + topic.toEncoded())) << topic.toEncoded().toStdString();
+    }
+    EXPECT_NE(recorder.urls[0], recorder.urls[1]);
+}
+
+TEST(WindowLanguage, HelpTopicPageEscapesTheAddressAndFallsBack) {
+    test::TempDir dir("prv-help");
+    const QString helpFile = QString::fromStdString(dir.file("a\"b'<c>&.html"));
+    const QUrl page = helpTopicUrl(helpFile, 7, QString::fromStdString(dir.path().string()));
+    QFile file(page.toLocalFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_FALSE(text.contains("b'<c>")) << text.toStdString();
+    EXPECT_FALSE(text.contains("a\"b")) << "a quote would end the attribute";
+    EXPECT_TRUE(text.contains("#context-7"));
+
+    const QUrl direct = helpTopicUrl(helpFile, 7, QString::fromStdString(dir.path().string() + "/missing"));
+    EXPECT_EQ(direct.toLocalFile(), helpFile) << "no page: the help file itself";
+    EXPECT_EQ(direct.fragment(), "context-7");
 }
 
 }  // namespace
