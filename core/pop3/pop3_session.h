@@ -1,8 +1,9 @@
 #pragma once
 // The conversation with one POP3 server for one mailbox of kind "P", "A" or
-// "N" (RFC 1939): the capabilities (CAPA, RFC 2449), log-in by USER/PASS or
-// APOP, STAT, LIST, TOP for every message, DELE for rejected and marked
-// messages, QUIT. One step per complete server response.
+// "N" (RFC 1939): the capabilities (CAPA, RFC 2449), TLS by STLS when chosen
+// (RFC 2595), log-in by USER/PASS or APOP, STAT, LIST, TOP for every message,
+// DELE for rejected and marked messages, QUIT. One step per complete server
+// response.
 //
 // A server that lists PIPELINING (RFC 2449) gets its commands ahead of the
 // replies once logged in: STAT, LIST and UIDL together, TOP in windows of
@@ -22,11 +23,14 @@
 #include <vector>
 
 #include "core/pop3/multiline_response.h"
+#include "core/base/host_port.h"
 #include "core/pop3/pop3_capabilities.h"
 #include "core/pop3/pop3_reply_stream.h"
 #include "core/pop3/top_response.h"
+#include "core/ports/tls.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
+#include "core/settings/connection_security.h"
 
 namespace prv {
 
@@ -43,8 +47,10 @@ enum class Pop3Step {
     CheckFinished = 7,
     ListSent = 8,
     CapaSent = 9,
-    Utf8Sent = 10,   // RFC 6856, before the log-in
-    UidlSent = 11,
+    StlsSent = 10,
+    TlsStarting = 11,  // STLS granted; the channel is starting TLS
+    Utf8Sent = 12,   // RFC 6856, before the log-in
+    UidlSent = 13,
 };
 
 class Pop3Session {
@@ -52,7 +58,16 @@ public:
     Pop3Session(SessionEnv& env, SessionChannel& channel) : env_(env), channel_(channel) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
-    void begin(int mailbox);
+    // With Tls the channel connects over TLS. An Automatic session that
+    // meets a certificate it cannot trust after STLS connects to `server`
+    // again and goes on in the clear, as before there was TLS.
+    void begin(int mailbox, ConnectionSecurity security = ConnectionSecurity::Automatic,
+               HostPort server = {});
+    // The channel reports TLS up (after STLS, or at once for Tls).
+    void tlsStarted(const TlsSessionInfo& info);
+    // TLS failed and the connection is gone. True when the mailbox failed on
+    // a certificate the user could accept.
+    bool tlsFailed(const CertificateReport& report);
     // Where the headers of servers that list UIDLs are kept from check to
     // check; none by default.
     void useHeaderCache(HeaderCache* cache) { cache_ = cache; }
@@ -88,6 +103,7 @@ public:
     // What CAPA reported in this session; empty before CAPA and for a server
     // that refused it.
     const Pop3Capabilities& capabilities() const { return capabilities_; }
+    bool encrypted() const { return tlsActive_; }
 
 private:
     // Talking until the session has handed its connection back: Closing
@@ -96,6 +112,8 @@ private:
 
     void onGreeting(std::string_view response);
     void onCapaPart(std::string_view response);
+    void afterCapabilities();
+    void onStlsReply(std::string_view response);
     void logIn();
     void onUtf8Reply(std::string_view response);
     void onUserReply(std::string_view response);
@@ -173,6 +191,10 @@ private:
     std::string greeting_;        // its time stamp is APOP's secret's salt
     Pop3Capabilities capabilities_;
     bool utf8Asked_ = false;
+    ConnectionSecurity security_ = ConnectionSecurity::Automatic;
+    HostPort server_;
+    bool tlsActive_ = false;
+    bool plainOnly_ = false;      // the Automatic fallback: no STLS on this connection
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based

@@ -233,6 +233,10 @@ public:
     explicit ScribeSocket(bool refuseCapa) : refuseCapa_(refuseCapa) { inner_.setEvents(this); }
     void setEvents(SocketEvents* events) override { events_ = events; }
     void connectTo(const std::string& host, int port) override { inner_.connectTo(host, port); }
+    void connectEncrypted(const std::string& host, int port, const TlsPeer& peer) override {
+        inner_.connectEncrypted(host, port, peer);
+    }
+    void startTls(const TlsPeer& peer) override { inner_.startTls(peer); }
     void send(std::string_view bytes) override {
         sent += bytes;
         if (refuseCapa_ && bytes == "CAPA\r\n") {
@@ -258,6 +262,8 @@ private:
     void onDataAvailable(std::string data) override { events_->onDataAvailable(std::move(data)); }
     void onClosed() override { events_->onClosed(); }
     void onError(int code, const std::string& text) override { events_->onError(code, text); }
+    void onEncrypted(const TlsSessionInfo& info) override { events_->onEncrypted(info); }
+    void onTlsFailed(const CertificateReport& report) override { events_->onTlsFailed(report); }
 
     QtSocket inner_;
     SocketEvents* events_ = nullptr;
