@@ -147,6 +147,7 @@ private:
     void placeControls();
     void storeGeometry();
     void applyBorder();
+    void showRestored();  // out of the minimised state too, on top
     void tellOfMissingTray();
 
     void TaskIconClick();
