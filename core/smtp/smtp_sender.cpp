@@ -10,6 +10,7 @@
 #include "core/ports/program_options.h"
 #include "core/ports/system_info.h"
 #include "core/session/check_tally.h"
+#include "core/session/reply_buffer.h"
 #include "core/session/session_channel.h"
 #include "core/settings/records.h"
 #include "core/smtp/smtp_address.h"
@@ -47,6 +48,11 @@ void SmtpSender::begin() {
 
 void SmtpSender::receive(std::string_view packet) {
     replyBuffer_.append(packet);
+    if (replyBuffer_.size() > kMaxReplyLine) {
+        // A reply that never ends: the conversation ends as on a time-out.
+        timeOut();
+        return;
+    }
     if (replyBuffer_.find("\r\n") == std::string::npos) return;
     const int code = replyCode(replyBuffer_);
     replyBuffer_.clear();

@@ -65,13 +65,15 @@ public:
     // The connection has been opened; the greeting comes next.
     void begin();
     // A received packet. Nothing happens until the buffer holds a CR LF; then
-    // all of it is one reply, handled and dropped.
+    // all of it is one reply, handled and dropped. A reply beyond 64 KB ends
+    // the conversation as a time-out does.
     void receive(std::string_view packet);
     // No reply for too long: handled as "-ERR" while QUIT is sent, which
     // sends QUIT once more and closes.
     void timeOut();
 
     SmtpStep step() const { return step_; }
+    std::size_t bufferedBytes() const { return replyBuffer_.size(); }
     bool done() const { return step_ == SmtpStep::Done; }
 
 private:

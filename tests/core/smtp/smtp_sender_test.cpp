@@ -6,6 +6,7 @@
 #include "core/ports/program_options.h"
 #include "core/ports/system_info.h"
 #include "core/session/check_tally.h"
+#include "core/session/reply_buffer.h"
 #include "core/settings/records.h"
 #include "tests/support/transcript.h"
 
@@ -164,6 +165,32 @@ TEST_P(SmtpConversation, TimeOutIgnoresAPartialReplyBeforeIt) {
     EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"});
     EXPECT_EQ(world.channel.closedOrderly, 1);
     EXPECT_TRUE(world.sender.done());
+}
+
+// A reply that never ends, at any step, ends the conversation within its
+// bound; the mail stays queued.
+TEST(SmtpBounds, AnEndlessReplyEndsTheConversation) {
+    for (const char* start : {"", "220 hi\r\n", "220 hi\r\n250 hi\r\n"}) {
+        SmtpWorld world;
+        ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+        for (std::string_view reply = start; !reply.empty();) {
+            const std::size_t end = reply.find("\r\n") + 2;
+            world.sender.receive(reply.substr(0, end));
+            reply.remove_prefix(end);
+        }
+        world.channel.takeSent();
+        const std::string packet(8192, '2');
+        std::size_t largest = 0;
+        for (int i = 0; i < 100 && !world.sender.done(); ++i) {
+            world.sender.receive(packet);
+            largest = std::max(largest, world.sender.bufferedBytes());
+        }
+        EXPECT_TRUE(world.sender.done()) << start;
+        EXPECT_LE(largest, kMaxReplyLine) << start;
+        EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"}) << start;
+        EXPECT_EQ(world.channel.closedOrderly, 1) << start;
+        EXPECT_EQ(world.queue.size(), 1u) << start;
+    }
 }
 
 TEST_P(SmtpConversation, UnexpectedAnswerToQuitClosesTheConnection) {
