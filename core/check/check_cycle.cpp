@@ -623,7 +623,7 @@ void CheckCycle::startSending() {
     const HostPort server = SmtpSender::smtpServer(d_.model.settings);
     if (server.host.empty()) {
         // Nowhere to send: the queue would only grow with every check.
-        replies_ = ReplyQueue{};
+        replies_.dropMail();
         finishAfterCheck();
         return;
     }

@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "core/base/host_port.h"
+#include "core/smtp/smtp_message.h"
 
 namespace prv {
 
@@ -82,6 +83,11 @@ private:
     void sendFirstRecipient();
     void sendMail();
     void mailAccepted();
+    // Automatic replies: the day number, whether this recipient had one
+    // today, and the Date, Message-ID and header lines of one.
+    long today() const;
+    bool repliedToday(const std::string& recipient) const;
+    AutoReplyParts autoReplyParts(std::string_view headers) const;
     // Sends the line; a line the channel refuses ends the conversation with
     // QUIT instead.
     bool send(std::string_view line);

@@ -70,7 +70,7 @@ TEST(Pop3Deletion, RejectedSecondOfThreeIsDeletedAndTheStoreClosesUp) {
         EXPECT_EQ(h.mailbox().iPrevCount, 2);
         EXPECT_EQ(h.f.tally.totalCount, 2);
         EXPECT_EQ(h.session.deletedInSession(), 1);
-        EXPECT_EQ(h.f.replies.recipients, (std::vector<std::string>{"Spammer <spam@x>"}));
+        EXPECT_EQ(h.f.replies.recipients, (std::vector<std::string>{"spam@x"}));
         EXPECT_EQ(h.f.replies.texts, (std::vector<std::string>{kReply}));
     }
 }
@@ -169,7 +169,7 @@ TEST(Pop3Rules, ImportantAndRejectedMailIsRecognisedByTheLists) {
              m.importantFromList = {"boss"};
              m.rejectSubjectList = {"viagra"};
          },
-         {"From: The Boss <BOSS@x>", "Subject: VIAGRA"}, 1, true, {"The Boss <BOSS@x>"}},
+         {"From: The Boss <BOSS@x>", "Subject: VIAGRA"}, 1, true, {"BOSS@x"}},
         {"important by recipient",
          [](SettingsModel& m) {
              m.settings.bImportant = 1;
@@ -198,7 +198,7 @@ TEST(Pop3Rules, ImportantAndRejectedMailIsRecognisedByTheLists) {
              rejectOn(m);
              m.rejectFromList = {"j\xC3\xB6rg"};
          },
-         {"From: =?ISO-8859-1?Q?J=F6rg?= <j@x>"}, 0, true, {"J\xC3\xB6rg <j@x>"}},
+         {"From: =?ISO-8859-1?Q?J=F6rg?= <j@x>"}, 0, true, {"j@x"}},
         {"no sender, rejected without sender",
          [&](SettingsModel& m) {
              rejectOn(m);
@@ -215,14 +215,14 @@ TEST(Pop3Rules, ImportantAndRejectedMailIsRecognisedByTheLists) {
              m.rejectFromList = {"a@x"};
          },
          {"From: a@x"}, 0, true, {}},
-        // An encoded line break in the sender must not reach the reply's
-        // command lines: the mail is deleted, the reply is not queued.
+        // An encoded line break in the display name reaches no command
+        // line: the reply goes to the raw address only.
         {"sender carrying a line break",
          [&](SettingsModel& m) {
              rejectOn(m);
              m.rejectSubjectList = {"spam"};
          },
-         {"From: =?utf-8?q?x=0D=0ARCPT_TO:<evil@x>?= <spam@x>", "Subject: spam"}, 0, true, {}},
+         {"From: =?utf-8?q?x=0D=0ARCPT_TO:<evil@x>?= <spam@x>", "Subject: spam"}, 0, true, {"spam@x"}},
         {"rejection off",
          [](SettingsModel& m) { m.rejectSubjectList = {"spam"}; },
          {"From: a@x", "Subject: spam"}, 0, false, {}},
@@ -252,7 +252,7 @@ TEST(Pop3Rules, AHostileSenderShowsOnOneLine) {
                              "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n",
                          Feeding::ByteByByte));
     EXPECT_EQ(h.lines().at(2), (Line{"From:\t x  RCPT TO:<evil@x> <spam@x>", 10000}));
-    EXPECT_TRUE(h.f.replies.empty());
+    EXPECT_EQ(h.f.replies.recipients, std::vector<std::string>{"spam@x"});
 }
 
 }  // namespace
