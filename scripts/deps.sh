@@ -17,7 +17,7 @@ test_packages=(
   "${build_packages[@]}"
   libgtest-dev libgmock-dev
   clang libclang-rt-14-dev
-  python3-aiosmtpd mscompress tinyproxy-bin
+  python3-aiosmtpd mscompress tinyproxy-bin openssl
   dbus-daemon python3-dbusmock
 )
 

@@ -56,6 +56,12 @@ public:
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
         return true;
     }
+    bool sendSecretLine(std::string_view line) override {
+        if (!isSingleLine(line)) return false;
+        cycle_.d_.socket.send(std::string(line) + "\r\n");
+        if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), "xxxxxx");
+        return true;
+    }
     void sendRaw(std::string_view bytes) override {
         cycle_.d_.socket.send(bytes);
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), bytes);
@@ -63,6 +69,7 @@ public:
     void connectTo(const std::string& host, int port) override {
         cycle_.d_.socket.connectTo(host, port);
     }
+    void startTls() override { cycle_.d_.socket.startTls(cycle_.tlsPeer_); }
     void closeNow() override { cycle_.d_.socket.abort(); }
     void closeOrderly() override { cycle_.d_.socket.close(); }
     bool isOpen() const override { return cycle_.d_.socket.isOpen(); }
@@ -365,9 +372,16 @@ void CheckCycle::handOver(int m) {
     if (box.cKind == kind::NetAddress && server.host.empty()) {
         server = splitHostPort(d_.options.netAddressPop3Host, kDefaultPop3Port);
     }
-    pop3_.begin(m);
+    const ConnectionSecurity security = pop3Security(d_.model.security, box, server.port);
+    tlsPeer_ = TlsPeer{server.host,
+                       d_.model.security.forMailbox(box.sMailboxId.view()).acceptedCertificate};
+    pop3_.begin(m, security, server);
     ++tally_.serversTried;
-    d_.socket.connectTo(server.host, server.port);
+    if (security == ConnectionSecurity::Tls) {
+        d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
+    } else {
+        d_.socket.connectTo(server.host, server.port);
+    }
     if (d_.log.enabled()) {
         d_.log.log("PCO", d_.socket.number(), server.host + ":" + std::to_string(server.port));
     }
@@ -522,6 +536,45 @@ void CheckCycle::onError(int code, const std::string& text) {
     }
 }
 
+void CheckCycle::onEncrypted(const TlsSessionInfo& info) {
+    idleCounter_ = 0;
+    if (d_.log.enabled()) {
+        d_.log.log("TLS", d_.socket.number(), "Secure connection: " + info.protocol + ", " + info.cipher);
+    }
+    switch (mode_) {
+        case SocketMode::MailboxCheck:
+            if (currentMailboxValid() && isPop3Kind(currentKind())) pop3_.tlsStarted(info);
+            break;
+        case SocketMode::SendingMail:
+            smtp_.tlsStarted(info);
+            break;
+        default:
+            break;
+    }
+}
+
+void CheckCycle::onTlsFailed(const CertificateReport& report) {
+    idleCounter_ = 0;
+    if (d_.log.enabled()) {
+        std::string text = "No secure connection: " + report.reason;
+        if (!report.fingerprint.empty()) text += " (SHA-256 " + report.fingerprint + ")";
+        d_.log.log("TLS", d_.socket.number(), text);
+    }
+    switch (mode_) {
+        case SocketMode::MailboxCheck:
+            if (!currentMailboxValid() || !isPop3Kind(currentKind())) break;
+            if (pop3_.tlsFailed(report)) d_.window.certificateRefused(currentMailbox_, report);
+            break;
+        case SocketMode::SendingMail:
+            if (smtp_.tlsFailed(report)) d_.window.certificateRefused(-1, report);
+            sendingMail_ = false;
+            finishAfterCheck();
+            break;
+        default:
+            break;
+    }
+}
+
 // Completion -------------------------------------------------------------------
 
 void CheckCycle::complete() {
@@ -631,8 +684,14 @@ void CheckCycle::startSending() {
     sendingMail_ = true;
     idleCounter_ = 0;
     socketWork_ = 0;
-    smtp_.begin();
-    d_.socket.connectTo(server.host, server.port);
+    const SubmissionPlan plan = SmtpSender::submissionPlan(d_.model, server.port);
+    tlsPeer_ = TlsPeer{server.host, d_.model.security.submission.acceptedCertificate};
+    smtp_.begin(plan);
+    if (plan.security == ConnectionSecurity::Tls) {
+        d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
+    } else {
+        d_.socket.connectTo(server.host, server.port);
+    }
 }
 
 void CheckCycle::finishAfterCheck() {

@@ -133,6 +133,8 @@ private:
     void onDataAvailable(std::string data) override;
     void onClosed() override;
     void onError(int code, const std::string& text) override;
+    void onEncrypted(const TlsSessionInfo& info) override;
+    void onTlsFailed(const CertificateReport& report) override;
 
     void runSchedulerDecision();
     // The check is asked for, or its socket work is over: decide at once
@@ -199,6 +201,7 @@ private:
     int socketWork_ = 0;
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
+    TlsPeer tlsPeer_;  // whom the current connection must prove to be
     int currentMailbox_ = -2;  // -1 before the first mailbox, -2 after the last
     int previousImportantCount_ = 0;
     bool importantChanged_ = false;  // read by the pager call after the check

@@ -41,8 +41,12 @@ MailboxRecord& Pop3Session::record() {
     return env_.model.mailboxes[static_cast<std::size_t>(mailbox_)];
 }
 
-void Pop3Session::begin(int mailbox) {
+void Pop3Session::begin(int mailbox, ConnectionSecurity security, HostPort server) {
     mailbox_ = mailbox;
+    security_ = security;
+    server_ = std::move(server);
+    tlsActive_ = false;
+    plainOnly_ = false;
     step_ = Pop3Step::Connected;
     phase_ = Phase::Talking;
     receiveBuffer_.clear();
@@ -138,6 +142,8 @@ void Pop3Session::handleResponse(std::string_view response) {
     switch (step_) {
         case Pop3Step::Connected: onGreeting(response); break;
         case Pop3Step::CapaSent: onCapaPart(response); break;
+        case Pop3Step::StlsSent: onStlsReply(response); break;
+        case Pop3Step::TlsStarting: break;  // nothing may come before TLS is up
         case Pop3Step::UserSent: onUserReply(response); break;
         case Pop3Step::PassSent: onPassReply(response); break;
         case Pop3Step::StatSent: onStatReply(response); break;
@@ -161,6 +167,42 @@ bool Pop3Session::abort(std::string_view reason) {
     }
     receiveBuffer_.clear();
     handleResponse("-ERR\r\n");
+    return true;
+}
+
+void Pop3Session::tlsStarted(const TlsSessionInfo&) {
+    if (phase_ != Phase::Talking) return;
+    tlsActive_ = true;
+    if (step_ != Pop3Step::TlsStarting) return;  // implicit TLS: the greeting comes next
+    // What was said in the clear may have been altered: ask again (RFC 2595).
+    capabilities_ = Pop3Capabilities{};
+    receiveBuffer_.clear();
+    response_.clear();
+    channel_.sendLine("CAPA");
+    step_ = Pop3Step::CapaSent;
+}
+
+bool Pop3Session::tlsFailed(const CertificateReport& report) {
+    if (phase_ != Phase::Talking || step_ == Pop3Step::CheckFinished) return false;
+    if (security_ == ConnectionSecurity::Automatic && step_ == Pop3Step::TlsStarting &&
+        !server_.host.empty()) {
+        // Nothing was sent over TLS; start again as before there was TLS.
+        channel_.closeNow();
+        const int mailbox = mailbox_;
+        const HostPort server = server_;
+        begin(mailbox, ConnectionSecurity::Automatic, server);
+        plainOnly_ = true;
+        channel_.connectTo(server.host, server.port);
+        env_.log.log("PCO", channel_.socketNumber(), server.host + ":" + std::to_string(server.port));
+        return false;
+    }
+    step_ = Pop3Step::QuitSent;
+    if (report.fingerprint.empty()) {
+        fail("Couldn't start a secure connection.", report.reason);
+        return false;
+    }
+    fail("The server's certificate is not trusted.",
+         report.reason + " (SHA-256 " + report.fingerprint + ")");
     return true;
 }
 
@@ -211,7 +253,42 @@ void Pop3Session::onCapaPart(std::string_view response) {
         capabilities_ = readPop3Capabilities(response_.text());
         response_.clear();
     }
-    logIn();
+    afterCapabilities();
+}
+
+// C: STLS                        (when chosen and not yet encrypted)
+void Pop3Session::afterCapabilities() {
+    const bool wanted = security_ == ConnectionSecurity::StartTls ||
+                        (security_ == ConnectionSecurity::Automatic && !plainOnly_);
+    if (tlsActive_ || !wanted) {
+        logIn();
+        return;
+    }
+    if (!capabilities_.stls) {
+        if (security_ == ConnectionSecurity::StartTls) {
+            // Never log in in the clear for a mailbox set to STARTTLS.
+            failAfterQuit("The server offers no secure connection (STLS).", std::nullopt);
+            return;
+        }
+        logIn();
+        return;
+    }
+    channel_.sendLine("STLS");
+    step_ = Pop3Step::StlsSent;
+}
+
+// S: +OK Begin TLS negotiation
+void Pop3Session::onStlsReply(std::string_view response) {
+    if (!isOk(response)) {
+        if (security_ == ConnectionSecurity::StartTls) {
+            failAfterQuit("Couldn't start a secure connection.", response);
+            return;
+        }
+        logIn();
+        return;
+    }
+    step_ = Pop3Step::TlsStarting;
+    channel_.startTls();
 }
 
 void Pop3Session::logIn() {

@@ -1,8 +1,9 @@
 #pragma once
 // The conversation with one POP3 server for one mailbox of kind "P", "A" or
-// "N" (RFC 1939): the capabilities (CAPA, RFC 2449), log-in by USER/PASS or
-// APOP, STAT, LIST, TOP for every message, DELE for rejected and marked
-// messages, QUIT. One step per complete server response.
+// "N" (RFC 1939): the capabilities (CAPA, RFC 2449), TLS by STLS when chosen
+// (RFC 2595), log-in by USER/PASS or APOP, STAT, LIST, TOP for every message,
+// DELE for rejected and marked messages, QUIT. One step per complete server
+// response.
 //
 // A POP3 server removes nothing before it has answered QUIT with "+OK" (RFC
 // 1939 section 6, the UPDATE state): deletions stay pending until then, and
@@ -15,9 +16,12 @@
 #include <vector>
 
 #include "core/pop3/multiline_response.h"
+#include "core/base/host_port.h"
 #include "core/pop3/pop3_capabilities.h"
+#include "core/ports/tls.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
+#include "core/settings/connection_security.h"
 
 namespace prv {
 
@@ -34,6 +38,8 @@ enum class Pop3Step {
     CheckFinished = 7,
     ListSent = 8,
     CapaSent = 9,
+    StlsSent = 10,
+    TlsStarting = 11,  // STLS granted; the channel is starting TLS
 };
 
 class Pop3Session {
@@ -41,7 +47,16 @@ public:
     Pop3Session(SessionEnv& env, SessionChannel& channel) : env_(env), channel_(channel) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
-    void begin(int mailbox);
+    // With Tls the channel connects over TLS. An Automatic session that
+    // meets a certificate it cannot trust after STLS connects to `server`
+    // again and goes on in the clear, as before there was TLS.
+    void begin(int mailbox, ConnectionSecurity security = ConnectionSecurity::Automatic,
+               HostPort server = {});
+    // The channel reports TLS up (after STLS, or at once for Tls).
+    void tlsStarted(const TlsSessionInfo& info);
+    // TLS failed and the connection is gone. True when the mailbox failed on
+    // a certificate the user could accept.
+    bool tlsFailed(const CertificateReport& report);
     // Bytes from the server. They are collected until they hold a CR LF; then
     // all of them are one response.
     void receive(std::string_view data);
@@ -76,6 +91,7 @@ public:
     // What CAPA reported in this session; empty before CAPA and for a server
     // that refused it.
     const Pop3Capabilities& capabilities() const { return capabilities_; }
+    bool encrypted() const { return tlsActive_; }
 
 private:
     // Talking until the session has handed its connection back: Closing
@@ -84,6 +100,8 @@ private:
 
     void onGreeting(std::string_view response);
     void onCapaPart(std::string_view response);
+    void afterCapabilities();
+    void onStlsReply(std::string_view response);
     void logIn();
     void onUserReply(std::string_view response);
     void onPassReply(std::string_view response);
@@ -135,6 +153,10 @@ private:
     ReplyBuffer receiveBuffer_;
     std::string greeting_;        // its time stamp is APOP's secret's salt
     Pop3Capabilities capabilities_;
+    ConnectionSecurity security_ = ConnectionSecurity::Automatic;
+    HostPort server_;
+    bool tlsActive_ = false;
+    bool plainOnly_ = false;      // the Automatic fallback: no STLS on this connection
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based

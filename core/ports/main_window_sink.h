@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/ports/tls.h"
+
 namespace prv {
 
 // What completion decided to announce about the mail found.
@@ -35,6 +37,10 @@ public:
     virtual void checkCompleted(const std::string& statusText) = 0;
     // The socket is free again after completion (news and mail done).
     virtual void afterCheckFinished() = 0;
+    // A server's certificate did not verify: mailbox m's, or the mail
+    // submission server's (-1). The desktop program offers to accept it; the
+    // status lines already tell the reason and the fingerprint.
+    virtual void certificateRefused(int mailbox, const CertificateReport& report) = 0;
 };
 
 }  // namespace prv

@@ -11,6 +11,11 @@ std::string maskedForLog(std::string_view line) {
             return std::string(command) + " xxxxxx";
         }
     }
+    // "AUTH PLAIN <initial response>": the mechanism stays readable.
+    if (line.starts_with("AUTH ")) {
+        const std::size_t argument = line.find(' ', 5);
+        if (argument != std::string_view::npos) return std::string(line.substr(0, argument)) + " xxxxxx";
+    }
     return std::string(line);
 }
 

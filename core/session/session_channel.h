@@ -13,12 +13,18 @@ public:
     // "PASS" and "APOP" masked). A line holding CR, LF or NUL is refused:
     // nothing is sent and false is returned.
     virtual bool sendLine(std::string_view line) = 0;
+    // The same for a line that is a secret as a whole (an AUTH LOGIN
+    // answer): the log shows "xxxxxx".
+    virtual bool sendSecretLine(std::string_view line) = 0;
     // Sends the bytes as they are, a request of several lines for instance,
     // and logs them ("SND"). The socket queues what it cannot send at once.
     virtual void sendRaw(std::string_view bytes) = 0;
     // Opens a connection; its events reach the session (web sessions open
     // one per request and follow redirects this way).
     virtual void connectTo(const std::string& host, int port) = 0;
+    // Starts TLS on the open connection, for the server the session was
+    // opened to; the session hears of it through tlsStarted or tlsFailed.
+    virtual void startTls() = 0;
     // Closes at once, without the session-closed handling.
     virtual void closeNow() = 0;
     // Closes in the orderly way; the session-closed handling follows.
@@ -31,7 +37,8 @@ public:
 };
 
 // The line as the protocol log shows it: "PASS xxxxxx" and "APOP xxxxxx"
-// stand for those two commands, whatever followed them.
+// stand for those two commands, whatever followed them, and "AUTH PLAIN
+// xxxxxx" for an AUTH command with its initial response.
 std::string maskedForLog(std::string_view line);
 
 // True when the text may travel inside one command or header line.

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "core/settings/connection_security.h"
 #include "core/settings/records.h"
 
 namespace prv {
@@ -22,6 +23,9 @@ struct SettingsModel {
     TextList importantSubjectList;
 
     std::string rejectReplyText;  // first line "Subject: ..."; lines end in CR LF
+
+    // Kept in a file of its own; see connection_security.h.
+    SecuritySettings security;
 
     // No stored settings were found; automatic saves are suppressed.
     bool firstRun = false;

@@ -1,5 +1,6 @@
 #include "core/settings/settings_store.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "core/settings/file_io.h"
@@ -145,6 +146,16 @@ SettingsLoadResult SettingsStore::load(SettingsModel& model, const SettingsEnvir
                                 ? readRejectReplyText(reply.bytes)
                                 : defaultRejectReplyText(tr);
 
+    const std::string securityPath = filePath(kSecurityFileName);
+    const FileReadResult security = readWholeFile(securityPath);
+    if (security.status == FileReadResult::Status::Failed) {
+        result.messages.push_back(readFailure(tr, securityPath, security.error));
+        return result;
+    }
+    model.security = security.status == FileReadResult::Status::Read
+                         ? readSecuritySettings(security.bytes)
+                         : SecuritySettings{};
+
     MigrationContext migration{env.windowsLanguage, env.clock, [&] {
                                    SettingsResult saved = save(model);
                                    ++result.saves;
@@ -156,6 +167,21 @@ SettingsLoadResult SettingsStore::load(SettingsModel& model, const SettingsEnvir
     migration.fromLegacyForm = fromLegacyForm;
     migrateSettings(model, model.settings.iVersion, migration);
     return result;
+}
+
+// Entries of mailboxes that are gone are not kept.
+SecuritySettings securityOfSavedMailboxes(const SettingsModel& model) {
+    SecuritySettings kept;
+    kept.submission = model.security.submission;
+    const std::size_t saved =
+        std::min(model.mailboxes.size(), static_cast<std::size_t>(kMaxStoredMailboxes));
+    for (std::size_t i = 0; i < saved; ++i) {
+        const std::string id = model.mailboxes[i].sMailboxId.str();
+        if (const auto it = model.security.mailboxes.find(id); it != model.security.mailboxes.end()) {
+            kept.mailboxes[id] = it->second;
+        }
+    }
+    return kept;
 }
 
 SettingsResult SettingsStore::save(const SettingsModel& model) {
@@ -178,6 +204,7 @@ SettingsResult SettingsStore::save(const SettingsModel& model) {
          writeListFile(model.importantFromList, model.importantToList, model.importantSubjectList,
                        ListFileStyle::Important)},
         {kReplyTextFileName, model.rejectReplyText},
+        {kSecurityFileName, securitySettingsText(securityOfSavedMailboxes(model))},
     };
     for (const auto& [name, bytes] : files) {
         const std::string path = filePath(name);

@@ -1,8 +1,8 @@
 #pragma once
 // Loading and saving everything the user configures: "prvln32.cfg" (the
 // settings record and the mailboxes), "prvlnrej.cfg" and "prvlnimp.cfg" (the
-// reject and important lists) and "prvlnrej.txt" (the reply text), all in
-// the settings directory.
+// reject and important lists), "prvlnrej.txt" (the reply text) and
+// "prvlnsec.cfg" (connection security), all in the settings directory.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +19,7 @@ inline constexpr std::string_view kSettingsFileName = "prvln32.cfg";
 inline constexpr std::string_view kRejectListFileName = "prvlnrej.cfg";
 inline constexpr std::string_view kImportantListFileName = "prvlnimp.cfg";
 inline constexpr std::string_view kReplyTextFileName = "prvlnrej.txt";
+inline constexpr std::string_view kSecurityFileName = "prvlnsec.cfg";
 
 // The directory with a "/" appended when it does not end in one.
 std::string settingsDirectoryPath(std::string_view directory);
@@ -45,6 +46,9 @@ struct SettingsLoadResult : SettingsResult {
     int saves = 0;  // saves made by the migration steps
 };
 
+// The security entries that a save keeps: those of the saved mailboxes.
+SecuritySettings securityOfSavedMailboxes(const SettingsModel& model);
+
 class SettingsStore {
 public:
     // The translator words the messages of save.
@@ -61,7 +65,7 @@ public:
     // language loader afterwards.
     SettingsLoadResult load(SettingsModel& model, const SettingsEnvironment& environment);
 
-    // Writes the four files, each replaced whole; the record is stored as
+    // Writes the five files, each replaced whole; the record is stored as
     // version 16. The first error ends the save.
     SettingsResult save(const SettingsModel& model);
 

@@ -18,7 +18,9 @@
 #include "core/session/reply_buffer.h"
 #include "core/session/session_channel.h"
 #include "core/settings/records.h"
+#include "core/settings/settings_model.h"
 #include "core/smtp/smtp_address.h"
+#include "core/smtp/sasl_text.h"
 #include "core/smtp/smtp_message.h"
 
 namespace prv {
@@ -44,15 +46,87 @@ bool isOneOf(int code, std::initializer_list<int> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
+// A reply is complete when its last line is not "ddd-..." (RFC 5321 4.2.1).
+bool replyComplete(std::string_view reply) {
+    if (reply.size() < 2 || !reply.ends_with("\r\n")) return false;
+    const std::size_t start = reply.rfind("\r\n", reply.size() - 3);
+    const std::string_view last = reply.substr(start == std::string_view::npos ? 0 : start + 2);
+    return last.size() < 4 || last[3] != '-';
+}
+
+std::string upper(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    return out;
+}
+
+// The EHLO keywords with their parameters, upper case, one per reply line
+// after the first (which greets).
+std::vector<std::string> ehloKeywords(std::string_view reply) {
+    std::vector<std::string> out;
+    bool first = true;
+    while (!reply.empty()) {
+        const std::size_t end = reply.find("\r\n");
+        const std::string_view line = reply.substr(0, end);
+        reply.remove_prefix(end == std::string_view::npos ? reply.size() : end + 2);
+        if (!first && line.size() > 4) out.push_back(upper(line.substr(4)));
+        first = false;
+    }
+    return out;
+}
+
+bool offers(const std::vector<std::string>& keywords, std::string_view keyword) {
+    return std::any_of(keywords.begin(), keywords.end(), [&](const std::string& k) {
+        return k == keyword || k.starts_with(std::string(keyword) + " ");
+    });
+}
+
+bool offersAuth(const std::vector<std::string>& keywords, std::string_view mechanism) {
+    for (const std::string& k : keywords) {
+        if (!k.starts_with("AUTH ") && !k.starts_with("AUTH=")) continue;
+        std::string_view rest = std::string_view(k).substr(5);
+        while (!rest.empty()) {
+            const std::size_t blank = rest.find(' ');
+            if (rest.substr(0, blank) == mechanism) return true;
+            rest.remove_prefix(blank == std::string_view::npos ? rest.size() : blank + 1);
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 HostPort SmtpSender::smtpServer(const SettingsRecord& settings) {
     return splitHostPort(settings.sSMTPServer.view(), kDefaultSmtpPort);
 }
 
-void SmtpSender::begin() {
+SubmissionPlan SmtpSender::submissionPlan(const SettingsModel& model, int port) {
+    const SubmissionSecurity& s = model.security.submission;
+    SubmissionPlan plan;
+    plan.security = submissionSecurity(model.security, port);
+    if (s.login == SubmissionLogin::Own) {
+        plan.user = s.user;
+        plan.password = s.password;
+    } else if (s.login == SubmissionLogin::Mailbox) {
+        for (const MailboxRecord& box : model.mailboxes) {
+            if (!s.loginMailbox.empty() && box.sMailboxId.view() == s.loginMailbox) {
+                plan.user = box.sUser.str();
+                plan.password = box.sPass.str();
+                break;
+            }
+        }
+    }
+    return plan;
+}
+
+void SmtpSender::begin(SubmissionPlan plan) {
     step_ = SmtpStep::Greeting;
+    plan_ = std::move(plan);
+    tlsActive_ = false;
     replyBuffer_.clear();
+    ehloReply_.clear();
     mailLines_.clear();
 }
 
@@ -64,9 +138,73 @@ void SmtpSender::receive(std::string_view packet) {
         return;
     }
     if (replyBuffer_.find("\r\n") == std::string::npos) return;
-    const int code = replyCode(replyBuffer_);
+    if (step_ == SmtpStep::EhloSent) {
+        // EHLO's reply spans lines; its keywords are in all of them.
+        if (!replyComplete(replyBuffer_)) return;
+        ehloReply_ = std::move(replyBuffer_);
+    }
+    if (step_ == SmtpStep::TlsStarting) {
+        replyBuffer_.clear();  // nothing may come before TLS is up
+        return;
+    }
+    const int code = replyCode(step_ == SmtpStep::EhloSent ? ehloReply_ : replyBuffer_);
     replyBuffer_.clear();
     handleReply(code);
+}
+
+void SmtpSender::tlsStarted(const TlsSessionInfo&) {
+    tlsActive_ = true;
+    if (step_ == SmtpStep::TlsStarting) sendEhlo();
+}
+
+bool SmtpSender::tlsFailed(const CertificateReport& report) {
+    step_ = SmtpStep::Done;
+    return !report.fingerprint.empty();
+}
+
+void SmtpSender::sendEhlo() {
+    ehloReply_.clear();
+    if (send("EHLO " + system_.localHostName())) step_ = SmtpStep::EhloSent;
+}
+
+void SmtpSender::onEhloReply(int code) {
+    const bool tlsWanted = !tlsActive_ && plan_.security != ConnectionSecurity::None;
+    if (code != 250) {
+        // A server that knows no EHLO can still take mail that wants neither.
+        if (!tlsWanted && !plan_.logsIn() && code >= 500 && code < 600) {
+            if (send("HELO " + system_.localHostName())) step_ = SmtpStep::HeloSent;
+            return;
+        }
+        quit();
+        return;
+    }
+    const std::vector<std::string> keywords = ehloKeywords(ehloReply_);
+    if (tlsWanted) {
+        if (!offers(keywords, "STARTTLS")) {
+            quit();  // never on in the clear when TLS was asked for
+            return;
+        }
+        if (send("STARTTLS")) step_ = SmtpStep::StartTlsSent;
+        return;
+    }
+    if (plan_.logsIn() && offersAuth(keywords, "PLAIN")) {
+        if (sendSecret("AUTH PLAIN " + saslPlainResponse(plan_.user, plan_.password))) {
+            step_ = SmtpStep::AuthSent;
+        }
+        return;
+    }
+    if (plan_.logsIn() && offersAuth(keywords, "LOGIN")) {
+        if (send("AUTH LOGIN")) step_ = SmtpStep::AuthLoginSent;
+        return;
+    }
+    // No log-in wanted, or none offered: the server may take the mail anyway.
+    sendMailFrom();
+}
+
+bool SmtpSender::sendSecret(std::string_view line) {
+    if (channel_.sendSecretLine(line)) return true;
+    quit();
+    return false;
 }
 
 void SmtpSender::timeOut() {
@@ -78,7 +216,9 @@ void SmtpSender::timeOut() {
 void SmtpSender::handleReply(int code) {
     switch (step_) {
         case SmtpStep::Greeting:
-            if (code == 220) {
+            if (code == 220 && plan_.extended()) {
+                sendEhlo();
+            } else if (code == 220) {
                 if (send("HELO " + system_.localHostName())) step_ = SmtpStep::HeloSent;
             } else if (code == 421) {
                 quit();
@@ -125,6 +265,40 @@ void SmtpSender::handleReply(int code) {
                 channel_.closeOrderly();
             }
             step_ = SmtpStep::Done;
+            break;
+        case SmtpStep::EhloSent:
+            onEhloReply(code);
+            break;
+        case SmtpStep::StartTlsSent:
+            if (code == 220) {
+                step_ = SmtpStep::TlsStarting;
+                channel_.startTls();
+            } else {
+                quit();
+            }
+            break;
+        case SmtpStep::TlsStarting:
+            break;
+        case SmtpStep::AuthSent:
+            if (code == 235) {
+                sendMailFrom();
+            } else {
+                quit();
+            }
+            break;
+        case SmtpStep::AuthLoginSent:
+            if (code == 334) {
+                if (sendSecret(base64Encoded(plan_.user))) step_ = SmtpStep::AuthUserSent;
+            } else {
+                quit();
+            }
+            break;
+        case SmtpStep::AuthUserSent:
+            if (code == 334) {
+                if (sendSecret(base64Encoded(plan_.password))) step_ = SmtpStep::AuthSent;
+            } else {
+                quit();
+            }
             break;
         case SmtpStep::Done:
             break;

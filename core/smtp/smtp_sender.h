@@ -22,6 +22,26 @@
 //   6 QuitSent          221                 -                         7
 //                       other               QUIT, and close           7
 //
+// Mail submission extends this when TLS or a log-in is wanted (RFC 6409):
+//
+//   0 Greeting          220                 EHLO <local host>         8
+//   8 EhloSent          250 (all lines)     STARTTLS (not yet secure) 9
+//                                           AUTH PLAIN <response>     11
+//                                           or AUTH LOGIN             12
+//                                           or MAIL FROM              2
+//                       other               HELO (nothing wanted      1
+//                                           but a log-in left out)
+//                                           or QUIT                   6
+//   9 StartTlsSent      220                 (TLS starts)              10
+//  10 TlsStarting       TLS up              EHLO again (RFC 3207)     8
+//  11 AuthSent          235                 MAIL FROM                 2
+//  12 AuthLoginSent     334                 the user, base64          13
+//  13 AuthUserSent      334                 the password, base64      11
+//                       other               QUIT                      6
+//
+// A server that does not offer STARTTLS when TLS is wanted gets QUIT; a
+// password is never sent in the clear unless the security is None.
+//
 // Steps 1 and 2 wait for another reply on codes not listed. A failed mail
 // ends the conversation and stays queued with the rest for the next check.
 // Mail that no server could take (no usable address, a line break or NUL
@@ -31,6 +51,8 @@
 #include <vector>
 
 #include "core/base/host_port.h"
+#include "core/ports/tls.h"
+#include "core/settings/connection_security.h"
 #include "core/smtp/smtp_message.h"
 
 namespace prv {
@@ -40,6 +62,7 @@ class SessionChannel;
 class SystemInfo;
 struct ProgramOptions;
 struct ReplyQueue;
+struct SettingsModel;
 struct SettingsRecord;
 
 enum class SmtpStep {
@@ -51,6 +74,27 @@ enum class SmtpStep {
     MessageSent = 5,
     QuitSent = 6,
     Done = 7,
+    EhloSent = 8,
+    StartTlsSent = 9,
+    TlsStarting = 10,
+    AuthSent = 11,
+    AuthLoginSent = 12,
+    AuthUserSent = 13,
+};
+
+// How this conversation reaches its server: the security (Tls: the
+// connection is encrypted from the start) and the log-in (no user: none).
+struct SubmissionPlan {
+    ConnectionSecurity security = ConnectionSecurity::Automatic;
+    std::string user;
+    std::string password;
+
+    bool logsIn() const { return !user.empty(); }
+    // Automatic without a log-in is the plain HELO conversation.
+    bool extended() const {
+        return logsIn() || (security != ConnectionSecurity::Automatic &&
+                            security != ConnectionSecurity::None);
+    }
 };
 
 class SmtpSender {
@@ -62,9 +106,17 @@ public:
 
     // `sSMTPServer`, which may carry ":port" (default 25).
     static HostPort smtpServer(const SettingsRecord& settings);
+    // The submission settings for a server on this port, with the log-in of
+    // the chosen mailbox or the submission's own.
+    static SubmissionPlan submissionPlan(const SettingsModel& model, int port);
 
     // The connection has been opened; the greeting comes next.
-    void begin();
+    void begin(SubmissionPlan plan = {});
+    // The channel reports TLS up (after STARTTLS, or at once for Tls).
+    void tlsStarted(const TlsSessionInfo& info);
+    // TLS failed; the connection is gone and the mail stays queued. True
+    // when it failed on a certificate the user could accept.
+    bool tlsFailed(const CertificateReport& report);
     // A received packet. Nothing happens until the buffer holds a CR LF; then
     // all of it is one reply, handled and dropped. A reply beyond 64 KB ends
     // the conversation as a time-out does.
@@ -79,6 +131,9 @@ public:
 
 private:
     void handleReply(int code);
+    void sendEhlo();
+    void onEhloReply(int code);
+    bool sendSecret(std::string_view line);
     void sendMailFrom();
     void sendFirstRecipient();
     void sendMail();
@@ -102,6 +157,9 @@ private:
 
     SmtpStep step_ = SmtpStep::Done;
     std::string replyBuffer_;
+    SubmissionPlan plan_;
+    bool tlsActive_ = false;
+    std::string ehloReply_;  // the lines of EHLO's reply collected so far
     std::vector<std::string> mailLines_;  // of the queue's first mail, after "354"
 };
 

@@ -1,14 +1,56 @@
 #include "platform/qt/qt_socket.h"
 
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QSslCipher>
+#include <QSslConfiguration>
+#include <QStringList>
 #include <QTimer>
 
+#include <cstdlib>
+
 namespace prv {
+namespace {
+
+std::string protocolName(QSsl::SslProtocol protocol) {
+    switch (protocol) {
+        case QSsl::TlsV1_2: return "TLSv1.2";
+        case QSsl::TlsV1_3: return "TLSv1.3";
+        default: return "TLS";
+    }
+}
+
+std::string whenText(const QDateTime& t) {
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-dd hh:mm 'UTC'")).toStdString();
+}
+
+std::string nameText(const QSslCertificate& cert, bool issuer) {
+    const QStringList parts = issuer ? cert.issuerDisplayName().split(QChar('\n'))
+                                     : cert.subjectDisplayName().split(QChar('\n'));
+    return parts.join(QStringLiteral(", ")).toStdString();
+}
+
+// The system's authorities (loaded once), and those of the file SSL_CERT_FILE
+// names, read for each connection.
+QList<QSslCertificate> trustedAuthorities() {
+    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+    QList<QSslCertificate> all = system;
+    if (const char* extra = std::getenv("SSL_CERT_FILE"); extra != nullptr && *extra != '\0') {
+        all += QSslCertificate::fromPath(QString::fromLocal8Bit(extra), QSsl::Pem);
+    }
+    return all;
+}
+
+}  // namespace
 
 QtSocket::QtSocket(QObject* parent) : QObject(parent) {
     connect(&socket_, &QTcpSocket::connected, this, &QtSocket::onConnected);
     connect(&socket_, &QTcpSocket::readyRead, this, &QtSocket::onReadyRead);
     connect(&socket_, &QTcpSocket::disconnected, this, &QtSocket::onDisconnected);
     connect(&socket_, &QTcpSocket::errorOccurred, this, &QtSocket::onErrorOccurred);
+    connect(&socket_, &QSslSocket::encrypted, this, &QtSocket::onEncrypted);
+    connect(&socket_, &QSslSocket::sslErrors, this, &QtSocket::onSslErrors);
 }
 
 QtSocket::~QtSocket() {
@@ -21,7 +63,72 @@ void QtSocket::connectTo(const std::string& host, int port) {
     socket_.abort();
     ++number_;
     closeReported_ = false;
+    handshaking_ = false;
+    refusal_.reset();
     socket_.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+}
+
+void QtSocket::connectEncrypted(const std::string& host, int port, const TlsPeer& peer) {
+    closeReported_ = true;
+    socket_.abort();
+    ++number_;
+    closeReported_ = false;
+    prepareTls(peer);
+    socket_.connectToHostEncrypted(QString::fromStdString(host), static_cast<quint16>(port),
+                                   QString::fromStdString(peer.verifyName));
+}
+
+void QtSocket::startTls(const TlsPeer& peer) {
+    if (closeReported_ || socket_.state() != QAbstractSocket::ConnectedState) return;
+    prepareTls(peer);
+    socket_.setPeerVerifyName(QString::fromStdString(peer.verifyName));
+    socket_.startClientEncryption();
+}
+
+void QtSocket::prepareTls(const TlsPeer& peer) {
+    peer_ = peer;
+    handshaking_ = true;
+    refusal_.reset();
+    QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+    config.setCaCertificates(trustedAuthorities());
+    config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    config.setProtocol(QSsl::TlsV1_2OrLater);
+    socket_.setSslConfiguration(config);
+}
+
+CertificateReport QtSocket::certificateReport() const {
+    CertificateReport report;
+    report.host = peer_.verifyName;
+    const QSslCertificate cert = socket_.peerCertificate();
+    if (cert.isNull()) return report;
+    report.fingerprint = cert.digest(QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
+    report.subject = nameText(cert, false);
+    report.issuer = nameText(cert, true);
+    report.validFrom = whenText(cert.effectiveDate());
+    report.validUntil = whenText(cert.expiryDate());
+    return report;
+}
+
+void QtSocket::onEncrypted() {
+    handshaking_ = false;
+    TlsSessionInfo info;
+    info.protocol = protocolName(socket_.sessionProtocol());
+    info.cipher = socket_.sessionCipher().name().toStdString();
+    info.certificate = certificateReport();
+    if (events_) events_->onEncrypted(info);
+}
+
+void QtSocket::onSslErrors(const QList<QSslError>& errors) {
+    const CertificateReport report = certificateReport();
+    if (!peer_.acceptedFingerprint.empty() && report.fingerprint == peer_.acceptedFingerprint) {
+        socket_.ignoreSslErrors(errors);
+        return;
+    }
+    QStringList reasons;
+    for (const QSslError& e : errors) {
+        if (!reasons.contains(e.errorString())) reasons << e.errorString();
+    }
+    refusal_ = reasons.join(QStringLiteral("; ")).toStdString();
 }
 
 void QtSocket::send(std::string_view bytes) {
@@ -71,6 +178,11 @@ void QtSocket::onReadyRead() {
 }
 
 void QtSocket::onDisconnected() {
+    if (handshaking_) {
+        // The server hung up in the middle of the handshake.
+        onErrorOccurred(QAbstractSocket::SslHandshakeFailedError);
+        return;
+    }
     // Data that came with the close is delivered first.
     if (socket_.bytesAvailable() > 0) onReadyRead();
     raiseClosed();
@@ -84,12 +196,34 @@ void QtSocket::raiseClosed() {
 
 void QtSocket::onErrorOccurred(QAbstractSocket::SocketError error) {
     // The peer closing is an ordinary end, reported by disconnected().
-    if (error == QAbstractSocket::RemoteHostClosedError) return;
+    if (error == QAbstractSocket::RemoteHostClosedError && !handshaking_) return;
     if (closeReported_) return;
     closeReported_ = true;
     const std::string text = socket_.errorString().toStdString();
+    const bool tls = handshaking_ && socket_.state() != QAbstractSocket::HostLookupState &&
+                     (refusal_ || error == QAbstractSocket::SslHandshakeFailedError ||
+                      error == QAbstractSocket::RemoteHostClosedError ||
+                      error == QAbstractSocket::SslInternalError ||
+                      error == QAbstractSocket::SslInvalidUserDataError);
+    CertificateReport report;
+    if (tls) {
+        report = certificateReport();
+        report.reason = refusal_.value_or(text);
+    }
+    handshaking_ = false;
+    refusal_.reset();
     socket_.abort();
-    if (events_) events_->onError(static_cast<int>(error), text);
+    if (!events_) return;
+    if (tls) {
+        // Told from the event loop: a session may connect again at once,
+        // which the socket cannot do from inside its own error signal.
+        const int failed = number_;
+        QTimer::singleShot(0, this, [this, failed, report] {
+            if (number_ == failed && events_) events_->onTlsFailed(report);
+        });
+    } else {
+        events_->onError(static_cast<int>(error), text);
+    }
 }
 
 }  // namespace prv

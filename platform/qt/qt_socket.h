@@ -1,8 +1,16 @@
 #pragma once
-// The program's one socket over QTcpSocket, raising the events the check
-// cycle expects and handing over at most 8192 bytes per event.
+// The program's one socket over QSslSocket, raising the events the check
+// cycle expects and handing over at most 8192 bytes per event. TLS checks the
+// server's certificate against the system's trusted authorities (and those of
+// the file SSL_CERT_FILE names, when set) and against the server's name; a
+// certificate that does not verify is taken only when its fingerprint is the
+// one the user accepted.
+#include <QList>
 #include <QObject>
-#include <QTcpSocket>
+#include <QSslError>
+#include <QSslSocket>
+
+#include <optional>
 
 #include "core/ports/socket.h"
 
@@ -16,6 +24,8 @@ public:
 
     void setEvents(SocketEvents* events) override { events_ = events; }
     void connectTo(const std::string& host, int port) override;
+    void connectEncrypted(const std::string& host, int port, const TlsPeer& peer) override;
+    void startTls(const TlsPeer& peer) override;
     void send(std::string_view bytes) override;
     void abort() override;
     void close() override;
@@ -27,9 +37,17 @@ private:
     void onReadyRead();
     void onDisconnected();
     void onErrorOccurred(QAbstractSocket::SocketError error);
+    void onEncrypted();
+    void onSslErrors(const QList<QSslError>& errors);
     void raiseClosed();
+    void prepareTls(const TlsPeer& peer);
+    CertificateReport certificateReport() const;
 
-    QTcpSocket socket_;
+    QSslSocket socket_;
+    TlsPeer peer_;
+    bool handshaking_ = false;
+    // Why the certificate was refused, kept until the handshake's error comes.
+    std::optional<std::string> refusal_;
     SocketEvents* events_ = nullptr;
     int number_ = 0;
     bool closeReported_ = true;  // no onClosed is owed for the current connection

@@ -7,6 +7,10 @@ Usage (run with Debian's /usr/bin/python3):
                                            {"pop3_port": P, "imap_port": I, "pid": N}
   dovecot_instance.py run DIR              as start, then stay in the foreground and
                                            stop Dovecot on SIGTERM or when stdin closes
+  dovecot_instance.py run DIR --tls CERT KEY yes|required
+                                           the same with TLS: STLS on the POP3 port and
+                                           POP3S on a third port ("pop3s_port"); with
+                                           "required" no log-in is taken in the clear
   dovecot_instance.py stop DIR
   dovecot_instance.py status DIR           the JSON line of a running instance, or exit 1
   dovecot_instance.py add-user DIR NAME PASSWORD
@@ -103,9 +107,11 @@ class MailOwner:
 
 
 class DovecotInstance:
-    def __init__(self, directory):
+    def __init__(self, directory, tls=None):
         self.dir = os.path.abspath(directory)
         self.owner = MailOwner()
+        self.tls = tls  # (certificate file, key file, "yes" or "required") or None
+        self.pop3s_port = None
 
     # -- paths ---------------------------------------------------------------
     @property
@@ -183,8 +189,7 @@ state_dir = {d}/state
 log_path = {self.log_path}
 protocols = pop3 imap
 listen = 127.0.0.1
-ssl = no
-disable_plaintext_auth = no
+{self._ssl_settings()}
 auth_mechanisms = plain apop
 auth_failure_delay = 0
 default_internal_user = {o.internal_user}
@@ -218,7 +223,8 @@ service pop3-login {{
     port = {pop3_port}
   }}
   inet_listener pop3s {{
-    port = 0
+    address = 127.0.0.1
+    port = {self.pop3s_port or 0}
   }}
 }}
 service imap-login {{
@@ -239,6 +245,18 @@ service anvil {{
 {privileges}"""
         with open(self.conf_path, "w") as f:
             f.write(conf)
+
+    def _ssl_settings(self):
+        if not self.tls:
+            return "ssl = no\ndisable_plaintext_auth = no"
+        cert, key, mode = self.tls
+        plaintext = "yes" if mode == "required" else "no"
+        return (f"ssl = {mode}\nssl_cert = <{cert}\nssl_key = <{key}\n"
+                f"disable_plaintext_auth = {plaintext}")
+
+    def _ports_accept(self, pop3_port, imap_port):
+        return (port_accepts(pop3_port) and port_accepts(imap_port)
+                and (self.pop3s_port is None or port_accepts(self.pop3s_port)))
 
     def _prepare_dirs(self):
         if re.search(r"[\s%\"]", self.dir):
@@ -318,6 +336,10 @@ service anvil {{
                 pop3_port, imap_port = free_port(), free_port()
                 while imap_port == pop3_port:
                     imap_port = free_port()
+            if self.tls:
+                self.pop3s_port = free_port()
+                while self.pop3s_port in (pop3_port, imap_port):
+                    self.pop3s_port = free_port()
             self.write_config(pop3_port, imap_port)
             log_start = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
             args = [DOVECOT, "-c", self.conf_path] + (["-F"] if foreground else [])
@@ -334,9 +356,11 @@ service anvil {{
             started = time.monotonic()
             deadline = started + START_TIMEOUT
             while time.monotonic() < deadline:
-                if port_accepts(pop3_port) and port_accepts(imap_port):
+                if self._ports_accept(pop3_port, imap_port):
                     pid = proc.pid if proc else self.master_pid()
                     ports = {"pop3_port": pop3_port, "imap_port": imap_port, "pid": pid}
+                    if self.pop3s_port:
+                        ports["pop3s_port"] = self.pop3s_port
                     with open(self.ports_path, "w") as f:
                         json.dump(ports, f)
                     return ports, proc
@@ -551,7 +575,11 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     command, directory = argv[1], argv[2]
-    instance = DovecotInstance(directory)
+    tls = None
+    if command == "run" and len(argv) == 7 and argv[3] == "--tls" and argv[6] in ("yes", "required"):
+        tls = (os.path.abspath(argv[4]), os.path.abspath(argv[5]), argv[6])
+        argv = argv[:3]
+    instance = DovecotInstance(directory, tls)
     try:
         if command == "start" and len(argv) == 3:
             ports, _ = instance.start()

@@ -18,11 +18,13 @@ public:
         sent.emplace_back(line);
         return true;
     }
+    bool sendSecretLine(std::string_view line) override { return sendLine(line); }
     void sendRaw(std::string_view bytes) override { raw.emplace_back(bytes); }
     void connectTo(const std::string& host, int port) override {
         connects.push_back(host + ":" + std::to_string(port));
         open = true;
     }
+    void startTls() override { ++tlsStarts; }
     void closeNow() override {
         open = false;
         ++closedNow;
@@ -48,6 +50,7 @@ public:
     std::size_t taken = 0;
     bool open = true;
     int closedNow = 0;
+    int tlsStarts = 0;
     int closedOrderly = 0;
     int nextMailboxCalls = 0;
 };

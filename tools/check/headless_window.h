@@ -27,6 +27,9 @@ public:
     void afterCheckFinished() override {
         if (completed && onFinished_) onFinished_();
     }
+    // The status lines tell the reason and the fingerprint; there is nobody
+    // here to accept the certificate.
+    void certificateRefused(int, const CertificateReport&) override {}
 
     std::string caption;
     std::string trayHint;

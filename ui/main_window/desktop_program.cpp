@@ -19,6 +19,7 @@
 #include "platform/system/posix_system_info.h"
 #include "widgets/exchange/exchange_profile_chooser.h"
 #include "widgets/common/display_text.h"
+#include "ui/dialogs/certificate_dialog.h"
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/exchange/exchange_over_imap.h"
 #include "ui/main_window/task_icon.h"
@@ -124,6 +125,9 @@ public:
     void afterCheckFinished() override {
         if (head_) head_->afterCheckFinished();
     }
+    void certificateRefused(int mailbox, const CertificateReport& report) override {
+        offerCertificate(mailbox, report);
+    }
 
     // PropertiesHost
     SettingsModel& model() override { return c_.model; }
@@ -165,6 +169,33 @@ public:
     ExchangeSessions* exchangeSessions() override { return &exchange_.sessions(); }
 
 private:
+    // Asked after the socket event that reported it, one dialog at a time;
+    // the check goes on meanwhile.
+    void offerCertificate(int mailbox, const CertificateReport& report) {
+        if (report.fingerprint.empty() || certificateDialog_) return;
+        const QString server =
+            mailbox >= 0 && static_cast<std::size_t>(mailbox) < c_.model.mailboxes.size()
+                ? displayText(c_.model.mailboxes[static_cast<std::size_t>(mailbox)].sName.str())
+                : QStringLiteral("the mail server");
+        certificateDialog_ = new CertificateDialog(server, report, head_.get());
+        certificateDialog_->setAttribute(Qt::WA_DeleteOnClose);
+        const std::string id = mailbox >= 0 && static_cast<std::size_t>(mailbox) < c_.model.mailboxes.size()
+                                   ? c_.model.mailboxes[static_cast<std::size_t>(mailbox)].sMailboxId.str()
+                                   : std::string();
+        QObject::connect(certificateDialog_, &QDialog::accepted, certificateDialog_,
+                         [this, id, mailbox, fingerprint = report.fingerprint] {
+                             // The mailbox may have moved while the dialog was open.
+                             int index = -1;
+                             for (std::size_t i = 0; i < c_.model.mailboxes.size(); ++i) {
+                                 if (c_.model.mailboxes[i].sMailboxId.view() == id) index = static_cast<int>(i);
+                             }
+                             if (mailbox >= 0 && index < 0) return;
+                             acceptCertificate(c_.model, index, fingerprint);
+                             saveAutomatically();
+                         });
+        certificateDialog_->open();
+    }
+
     CheckCycleDeps withPager(CheckCycleDeps deps) {
         deps.pager = &pager_;
         return deps;
@@ -254,6 +285,7 @@ private:
     std::unique_ptr<TrayPresence> tray_;
     bool endRequested_ = false;
     bool started_ = false;
+    QPointer<CertificateDialog> certificateDialog_;
 };
 
 DesktopProgram::DesktopProgram(DesktopContext context)

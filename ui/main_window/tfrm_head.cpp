@@ -1,5 +1,6 @@
 #include "ui/main_window/tfrm_head.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
@@ -78,7 +79,12 @@ TfrmHead::TfrmHead(HeadContext context)
     connect(taskIcon_, &TaskIcon::rightClick, this, &TfrmHead::TaskIconRightClick);
     // The window shows the tray's picture, so that it has one of its own and,
     // without a tray, still tells the state.
-    connect(taskIcon_, &TaskIcon::iconChanged, this, [this](const QString& file) { setWindowIcon(QIcon(file)); });
+    connect(taskIcon_, &TaskIcon::iconChanged, this, [this](const QString& file) {
+        const QIcon icon(file);
+        setWindowIcon(icon);
+        // The dialogs take the program's first picture.
+        if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
+    });
 
     notifier_ = std::make_unique<Notifier>(*this, c_.model, translator(), &c_.language, this);
 
@@ -177,14 +183,18 @@ void TfrmHead::hideHeadersWin() {
     trimWorkingSet();
 }
 
-void TfrmHead::showHeadersWin() {
-    c_.model.settings.bHeadersHidden = 0;
+void TfrmHead::showRestored() {
     if (isMinimized()) {
         showNormal();
     } else {
         show();
     }
     raise();
+}
+
+void TfrmHead::showHeadersWin() {
+    c_.model.settings.bHeadersHidden = 0;
+    showRestored();
     activateWindow();
     storeGeometry();
     saveSettings();
@@ -420,12 +430,7 @@ void TfrmHead::setDocked(bool docked) {
         menuBar_->show();
         applyBorder();
         placeControls();
-        if (isMinimized()) {
-            showNormal();
-        } else {
-            show();
-        }
-        raise();
+        showRestored();
         tellOfMissingTray();
         return;
     }

@@ -110,6 +110,9 @@ public:
     void showNews(const std::string& text) override;
     void checkCompleted(const std::string& statusText) override;
     void afterCheckFinished() override;
+    // The desktop program asks about the certificate; the status lines
+    // here already tell the reason and the fingerprint.
+    void certificateRefused(int, const CertificateReport&) override {}
 
     // HeadersHost
     SettingsModel& model() override { return c_.model; }
@@ -144,6 +147,7 @@ private:
     void placeControls();
     void storeGeometry();
     void applyBorder();
+    void showRestored();  // out of the minimised state too, on top
     void tellOfMissingTray();
 
     void TaskIconClick();

@@ -17,8 +17,10 @@ namespace {
 class NoChannel final : public SessionChannel {
 public:
     bool sendLine(std::string_view) override { return false; }
+    bool sendSecretLine(std::string_view) override { return false; }
     void sendRaw(std::string_view) override {}
     void connectTo(const std::string&, int) override {}
+    void startTls() override {}
     void closeNow() override {}
     void closeOrderly() override {}
     bool isOpen() const override { return false; }

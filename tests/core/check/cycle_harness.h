@@ -18,6 +18,12 @@ public:
         open = true;
         connects.push_back(host + ":" + std::to_string(port));
     }
+    void connectEncrypted(const std::string& host, int port, const TlsPeer& peer) override {
+        connectTo(host, port);
+        encryptedConnects.push_back(host + ":" + std::to_string(port));
+        peers.push_back(peer);
+    }
+    void startTls(const TlsPeer& peer) override { peers.push_back(peer); ++tlsStarts; }
     void send(std::string_view bytes) override { sent.emplace_back(bytes); }
     void abort() override { open = false; }
     void close() override {
@@ -41,6 +47,9 @@ public:
 
     SocketEvents* events = nullptr;
     std::vector<std::string> connects;
+    std::vector<std::string> encryptedConnects;
+    std::vector<TlsPeer> peers;
+    int tlsStarts = 0;
     std::vector<std::string> sent;
     bool open = false;
     bool closePending = false;  // an orderly close waits for the test to confirm it
@@ -77,6 +86,10 @@ public:
     void showNews(const std::string& t) override { news.push_back(t); }
     void checkCompleted(const std::string& s) override { statuses.push_back(s); }
     void afterCheckFinished() override { ++finished; }
+    void certificateRefused(int m, const CertificateReport& r) override {
+        refusedCertificates.emplace_back(m, r);
+    }
+    std::vector<std::pair<int, CertificateReport>> refusedCertificates;
 
     std::string caption, hint, checkCaption;
     std::vector<std::string> icons, news, statuses;

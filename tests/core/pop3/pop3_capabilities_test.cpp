@@ -68,11 +68,11 @@ TEST(Pop3Session, AsksForTheCapabilitiesOnceAndKeepsThemForTheSession) {
 TEST(Pop3Session, ANewSessionForgetsThePreviousServersCapabilities) {
     Pop3Harness h;
     h.start();
-    ASSERT_TRUE(h.replay("S: +OK\nC: CAPA\nS: +OK\nS: STLS\nS: .\nC: USER bob\n", Feeding::Whole));
-    EXPECT_TRUE(h.session.capabilities().stls);
+    ASSERT_TRUE(h.replay("S: +OK\nC: CAPA\nS: +OK\nS: UIDL\nS: .\nC: USER bob\n", Feeding::Whole));
+    EXPECT_TRUE(h.session.capabilities().uidl);
     h.session.begin(0);
     EXPECT_FALSE(h.session.capabilities().answered);
-    EXPECT_FALSE(h.session.capabilities().stls);
+    EXPECT_FALSE(h.session.capabilities().uidl);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ public:
     void showNews(const std::string&) override {}
     void checkCompleted(const std::string&) override {}
     void afterCheckFinished() override {}
+    void certificateRefused(int, const CertificateReport&) override {}
 
     std::vector<int> refreshed;
     int cleared = 0;

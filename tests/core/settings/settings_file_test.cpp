@@ -186,7 +186,7 @@ TEST_F(StoreTest, SavedFilesArePrivateAndNoTemporaryFileStays) {
     }
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"prvln32.cfg", "prvlnimp.cfg", "prvlnrej.cfg",
-                                               "prvlnrej.txt"}));
+                                               "prvlnrej.txt", "prvlnsec.cfg"}));
 }
 
 TEST_F(StoreTest, SaveIntoMissingDirectoryReportsTheFile) {

@@ -42,6 +42,8 @@ public:
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
                static_cast<ssize_t>(bytes.size());
     }
+    bool sendSecretLine(std::string_view line) override { return sendLine(line); }
+    void startTls() override { ADD_FAILURE() << "this channel has no TLS"; }
     void sendRaw(std::string_view bytes) override {
         if (fd_ >= 0) ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
     }

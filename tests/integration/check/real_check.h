@@ -35,7 +35,11 @@ public:
     void showNews(const std::string& text) override { news.push_back(text); }
     void checkCompleted(const std::string& s) override { status = s; }
     void afterCheckFinished() override { ++finished; }
+    void certificateRefused(int m, const CertificateReport& r) override {
+        refused.emplace_back(m, r);
+    }
 
+    std::vector<std::pair<int, CertificateReport>> refused;
     std::string icon, status;
     std::vector<std::string> news;
     int finished = 0;

@@ -24,6 +24,12 @@ struct Recorder : SocketEvents {
     }
     void onClosed() override { events.push_back("closed"); }
     void onError(int, const std::string& text) override { events.push_back("error " + text); }
+    void onEncrypted(const TlsSessionInfo& info) override { events.push_back("encrypted " + info.protocol); }
+    void onTlsFailed(const CertificateReport& report) override {
+        events.push_back("tls failed");
+        refused = report;
+    }
+    CertificateReport refused;
     std::vector<std::string> events;
     std::vector<std::size_t> chunks;
     std::string received;

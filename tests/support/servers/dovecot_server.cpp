@@ -38,12 +38,16 @@ std::string readMessage(const fs::path& path) {
 
 }  // namespace
 
-DovecotServer::DovecotServer() {
-    server_ = std::make_unique<ScriptServer>(dovecotScript(),
-                                             std::vector<std::string>{"run", dir_.path().string()},
-                                             dir_.path() / "script.err");
+DovecotServer::DovecotServer(std::optional<DovecotTls> tls) {
+    std::vector<std::string> args{"run", dir_.path().string()};
+    if (tls) {
+        args.insert(args.end(), {"--tls", tls->certificateFile, tls->keyFile,
+                                 tls->required ? "required" : "yes"});
+    }
+    server_ = std::make_unique<ScriptServer>(dovecotScript(), args, dir_.path() / "script.err");
     pop3Port_ = int(server_->readyLine()["pop3_port"].integer());
     imapPort_ = int(server_->readyLine()["imap_port"].integer());
+    if (tls) pop3sPort_ = int(server_->readyLine()["pop3s_port"].integer());
 }
 
 DovecotServer::~DovecotServer() = default;

@@ -1,10 +1,12 @@
 #pragma once
 // A private Dovecot (POP3 with APOP, and IMAP) on loopback in a fresh
 // temporary directory, on ports chosen when it starts; stopped and removed
-// with the object. Each test gives itself a user of its own.
+// with the object. Each test gives itself a user of its own. With TLS it
+// offers STLS on the POP3 port and POP3S on a port of its own.
 #include <cstddef>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,13 +16,20 @@
 
 namespace prv::test {
 
+struct DovecotTls {
+    std::string certificateFile;
+    std::string keyFile;
+    bool required = false;  // no log-in in the clear
+};
+
 class DovecotServer {
 public:
     // Throws with Dovecot's own log when it does not come up.
-    DovecotServer();
+    explicit DovecotServer(std::optional<DovecotTls> tls = std::nullopt);
     ~DovecotServer();
 
     int pop3Port() const { return pop3Port_; }
+    int pop3sPort() const { return pop3sPort_; }  // 0 without TLS
     int imapPort() const { return imapPort_; }
 
     // A log-in that Dovecot knows at once, with an empty mailbox.
@@ -53,6 +62,7 @@ private:
     std::unique_ptr<ScriptServer> server_;
     int pop3Port_ = 0;
     int imapPort_ = 0;
+    int pop3sPort_ = 0;
 };
 
 }  // namespace prv::test

@@ -24,8 +24,13 @@ struct Result {
     std::string out;
 };
 
+Result runCommand(const std::string& command);
+
 Result runChecker(const std::string& args) {
-    const std::string command = std::string(PRV_BINARY_DIR) + "/bin/prvln32-check " + args + " 2>&1";
+    return runCommand(std::string(PRV_BINARY_DIR) + "/bin/prvln32-check " + args + " 2>&1");
+}
+
+Result runCommand(const std::string& command) {
     Result r;
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return r;
@@ -174,6 +179,46 @@ TEST_F(HeadlessChecker, WebMailboxesWithTheirHostsFromTheSettingsText) {
 
     writeFile(dir.path() / "bad.ini", "[Program]\nNoSuchHost=x\n");
     EXPECT_EQ(runChecker("--import " + (dir.path() / "bad.ini").string() + " " + settings.string()).status, 3);
+}
+
+// Kind "M": the folder selection file lies beside the program, the IMAP
+// profile in the user's configuration directory.
+TEST_F(HeadlessChecker, ExchangeMailboxOverImapWithTheConversationLogged) {
+    dovecot->addUser("headex", "s3cret-pw");
+    dovecot->deliver("headex",
+                     "From: Ann <ann@example.com>\r\nTo: Bo <bo@example.com>\r\nSubject: Minutes\r\n"
+                     "Date: Wed, 30 Dec 2026 09:00:00 +0000\r\n\r\nHi\r\n",
+                     "", "");
+    dovecot->deliver("headex", "From: old@example.com\r\nSubject: Read\r\n\r\nOld\r\n", "", "S");
+    const fs::path program = dir.path() / "program";
+    const fs::path config = dir.path() / "config";
+    fs::create_directories(program);
+    fs::create_directories(config / "parvolant32");
+    fs::copy_file(fs::path(PRV_BINARY_DIR) / "bin" / "prvln32-check", program / "prvln32-check");
+    writeFile(config / "parvolant32" / "imap-profiles",
+              "Office\t127.0.0.1\t" + std::to_string(dovecot->imapPort()) + "\tnone\theadex\n");
+    const std::string store = "headex@127.0.0.1";
+    writeFile(program / "EXHEADLESS000001.mpi", store + "[=]" + store + "[=]" + store + "[=]0[=]0[=]\r\n    INBOX[=]INBOX[=]" +
+                                                   store + "[=]1[=]1[=]\r\n");
+    writeFile(dir.path() / "in.ini",
+              "[Settings]\nbNews=0\nbGetHeaders=1\nbShowFrom=1\nbShowSubject=1\niShowLines=2\n[Mailbox1]\nsName=Office\n"
+              "cKind=M\nsUser=Office\nsPass=s3cret-pw\nsMailboxId=EXHEADLESS000001\n");
+    const std::string run = "XDG_CONFIG_HOME=" + config.string() + " " + (program / "prvln32-check").string() + " ";
+    ASSERT_EQ(runCommand(run + "--import " + (dir.path() / "in.ini").string() + " " + settings.string() + " 2>&1").status,
+              0);
+
+    const Result checked = runCommand(run + "/logall " + settings.string() + " 2>&1");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("Office  ( 1 message )\n \nTo:\tBo\nFrom:\tAnn <ann@example.com>\nDate:\t"),
+              std::string::npos)
+        << checked.out;
+    // A text without an empty line is previewed from its top.
+    EXPECT_NE(checked.out.find("Subject:\tMinutes\nHi\n"), std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find("Read"), std::string::npos) << checked.out;
+    const std::string log = readFile(program / "prvln32a.log");
+    EXPECT_NE(log.find("LOGIN"), std::string::npos) << log;
+    EXPECT_NE(log.find("BODY.PEEK"), std::string::npos) << "the check reads without marking read\n" << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
 }
 
 }  // namespace

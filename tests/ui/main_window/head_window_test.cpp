@@ -24,6 +24,8 @@ TEST_F(HeadWindowTest, StartUpShowsTheNoMailPictureAndTheFirstTip) {
     EXPECT_EQ(iconName(), "nomail.ico");
     EXPECT_EQ(tray().tip(), QStringLiteral("Your mailbox hasn't been checked yet"));
     EXPECT_EQ(head().windowTitle(), QStringLiteral("Parvolant 32"));
+    EXPECT_FALSE(head().windowIcon().isNull()) << "the window shows the tray's picture";
+    EXPECT_FALSE(QApplication::windowIcon().isNull()) << "and so do the program's other windows";
     EXPECT_TRUE(cycle().acknowledged());
     EXPECT_FALSE(item("SuspendParvolant1").isChecked());
     EXPECT_EQ(cycle().checkingFrames(), 3) << "frame 0 is probed, never counted as a frame";

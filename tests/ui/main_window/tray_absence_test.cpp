@@ -1,6 +1,7 @@
 // Without a system tray the header window stands in for the icon, and it
 // docks again when a tray comes.
 #include <QCloseEvent>
+#include <QDir>
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -35,6 +36,9 @@ TEST_F(TrayAbsenceTest, WindowStandsInWithTheTrayMenuAndMinimisesInsteadOfHiding
     EXPECT_EQ(control<QLabel>("lblTrayTip").text(), tray().tip());
     head().setTrayHint("Checked");
     EXPECT_EQ(control<QLabel>("lblTrayTip").text(), QStringLiteral("Checked"));
+    const QString renders = QStringLiteral(PRV_BINARY_DIR "/renders");
+    QDir().mkpath(renders);
+    EXPECT_TRUE(head().grab().save(renders + "/head-without-tray.png"));
 
     QMessageBox* message = noTrayMessage(head());
     ASSERT_NE(message, nullptr);

@@ -33,8 +33,10 @@ namespace prv::test {
 class WebFakeChannel final : public SessionChannel {
 public:
     bool sendLine(std::string_view line) override;
+    bool sendSecretLine(std::string_view line) override { return sendLine(line); }
     void sendRaw(std::string_view bytes) override;
     void connectTo(const std::string& host, int port) override;
+    void startTls() override { actions.push_back("start TLS"); }
     void closeNow() override;
     void closeOrderly() override;
     bool isOpen() const override { return open; }

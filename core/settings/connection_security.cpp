@@ -1,0 +1,179 @@
+#include "core/settings/connection_security.h"
+
+#include "core/settings/records.h"
+#include "core/settings/settings_file.h"
+#include "core/settings/settings_model.h"
+
+namespace prv {
+namespace {
+
+constexpr std::string_view kMailboxSection = "mailbox ";
+constexpr std::string_view kSubmissionSection = "submission";
+
+bool safeValue(std::string_view v) {
+    return v.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
+}
+
+void put(std::string& out, std::string_view key, std::string_view value) {
+    if (value.empty() || !safeValue(value)) return;
+    out.append(key).append("=").append(value).append("\n");
+}
+
+// The password is kept obscured as the settings file keeps its own, in
+// hexadecimal; the file's mode is what protects it.
+std::string obscuredHex(std::string text) {
+    obscure(text);
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        out += kDigits[c >> 4];
+        out += kDigits[c & 15];
+    }
+    return out;
+}
+
+std::string revealedHex(std::string_view hex) {
+    std::string text;
+    const auto digit = [](char c) {
+        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
+        const int high = digit(hex[i]), low = digit(hex[i + 1]);
+        if (high < 0 || low < 0) return {};
+        text += static_cast<char>(high << 4 | low);
+    }
+    reveal(text);
+    return text;
+}
+
+std::string_view loginKeyword(SubmissionLogin l) {
+    switch (l) {
+        case SubmissionLogin::Mailbox: return "mailbox";
+        case SubmissionLogin::Own: return "own";
+        case SubmissionLogin::None: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+std::string_view securityKeyword(ConnectionSecurity s) {
+    switch (s) {
+        case ConnectionSecurity::None: return "none";
+        case ConnectionSecurity::StartTls: return "starttls";
+        case ConnectionSecurity::Tls: return "tls";
+        case ConnectionSecurity::Automatic: break;
+    }
+    return "automatic";
+}
+
+std::optional<ConnectionSecurity> securityFromKeyword(std::string_view keyword) {
+    for (ConnectionSecurity s : {ConnectionSecurity::Automatic, ConnectionSecurity::None,
+                                 ConnectionSecurity::StartTls, ConnectionSecurity::Tls}) {
+        if (securityKeyword(s) == keyword) return s;
+    }
+    return std::nullopt;
+}
+
+MailboxSecurity SecuritySettings::forMailbox(std::string_view mailboxId) const {
+    const auto it = mailboxes.find(std::string(mailboxId));
+    return it == mailboxes.end() ? MailboxSecurity{} : it->second;
+}
+
+void SecuritySettings::setForMailbox(const std::string& mailboxId, MailboxSecurity entry) {
+    if (mailboxId.empty()) return;
+    if (entry.security == ConnectionSecurity::Automatic && entry.acceptedCertificate.empty()) {
+        mailboxes.erase(mailboxId);
+        return;
+    }
+    mailboxes[mailboxId] = std::move(entry);
+}
+
+void acceptCertificate(SettingsModel& model, int mailbox, const std::string& fingerprint) {
+    if (mailbox < 0) {
+        model.security.submission.acceptedCertificate = fingerprint;
+        return;
+    }
+    if (static_cast<std::size_t>(mailbox) >= model.mailboxes.size()) return;
+    const std::string id = model.mailboxes[static_cast<std::size_t>(mailbox)].sMailboxId.str();
+    MailboxSecurity entry = model.security.forMailbox(id);
+    entry.acceptedCertificate = fingerprint;
+    model.security.setForMailbox(id, entry);
+}
+
+ConnectionSecurity pop3Security(const SecuritySettings& settings, const MailboxRecord& mailbox,
+                                int port) {
+    const ConnectionSecurity stored = settings.forMailbox(mailbox.sMailboxId.view()).security;
+    if (stored != ConnectionSecurity::Automatic) return stored;
+    return port == kPop3sPort ? ConnectionSecurity::Tls : ConnectionSecurity::Automatic;
+}
+
+ConnectionSecurity submissionSecurity(const SecuritySettings& settings, int port) {
+    const ConnectionSecurity stored = settings.submission.security;
+    if (stored != ConnectionSecurity::Automatic) return stored;
+    return port == kSmtpsPort ? ConnectionSecurity::Tls : ConnectionSecurity::Automatic;
+}
+
+std::string securitySettingsText(const SecuritySettings& settings) {
+    std::string out = "# Connection security of the mailboxes and of the mail submission.\n";
+    for (const auto& [id, entry] : settings.mailboxes) {
+        if (id.empty() || !safeValue(id)) continue;
+        out += "[mailbox " + id + "]\n";
+        put(out, "security", securityKeyword(entry.security));
+        put(out, "certificate", entry.acceptedCertificate);
+    }
+    const SubmissionSecurity& s = settings.submission;
+    out += "[submission]\n";
+    put(out, "security", securityKeyword(s.security));
+    put(out, "login", loginKeyword(s.login));
+    put(out, "login-mailbox", s.loginMailbox);
+    put(out, "user", s.user);
+    if (!s.password.empty()) put(out, "password", obscuredHex(s.password));
+    put(out, "certificate", s.acceptedCertificate);
+    return out;
+}
+
+SecuritySettings readSecuritySettings(std::string_view text) {
+    SecuritySettings settings;
+    MailboxSecurity* mailbox = nullptr;
+    bool inSubmission = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (line.empty() || line.front() == '#') continue;
+        if (line.front() == '[' && line.back() == ']') {
+            const std::string_view name = line.substr(1, line.size() - 2);
+            mailbox = nullptr;
+            inSubmission = name == kSubmissionSection;
+            if (name.starts_with(kMailboxSection) && name.size() > kMailboxSection.size()) {
+                mailbox = &settings.mailboxes[std::string(name.substr(kMailboxSection.size()))];
+            }
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        if (equals == std::string_view::npos) continue;
+        const std::string_view key = line.substr(0, equals);
+        const std::string_view value = line.substr(equals + 1);
+        if (mailbox != nullptr) {
+            if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
+            if (key == "certificate") mailbox->acceptedCertificate = std::string(value);
+        } else if (inSubmission) {
+            SubmissionSecurity& s = settings.submission;
+            if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
+            if (key == "login") {
+                if (value == "mailbox") s.login = SubmissionLogin::Mailbox;
+                if (value == "own") s.login = SubmissionLogin::Own;
+                if (value == "none") s.login = SubmissionLogin::None;
+            }
+            if (key == "login-mailbox") s.loginMailbox = std::string(value);
+            if (key == "user") s.user = std::string(value);
+            if (key == "password") s.password = revealedHex(value);
+            if (key == "certificate") s.acceptedCertificate = std::string(value);
+        }
+    }
+    return settings;
+}
+
+}  // namespace prv

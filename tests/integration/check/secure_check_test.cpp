@@ -1,0 +1,249 @@
+// Checks over TLS against real Dovecot servers on loopback: POP3S and STLS
+// with certificates made for the test by a test authority, certificates that
+// do not verify, and a server that offers no STLS.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QSslCertificate>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "tests/integration/check/real_check.h"
+#include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/test_certificates.h"
+#include "tests/support/temp_dir.h"
+
+namespace prv::test {
+namespace {
+
+int argc = 1;
+char arg0[] = "secure_check_test";
+char* argv[] = {arg0, nullptr};
+
+// One Dovecot per server certificate, started when a test first needs it.
+struct Servers : ::testing::Environment {
+    void SetUp() override {
+        app = std::make_unique<QCoreApplication>(argc, argv);
+        certificates = std::make_unique<TestCertificates>();
+        // The test authority is trusted the way a user adds their own.
+        ::setenv("SSL_CERT_FILE", certificates->authority().c_str(), 1);
+    }
+    void TearDown() override {
+        dovecots.clear();
+        plain.reset();
+        certificates.reset();
+        app.reset();
+    }
+    DovecotServer& dovecot(const CertificateFiles& files, bool required = false) {
+        auto& slot = dovecots[files.certificate + (required ? "+required" : "")];
+        if (!slot) slot = std::make_unique<DovecotServer>(DovecotTls{files.certificate, files.key, required});
+        return *slot;
+    }
+    DovecotServer& plainDovecot() {
+        if (!plain) plain = std::make_unique<DovecotServer>();
+        return *plain;
+    }
+    std::unique_ptr<QCoreApplication> app;
+    std::unique_ptr<TestCertificates> certificates;
+    std::map<std::string, std::unique_ptr<DovecotServer>> dovecots;
+    std::unique_ptr<DovecotServer> plain;
+};
+Servers* servers = static_cast<Servers*>(::testing::AddGlobalTestEnvironment(new Servers));
+
+std::string fingerprintOf(const std::string& certificateFile) {
+    const auto certs = QSslCertificate::fromPath(QString::fromStdString(certificateFile));
+    return certs.value(0).digest(QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
+}
+
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A user of its own for each check: Dovecot takes short lower-case names.
+std::string uniqueUser() {
+    static int count = 0;
+    return "tls" + std::to_string(++count);
+}
+
+// Whether the protocol log shows the command sent.
+bool sent(const std::string& log, const std::string& command) {
+    return log.find("SND") != std::string::npos &&
+           log.find("  " + command + " ") != std::string::npos;
+}
+
+// Dovecot's log names every log-in it took, and whether it came over TLS.
+std::size_t loginsOf(const DovecotServer& server, const std::string& user) {
+    const std::string log = server.logText();
+    std::size_t count = 0;
+    for (std::size_t at = log.find("Login: user=<" + user + ">"); at != std::string::npos;
+         at = log.find("Login: user=<" + user + ">", at + 1)) {
+        ++count;
+    }
+    return count;
+}
+
+bool loggedInOverTls(const DovecotServer& server, const std::string& user) {
+    const std::string log = server.logText();
+    const std::size_t at = log.find("Login: user=<" + user + ">");
+    if (at == std::string::npos) return false;
+    const std::string line = log.substr(at, log.find('\n', at) - at);
+    return line.find("TLS") != std::string::npos;
+}
+
+struct SecureCheck : ::testing::Test {
+    SecureCheck() {
+        run.log = ProtocolLog((logDir.path() / "protocol.log").string(), &run.clock);
+    }
+    MailboxRecord& mailbox(const std::string& user, int port, ConnectionSecurity security,
+                           char kindCode = 'P') {
+        MailboxRecord& box = run.addMailbox("Home", user, "pw", port, kindCode);
+        box.sMailboxId = "id" + std::to_string(run.model.mailboxes.size());
+        if (security != ConnectionSecurity::Automatic) {
+            run.model.security.setForMailbox(box.sMailboxId.str(), {security, ""});
+        }
+        return box;
+    }
+    std::string protocolLog() { return fileText(logDir.path() / "protocol.log"); }
+
+    TempDir logDir{"prv-tls-log"};
+    RealCheck run;
+};
+
+TEST_F(SecureCheck, Pop3sAndStlsCheckTheMailboxInsideTls) {
+    struct Case {
+        const char* name;
+        ConnectionSecurity security;
+        bool implicitPort;
+        char kind;
+        bool required;
+    };
+    const Case cases[] = {
+        {"tls", ConnectionSecurity::Tls, true, 'P', false},
+        {"stls", ConnectionSecurity::StartTls, false, 'P', false},
+        {"stlsapop", ConnectionSecurity::StartTls, false, 'A', true},
+        {"automatic", ConnectionSecurity::Automatic, false, 'P', false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DovecotServer& server = servers->dovecot(servers->certificates->valid, c.required);
+        const std::string user = uniqueUser();
+        server.addUser(user, "pw");
+        server.deliver(user, "From: a@example.com\r\nSubject: Sealed\r\n\r\nx\r\n");
+        RealCheck& r = run;
+        r.model.mailboxes.clear();
+        mailbox(user, c.implicitPort ? server.pop3sPort() : server.pop3Port(), c.security, c.kind);
+        ASSERT_TRUE(r.checkOnce());
+        EXPECT_TRUE(r.hasLine("Home  ( 1 message )"));
+        EXPECT_TRUE(r.hasLine("Subject:\t Sealed"));
+        EXPECT_TRUE(loggedInOverTls(server, user)) << server.logText();
+        EXPECT_TRUE(r.window.refused.empty());
+    }
+    const std::string log = protocolLog();
+    EXPECT_NE(log.find("Secure connection: TLSv1."), std::string::npos) << log;
+    EXPECT_EQ(log.find("PASS pw"), std::string::npos) << "the password stays masked";
+}
+
+TEST_F(SecureCheck, ACertificateThatDoesNotVerifyFailsTheMailboxBeforeTheLogIn) {
+    struct Case {
+        const char* name;
+        const CertificateFiles& files;
+        ConnectionSecurity security;
+        const char* reason;  // a word of Qt's reason
+    };
+    const TestCertificates& certs = *servers->certificates;
+    const Case cases[] = {
+        {"expired", certs.expired, ConnectionSecurity::Tls, "expired"},
+        {"wronghost", certs.wrongHost, ConnectionSecurity::StartTls, "host name"},
+        {"selfsigned", certs.selfSigned, ConnectionSecurity::StartTls, "self-signed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DovecotServer& server = servers->dovecot(c.files);
+        const std::string user = uniqueUser();
+        server.addUser(user, "pw");
+        run.model.mailboxes.clear();
+        run.window.refused.clear();
+        const bool implicit = c.security == ConnectionSecurity::Tls;
+        mailbox(user, implicit ? server.pop3sPort() : server.pop3Port(), c.security);
+        ASSERT_TRUE(run.checkOnce());
+
+        const std::string fingerprint = fingerprintOf(c.files.certificate);
+        EXPECT_TRUE(run.hasLine("The server's certificate is not trusted."));
+        const auto& lines = run.lines();
+        const bool named = std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.find("SHA-256 " + fingerprint) != std::string::npos &&
+                   l.find(c.reason) != std::string::npos;
+        });
+        EXPECT_TRUE(named) << "the reason and the fingerprint are shown";
+        EXPECT_TRUE(run.hasLine("Home  ( Error )"));
+        ASSERT_EQ(run.window.refused.size(), 1u);
+        EXPECT_EQ(run.window.refused[0].first, 0);
+        EXPECT_EQ(run.window.refused[0].second.fingerprint, fingerprint);
+        EXPECT_EQ(loginsOf(server, user), 0u) << "the server never got the password";
+        EXPECT_EQ(server.logText().find("user=<" + user + ">"), std::string::npos);
+
+        // Accepted, that one certificate is taken from now on.
+        acceptCertificate(run.model, 0, fingerprint);
+        run.window.refused.clear();
+        ASSERT_TRUE(run.checkOnce());
+        EXPECT_TRUE(run.hasLine("Home  ( Empty )"));
+        EXPECT_EQ(loginsOf(server, user), 1u);
+        EXPECT_TRUE(run.window.refused.empty());
+    }
+}
+
+TEST_F(SecureCheck, AnAcceptedCertificateThatChangesAsksAgain) {
+    DovecotServer& server = servers->dovecot(servers->certificates->selfSigned);
+    const std::string user = uniqueUser();
+    server.addUser(user, "pw");
+    mailbox(user, server.pop3sPort(), ConnectionSecurity::Tls);
+    acceptCertificate(run.model, 0, fingerprintOf(servers->certificates->expired.certificate));
+    ASSERT_TRUE(run.checkOnce());
+    ASSERT_EQ(run.window.refused.size(), 1u);
+    EXPECT_EQ(run.window.refused[0].second.fingerprint,
+              fingerprintOf(servers->certificates->selfSigned.certificate));
+    EXPECT_EQ(loginsOf(server, user), 0u);
+}
+
+TEST_F(SecureCheck, AnExistingMailboxStaysInTheClearWhenTheCertificateFails) {
+    // No security stored: the certificate fails after STLS, and the check
+    // goes on in the clear as it did before.
+    DovecotServer& server = servers->dovecot(servers->certificates->selfSigned);
+    const std::string user = uniqueUser();
+    server.addUser(user, "pw");
+    mailbox(user, server.pop3Port(), ConnectionSecurity::Automatic);
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Home  ( Empty )")) << protocolLog();
+    EXPECT_EQ(loginsOf(server, user), 1u);
+    EXPECT_FALSE(loggedInOverTls(server, user));
+    EXPECT_TRUE(run.window.refused.empty()) << "nothing to accept for a mailbox that works";
+    EXPECT_TRUE(sent(protocolLog(), "STLS") || protocolLog().find("  STLS\n") != std::string::npos)
+        << protocolLog();
+}
+
+TEST_F(SecureCheck, AServerWithoutStlsGetsNoPasswordFromAMailboxSetToStartTls) {
+    DovecotServer& server = servers->plainDovecot();
+    const std::string user = uniqueUser();
+    server.addUser(user, "pw");
+    mailbox(user, server.pop3Port(), ConnectionSecurity::StartTls);
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("The server offers no secure connection (STLS)."));
+    EXPECT_TRUE(run.hasLine("Home  ( Error )"));
+    EXPECT_EQ(loginsOf(server, user), 0u);
+    const std::string log = protocolLog();
+    EXPECT_FALSE(sent(log, "USER")) << log;
+    EXPECT_FALSE(sent(log, "PASS")) << log;
+}
+
+}  // namespace
+}  // namespace prv::test
