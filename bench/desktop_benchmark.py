@@ -7,8 +7,10 @@ settings for them, starts prvln32 (minimised to the tray) and prints:
               (the program reports it on its "prv.startup" logging category)
   idle memory resident set size after 60 seconds idle in the tray
   idle CPU    CPU time used during those 60 seconds, as a share of one core
+  wakeups     context switches of all its threads during those 60 seconds,
+              per second: each time the program woke up and went back to sleep
 with the goals (start-up under 300 ms, idle memory under 45 MB, idle CPU
-under 0.2 %). The idle minute begins once the first check of the 5 mailboxes
+under 0.2 %, at most 0.2 wakeups per second). The idle minute begins once the first check of the 5 mailboxes
 has completed. It only prints; it never fails because a goal is missed.
 
 Run it on a build without sanitizers, from the source tree:
@@ -46,6 +48,7 @@ PASSWORD = "bench-pass"
 STARTUP_GOAL_MS = 300.0
 MEMORY_GOAL_MB = 45.0
 CPU_GOAL_PERCENT = 0.2
+WAKEUP_GOAL_PER_SECOND = 0.2
 TRAY_SHOWN = "tray icon shown"
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
@@ -96,6 +99,20 @@ def cpu_seconds(pid):
     with open(f"/proc/{pid}/stat") as f:
         fields = f.read().rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) / CLOCK_TICKS
+
+
+def context_switches(pid):
+    """Voluntary and involuntary switches of every thread of the process."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        total += int(line.split()[1])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total
 
 
 def resident_mb(pid):
@@ -201,8 +218,10 @@ def run(bin_dir, idle_seconds, repeat, platform):
         # The first check falls due 2 seconds after start; give it time to end.
         time.sleep(8)
         cpu_before = cpu_seconds(proc.pid)
+        switches_before = context_switches(proc.pid)
         time.sleep(idle_seconds)
         cpu_used = cpu_seconds(proc.pid) - cpu_before
+        wakeups = (context_switches(proc.pid) - switches_before) / idle_seconds
         memory = resident_mb(proc.pid)
         alive = proc.poll() is None
         stop_program(proc)
@@ -223,6 +242,8 @@ def run(bin_dir, idle_seconds, repeat, platform):
               f"{verdict(memory < MEMORY_GOAL_MB)}")
         print(f"idle CPU over {idle_seconds} s: {cpu_used:.3f} s = {share:.3f} % of one core -- "
               f"goal under {CPU_GOAL_PERCENT} %: {verdict(share < CPU_GOAL_PERCENT)}")
+        print(f"idle wakeups: {wakeups:.2f} per second -- goal at most {WAKEUP_GOAL_PER_SECOND}: "
+              f"{verdict(wakeups <= WAKEUP_GOAL_PER_SECOND)}")
     finally:
         display.close()
         if server is not None:

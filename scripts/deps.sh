@@ -5,6 +5,8 @@
 #
 #   scripts/deps.sh build   what the programs need to build and run
 #   scripts/deps.sh test    that, plus the test servers and fuzzing tools
+#   scripts/deps.sh bench   the build packages, plus the other POP3 client that
+#                           bench/speed_benchmark.py measures beside ours
 set -euo pipefail
 
 build_packages=(
@@ -24,7 +26,8 @@ test_packages=(
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  *) echo "usage: $0 build|test" >&2; exit 2 ;;
+  bench) wanted=("${build_packages[@]}" mpop) ;;
+  *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 
 missing=()

@@ -56,6 +56,20 @@ public:
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
         return true;
     }
+    bool sendLines(const std::vector<std::string>& lines) override {
+        std::string wire;
+        for (const std::string& line : lines) {
+            if (!isSingleLine(line)) return false;
+            wire.append(line).append("\r\n");
+        }
+        cycle_.d_.socket.send(wire);
+        if (cycle_.d_.log.enabled()) {
+            for (const std::string& line : lines) {
+                cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
+            }
+        }
+        return true;
+    }
     bool sendSecretLine(std::string_view line) override {
         if (!isSingleLine(line)) return false;
         cycle_.d_.socket.send(std::string(line) + "\r\n");
@@ -93,6 +107,7 @@ CheckCycle::CheckCycle(CheckCycleDeps deps)
                                  d_.tr, [this](const std::string& line) { lines_.post(line, 0); },
                                  [this](const std::string& line) { showInfo(line); }}) {
     lines_.setSink(&d_.window);
+    pop3_.useHeaderCache(&headerCache_);
     d_.socket.setEvents(this);
 }
 

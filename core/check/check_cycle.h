@@ -16,6 +16,7 @@
 #include "core/check/after_check_task.h"
 #include "core/check/mailbox_kinds.h"
 #include "core/news/news_fetch.h"
+#include "core/pop3/header_cache.h"
 #include "core/pop3/pop3_session.h"
 #include "core/ports/clock.h"
 #include "core/ports/dial_up.h"
@@ -116,6 +117,10 @@ public:
     SocketMode socketMode() const { return mode_; }
     const HeaderLines& lines() const { return lines_; }
     HeaderStore& currentStore() { return currentStore_; }
+    // What TOP told about each message, kept from check to check (on by
+    // default; a program that checks once has no use for it).
+    HeaderCache& headerCache() { return headerCache_; }
+    void keepHeaders(bool on) { pop3_.useHeaderCache(on ? &headerCache_ : nullptr); }
     const CheckTally& tally() const { return tally_; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }
@@ -174,6 +179,7 @@ private:
     CheckTally tally_;
     ReplyQueue replies_;
     SessionEnv env_;
+    HeaderCache headerCache_;
     Pop3Session pop3_;
     SmtpSender smtp_;
     NewsFetch news_;

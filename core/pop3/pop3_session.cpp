@@ -1,9 +1,12 @@
 #include "core/pop3/pop3_session.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
+#include <unordered_set>
 
 #include "core/pop3/apop_digest.h"
+#include "core/pop3/header_cache.h"
 #include "core/pop3/top_response.h"
 #include "core/ports/translator.h"
 #include "core/session/auto_reply.h"
@@ -53,13 +56,20 @@ void Pop3Session::begin(int mailbox, ConnectionSecurity security, HostPort serve
     response_.clear();
     greeting_.clear();
     capabilities_ = Pop3Capabilities{};
+    utf8Asked_ = false;
     messageCount_ = 0;
     currentMessage_ = 1;
     deletedInSession_ = 0;
     pending_.clear();
     uidls_.clear();
+    pipelined_ = false;
+    stream_.clear();
+    nextTop_ = 1;
+    deleBatch_.clear();
+    deleAnswered_ = 0;
     const bool valid = mailbox >= 0 && static_cast<std::size_t>(mailbox) < env_.model.mailboxes.size();
     oldCount_ = valid ? record().iMsgCount : 0;
+    cacheKey_ = valid ? HeaderCache::mailboxKey(record()) : std::string();
     collectMarks();
 }
 
@@ -132,6 +142,22 @@ std::string Pop3Session::uidlOf(int n) const {
 
 void Pop3Session::receive(std::string_view data) {
     if (phase_ != Phase::Talking || step_ == Pop3Step::CheckFinished) return;
+    if (pipelined_) {
+        stream_.append(data);
+        while (phase_ == Phase::Talking) {
+            std::optional<Pop3ReplyStream::Reply> reply = stream_.next();
+            if (!reply) break;
+            step_ = static_cast<Pop3Step>(reply->tag);
+            handleResponse(reply->text);
+        }
+        // Between replies the step is what the session waits for next.
+        if (phase_ == Phase::Talking && stream_.owes()) step_ = static_cast<Pop3Step>(stream_.headTag());
+        if (phase_ == Phase::Talking && stream_.overflowed()) {
+            failAfterQuit(failureTextOf(static_cast<Pop3Step>(stream_.headTag())),
+                          "The server's reply is too long.");
+        }
+        return;
+    }
     if (!receiveBuffer_.append(data)) return;
     handleResponse(receiveBuffer_.take());
 }
@@ -144,10 +170,12 @@ void Pop3Session::handleResponse(std::string_view response) {
         case Pop3Step::CapaSent: onCapaPart(response); break;
         case Pop3Step::StlsSent: onStlsReply(response); break;
         case Pop3Step::TlsStarting: break;  // nothing may come before TLS is up
+        case Pop3Step::Utf8Sent: onUtf8Reply(response); break;
         case Pop3Step::UserSent: onUserReply(response); break;
         case Pop3Step::PassSent: onPassReply(response); break;
         case Pop3Step::StatSent: onStatReply(response); break;
         case Pop3Step::ListSent: onListPart(response); break;
+        case Pop3Step::UidlSent: onUidlPart(response); break;
         case Pop3Step::TopSent: onTopPart(response); break;
         case Pop3Step::DeleSent: onDeleReply(response); break;
         case Pop3Step::QuitSent: onQuitStep(response); break;
@@ -166,6 +194,7 @@ bool Pop3Session::abort(std::string_view reason) {
         return true;
     }
     receiveBuffer_.clear();
+    stream_.clear();
     handleResponse("-ERR\r\n");
     return true;
 }
@@ -292,6 +321,14 @@ void Pop3Session::onStlsReply(std::string_view response) {
 }
 
 void Pop3Session::logIn() {
+    // Raw UTF-8 headers instead of a server's substitutes for them; the
+    // command belongs to the AUTHORIZATION state.
+    if (capabilities_.utf8 && !utf8Asked_) {
+        utf8Asked_ = true;
+        channel_.sendLine("UTF8");
+        step_ = Pop3Step::Utf8Sent;
+        return;
+    }
     const MailboxRecord& mb = record();
     if (mb.cKind == kind::Apop) {
         const std::string digest = apopDigest(greeting_, mb.sPass.view());
@@ -308,6 +345,10 @@ void Pop3Session::logIn() {
     }
     step_ = Pop3Step::UserSent;
 }
+
+// S: +OK UTF8 enabled              (or "-ERR": the headers come as before)
+// C: USER mrose
+void Pop3Session::onUtf8Reply(std::string_view) { logIn(); }
 
 // S: +OK mrose is a real hoopy frood
 // C: PASS secret
@@ -328,6 +369,16 @@ void Pop3Session::onUserReply(std::string_view response) {
 void Pop3Session::onPassReply(std::string_view response) {
     if (!isOk(response)) {
         failAfterQuit("Couldn't verify password.", response);
+        return;
+    }
+    if (capabilities_.pipelining) {
+        pipelined_ = true;
+        std::vector<std::pair<std::string, Pop3Step>> commands{{"STAT", Pop3Step::StatSent}};
+        if (env_.model.settings.bGetHeaders) {
+            commands.emplace_back("LIST", Pop3Step::ListSent);
+            if (capabilities_.uidl) commands.emplace_back("UIDL", Pop3Step::UidlSent);
+        }
+        sendAhead(std::move(commands));
         return;
     }
     channel_.sendLine("STAT");
@@ -364,10 +415,11 @@ void Pop3Session::onStatReply(std::string_view response) {
         ++env_.tally.mailboxesWithHeaders;
         env_.tally.lastMailboxWithHeaders = mailbox_;
         response_.clear();
-        channel_.sendLine("LIST");
+        if (!pipelined_) channel_.sendLine("LIST");  // else it went with STAT
         step_ = Pop3Step::ListSent;
         return;
     }
+    stream_.dropOwed();  // a listing that went with STAT is not wanted
     sendQuit();
 }
 
@@ -393,8 +445,59 @@ void Pop3Session::onListPart(std::string_view response) {
     }
     recordList();
     response_.clear();
-    sendTop();
-    step_ = Pop3Step::TopSent;
+    if (capabilities_.uidl) {
+        if (!pipelined_) channel_.sendLine("UIDL");
+        step_ = Pop3Step::UidlSent;
+        return;
+    }
+    startMessages();
+}
+
+// S: +OK                         (or "-ERR": the messages go without their ids)
+// S: 1 whqtswO00WBw418f9t5JxYwZ
+// S: .
+// C: TOP 1 1                     (for the first message the cache does not hold)
+void Pop3Session::onUidlPart(std::string_view response) {
+    if (response_.empty() && !isOk(response)) {
+        startMessages();
+        return;
+    }
+    if (!response_.append(response)) return;
+    // A list that was cut would leave some messages without their ids; the
+    // ids it has are still right.
+    noteUidlList(response_.text());
+    if (cache_ && !response_.cut()) {
+        std::unordered_set<std::string> listed;
+        for (const auto& [n, uidl] : uidls_) listed.insert(uidl);
+        cache_->keepOnly(cacheKey_, listed);
+    }
+    response_.clear();
+    startMessages();
+}
+
+void Pop3Session::startMessages() {
+    currentMessage_ = 0;
+    nextTop_ = 1;
+    nextMessageOrQuit();
+}
+
+std::size_t Pop3Session::bodyLines() const {
+    const int lines = env_.model.settings.iShowLines;
+    return lines > 0 ? static_cast<std::size_t>(lines) : 0;
+}
+
+// Only a message whose id the server listed in this session.
+bool Pop3Session::cached(int n) const {
+    if (!cache_) return false;
+    const std::string uidl = uidlOf(n);
+    return !uidl.empty() && cache_->contains(cacheKey_, uidl, bodyLines());
+}
+
+std::optional<TopResponse> Pop3Session::cachedTop(int n) const {
+    if (!cache_) return std::nullopt;
+    const std::string uidl = uidlOf(n);
+    if (uidl.empty()) return std::nullopt;
+    return cache_->find(cacheKey_, uidl, bodyLines());
 }
 
 void Pop3Session::recordList() {
@@ -417,16 +520,19 @@ void Pop3Session::recordList() {
 // S: From: ...                   (header, empty line, body lines, ".")
 // C: TOP 2 1                     (or DELE 1, or QUIT after the last)
 void Pop3Session::onTopPart(std::string_view response) {
-    if (!collect(response, "Couldn't retrieve headers. (TOP problem?)")) return;
-    handleMessage();
+    if (!collect(response, failureTextOf(Pop3Step::TopSent))) return;
+    const TopResponse top = readTopResponse(response_.text(), bodyLines());
+    if (cache_ && !response_.cut()) {
+        cache_->store(cacheKey_, uidlOf(currentMessage_), bodyLines(), top);
+    }
+    if (handleMessage(top)) return;
+    nextMessageOrQuit();
 }
 
-void Pop3Session::handleMessage() {
+bool Pop3Session::handleMessage(const TopResponse& top) {
     const SettingsRecord& s = env_.model.settings;
     const SettingsModel& model = env_.model;
     const int n = currentMessage_;
-    const std::size_t showLines = s.iShowLines > 0 ? static_cast<std::size_t>(s.iShowLines) : 0;
-    const TopResponse top = readTopResponse(response_.text(), showLines);
 
     const auto decoded = [](const std::optional<std::string>& raw) {
         return raw ? decodeHeaderText(*raw) : std::string();
@@ -477,13 +583,22 @@ void Pop3Session::handleMessage() {
     if (!uidl.empty()) env_.currentStore.setUidl(mailbox_, storeIndex, uidl);
     if (shown) postMessageLines(top, sizeTag, marked, toLine, fromLine, dateLine, subjectLine);
 
-    if (marked) {
-        channel_.sendLine("DELE " + std::to_string(n));
-        pending_.push_back(PendingDelete{n - 1, userMarked_, -1, false});
-        step_ = Pop3Step::DeleSent;
-        return;
+    if (!marked) return false;
+    if (pipelined_) {
+        // Its line stands where the reply to a DELE sent now would put it.
+        int line = -1;
+        if (s.bShowDeleted) {
+            post(tr("Deleting message..."), mailboxCode());
+            line = env_.lines.lastIndex();
+        }
+        deleBatch_.push_back("DELE " + std::to_string(n));
+        pending_.push_back(PendingDelete{n - 1, userMarked_, line, false});
+        return false;
     }
-    nextMessageOrQuit();
+    channel_.sendLine("DELE " + std::to_string(n));
+    pending_.push_back(PendingDelete{n - 1, userMarked_, -1, false});
+    step_ = Pop3Step::DeleSent;
+    return true;
 }
 
 void Pop3Session::postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
@@ -511,6 +626,10 @@ void Pop3Session::postMessageLines(const TopResponse& top, const std::string& si
 // S: +OK message 1 deleted
 // C: TOP 2 1                     (or QUIT after the last)
 void Pop3Session::onDeleReply(std::string_view response) {
+    if (pipelined_) {
+        onQueuedDeleReply(response);
+        return;
+    }
     const bool showDeleted = env_.model.settings.bShowDeleted;
     if (pending_.empty()) return;  // no DELE of ours is waiting
     if (isOk(response)) {
@@ -528,24 +647,97 @@ void Pop3Session::onDeleReply(std::string_view response) {
     nextMessageOrQuit();
 }
 
+// The replies to a batch of DELE come in the order of pending_; a refused
+// one leaves it, as it would have one at a time.
+void Pop3Session::onQueuedDeleReply(std::string_view response) {
+    if (deleAnswered_ >= pending_.size()) return;
+    if (isOk(response)) {
+        pending_[deleAnswered_++].accepted = true;
+        return;
+    }
+    const int line = pending_[deleAnswered_].line;
+    pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(deleAnswered_));
+    if (line >= 0) post(tr("Failed to delete this message!"), mailboxCode(), line);
+}
+
+// A message the cache holds is handled at once; for the others the session
+// waits for TOP's reply (sent now, or already in flight).
 void Pop3Session::nextMessageOrQuit() {
-    if (currentMessage_ < messageCount_) {
+    while (currentMessage_ < messageCount_) {
         ++currentMessage_;
         response_.clear();
-        sendTop();
+        if (const std::optional<TopResponse> top = cachedTop(currentMessage_)) {
+            if (handleMessage(*top)) return;
+            continue;
+        }
+        if (pipelined_) {
+            fillTopWindow();
+        } else {
+            sendTop();
+        }
         step_ = Pop3Step::TopSent;
         return;
     }
     sendQuit();
 }
 
-void Pop3Session::sendTop() {
-    const SettingsRecord& s = env_.model.settings;
-    const long long lines = (s.iShowLines > 0 ? static_cast<long long>(s.iShowLines) : 0) + 1;
-    channel_.sendLine("TOP " + std::to_string(currentMessage_) + " " + std::to_string(lines));
+void Pop3Session::fillTopWindow() {
+    // Topped up only once half of it has been answered, so that the window
+    // goes in a few large writes rather than one command per reply.
+    if (nextTop_ > currentMessage_ && stream_.bytesInFlight() >= kTopWindowBytes / 2) return;
+    nextTop_ = std::max(nextTop_, currentMessage_);
+    std::vector<std::pair<std::string, Pop3Step>> commands;
+    std::size_t bytes = stream_.bytesInFlight();
+    for (; nextTop_ <= messageCount_; ++nextTop_) {
+        if (cached(nextTop_)) continue;
+        std::string command = topCommand(nextTop_);
+        if (bytes + command.size() + 2 > kTopWindowBytes) break;
+        bytes += command.size() + 2;
+        commands.emplace_back(std::move(command), Pop3Step::TopSent);
+    }
+    sendAhead(std::move(commands));
 }
 
+void Pop3Session::sendAhead(std::vector<std::pair<std::string, Pop3Step>> commands) {
+    if (commands.empty()) return;
+    std::vector<std::string> lines;
+    lines.reserve(commands.size());
+    for (auto& [line, step] : commands) {
+        const bool multiLine = step == Pop3Step::ListSent || step == Pop3Step::UidlSent ||
+                               step == Pop3Step::TopSent;
+        stream_.expect(static_cast<int>(step), multiLine ? ReplyShape::MultiLine : ReplyShape::Line,
+                       line.size() + 2);
+        lines.push_back(std::move(line));
+    }
+    channel_.sendLines(lines);
+    step_ = static_cast<Pop3Step>(stream_.headTag());
+}
+
+std::string_view Pop3Session::failureTextOf(Pop3Step step) {
+    switch (step) {
+        case Pop3Step::StatSent: return "Couldn't retreive mailbox status.";
+        case Pop3Step::ListSent:
+        case Pop3Step::UidlSent: return "Couldn't size list.";
+        default: return "Couldn't retrieve headers. (TOP problem?)";
+    }
+}
+
+std::string Pop3Session::topCommand(int n) const {
+    const long long lines = static_cast<long long>(bodyLines()) + 1;
+    return "TOP " + std::to_string(n) + " " + std::to_string(lines);
+}
+
+void Pop3Session::sendTop() { channel_.sendLine(topCommand(currentMessage_)); }
+
 void Pop3Session::sendQuit() {
+    if (pipelined_) {
+        std::vector<std::pair<std::string, Pop3Step>> commands;
+        for (std::string& dele : deleBatch_) commands.emplace_back(std::move(dele), Pop3Step::DeleSent);
+        deleBatch_.clear();
+        commands.emplace_back("QUIT", Pop3Step::QuitSent);
+        sendAhead(std::move(commands));
+        return;
+    }
     channel_.sendLine("QUIT");
     step_ = Pop3Step::QuitSent;
 }

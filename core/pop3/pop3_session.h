@@ -5,6 +5,13 @@
 // DELE for rejected and marked messages, QUIT. One step per complete server
 // response.
 //
+// A server that lists PIPELINING (RFC 2449) gets its commands ahead of the
+// replies once logged in: STAT, LIST and UIDL together, TOP in windows of
+// bounded size, the DELE commands in one batch with QUIT. The replies are
+// still handled one at a time and in order, as they would come one by one.
+// A server that lists UIDL is asked for it after LIST, and TOP goes only to
+// messages whose headers the cache does not hold.
+//
 // A POP3 server removes nothing before it has answered QUIT with "+OK" (RFC
 // 1939 section 6, the UPDATE state): deletions stay pending until then, and
 // a session that ends otherwise leaves the counts, the store and the user's
@@ -18,6 +25,8 @@
 #include "core/pop3/multiline_response.h"
 #include "core/base/host_port.h"
 #include "core/pop3/pop3_capabilities.h"
+#include "core/pop3/pop3_reply_stream.h"
+#include "core/pop3/top_response.h"
 #include "core/ports/tls.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
@@ -25,7 +34,7 @@
 
 namespace prv {
 
-struct TopResponse;
+class HeaderCache;
 
 enum class Pop3Step {
     Connected = 0,   // waiting for the greeting
@@ -40,6 +49,8 @@ enum class Pop3Step {
     CapaSent = 9,
     StlsSent = 10,
     TlsStarting = 11,  // STLS granted; the channel is starting TLS
+    Utf8Sent = 12,   // RFC 6856, before the log-in
+    UidlSent = 13,
 };
 
 class Pop3Session {
@@ -57,6 +68,9 @@ public:
     // TLS failed and the connection is gone. True when the mailbox failed on
     // a certificate the user could accept.
     bool tlsFailed(const CertificateReport& report);
+    // Where the headers of servers that list UIDLs are kept from check to
+    // check; none by default.
+    void useHeaderCache(HeaderCache* cache) { cache_ = cache; }
     // Bytes from the server. They are collected until they hold a CR LF; then
     // all of them are one response.
     void receive(std::string_view data);
@@ -103,10 +117,12 @@ private:
     void afterCapabilities();
     void onStlsReply(std::string_view response);
     void logIn();
+    void onUtf8Reply(std::string_view response);
     void onUserReply(std::string_view response);
     void onPassReply(std::string_view response);
     void onStatReply(std::string_view response);
     void onListPart(std::string_view response);
+    void onUidlPart(std::string_view response);
     void onTopPart(std::string_view response);
     void onDeleReply(std::string_view response);
     void onQuitStep(std::string_view response);
@@ -115,13 +131,26 @@ private:
     // its status line failed (the session has then ended with failureText).
     bool collect(std::string_view part, std::string_view failureText);
     void recordList();
-    void handleMessage();
+    void startMessages();
+    // Handles message currentMessage_; true when it now waits for DELE's reply.
+    bool handleMessage(const TopResponse& top);
+    bool cached(int n) const;
+    std::optional<TopResponse> cachedTop(int n) const;
+    std::size_t bodyLines() const;
     void postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
                           const std::string& toLine, const std::string& fromLine,
                           const std::string& dateLine, const std::string& subjectLine);
     void nextMessageOrQuit();
+    std::string topCommand(int n) const;
     void sendTop();
     void sendQuit();
+
+    // Commands sent ahead of their replies, once PIPELINING is in use.
+    void sendAhead(std::vector<std::pair<std::string, Pop3Step>> commands);
+    void fillTopWindow();
+    void onQueuedDeleReply(std::string_view response);
+    // The text a failure of the reply to this step is reported with.
+    static std::string_view failureTextOf(Pop3Step step);
 
     // The user's delete marks of the previous check for this mailbox.
     void collectMarks();
@@ -147,12 +176,23 @@ private:
 
     SessionEnv& env_;
     SessionChannel& channel_;
+    HeaderCache* cache_ = nullptr;
+    std::string cacheKey_;
+    // Commands of TOP in flight at most, in bytes: far less than a server's
+    // socket takes without reading, and enough to keep a slow link busy.
+    static constexpr std::size_t kTopWindowBytes = 16 * 1024;
+    bool pipelined_ = false;  // the transaction runs through stream_
+    Pop3ReplyStream stream_{kMaxReplyLine, kMaxMultiLineReply};
+    int nextTop_ = 1;                 // the next message whose TOP may go out
+    std::vector<std::string> deleBatch_;  // to go with QUIT
+    std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;
     Phase phase_ = Phase::Ended;
     ReplyBuffer receiveBuffer_;
     std::string greeting_;        // its time stamp is APOP's secret's salt
     Pop3Capabilities capabilities_;
+    bool utf8Asked_ = false;
     ConnectionSecurity security_ = ConnectionSecurity::Automatic;
     HostPort server_;
     bool tlsActive_ = false;

@@ -2,6 +2,14 @@
 
 namespace prv {
 
+bool SessionChannel::sendLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        if (!isSingleLine(line)) return false;
+    }
+    for (const std::string& line : lines) sendLine(line);
+    return true;
+}
+
 std::string maskedForLog(std::string_view line) {
     // The log may be sent to a helper; it must not carry the password or the
     // digest made from it.

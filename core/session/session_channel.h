@@ -3,6 +3,7 @@
 // implements it over the one socket; tests implement it as a transcript.
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace prv {
 
@@ -13,6 +14,10 @@ public:
     // "PASS" and "APOP" masked). A line holding CR, LF or NUL is refused:
     // nothing is sent and false is returned.
     virtual bool sendLine(std::string_view line) = 0;
+    // Several command lines in one write, for commands sent ahead of their
+    // replies; each is checked and logged as by sendLine. When one is
+    // refused nothing is sent and false is returned.
+    virtual bool sendLines(const std::vector<std::string>& lines);
     // The same for a line that is a secret as a whole (an AUTH LOGIN
     // answer): the log shows "xxxxxx".
     virtual bool sendSecretLine(std::string_view line) = 0;

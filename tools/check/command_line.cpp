@@ -3,11 +3,14 @@
 namespace prv {
 
 const char* const kCheckUsage =
-    "usage: prvln32-check [/logall] [SETTINGS_DIR]\n"
+    "usage: prvln32-check [/logall] [--header-cache] [SETTINGS_DIR]\n"
     "       prvln32-check --export FILE [SETTINGS_DIR]\n"
     "       prvln32-check --import FILE [SETTINGS_DIR]\n"
     "\n"
     "Checks every mailbox once, prints the header lines and the status.\n"
+    "--header-cache keeps the headers of servers that list unique ids in\n"
+    "headers.cache in the settings directory, so that the next run asks\n"
+    "only for new messages.\n"
     "Exit status: 0 mail waiting, 1 no mail, 2 no server answered,\n"
     "3 bad or missing settings, 4 usage error, 5 some mailbox failed.\n";
 
@@ -19,6 +22,8 @@ std::optional<CheckCommand> parseCheckCommand(const std::vector<std::string>& ar
         const std::string& a = args[i];
         if (a == "/logall") {
             cmd.logAll = true;
+        } else if (a == "--header-cache") {
+            cmd.headerCache = true;
         } else if (a == "--help" || a == "-h") {
             cmd.action = CheckCommand::Action::Help;
         } else if (a == "--export" || a == "--import") {

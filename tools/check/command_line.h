@@ -1,5 +1,5 @@
 #pragma once
-// prvln32-check [/logall] [SETTINGS_DIR]
+// prvln32-check [/logall] [--header-cache] [SETTINGS_DIR]
 // prvln32-check --export FILE [SETTINGS_DIR]
 // prvln32-check --import FILE [SETTINGS_DIR]
 #include <optional>
@@ -11,6 +11,8 @@ namespace prv {
 struct CheckCommand {
     enum class Action { Check, Export, Import, Help } action = Action::Check;
     bool logAll = false;
+    // Keeps what TOP told in a file of the settings directory for the next run.
+    bool headerCache = false;
     std::string file;         // --export / --import
     std::string settingsDir;  // empty: the default directory
 };

@@ -11,6 +11,7 @@
 
 #include "core/base/private_file.h"
 #include "core/check/check_cycle.h"
+#include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
 #include "ui/exchange/exchange_over_imap.h"
 #include "platform/dbus/modem_manager/modem_manager_pager_line.h"
@@ -63,7 +64,20 @@ struct Program {
     }
 };
 
-int runCheck(Program& p, SettingsStore& store, bool logAll) {
+// Bounded by the cache itself; an unreadable or foreign file is ignored and
+// replaced.
+void loadHeaderCache(HeaderCache& cache, const std::string& path) {
+    const FileReadResult file = prv::readWholeFile(path);
+    if (file.status == FileReadResult::Status::Read) cache.read(file.bytes);
+}
+
+void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
+    const FileWriteResult written = writeFileAtomically(path, cache.write());
+    if (!written.ok) std::fprintf(stderr, "prvln32-check: cannot write %s: %s\n", path.c_str(),
+                                  written.error.c_str());
+}
+
+int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
     PosixSystemInfo system(p.translator);
@@ -83,6 +97,10 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
         }, &web.session(), &exchange.check(), &pager});
+    const std::string cachePath =
+        (std::filesystem::path(store.directory()) / "headers.cache").string();
+    cycle.keepHeaders(headerCache);
+    if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -90,6 +108,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll) {
     QObject::connect(&ticker, &QTimer::timeout, [&cycle] { cycle.tick(); });
     ticker.start(CheckCycle::kTickMilliseconds);
     QCoreApplication::exec();
+    if (headerCache) saveHeaderCache(cycle.headerCache(), cachePath);
 
     for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", window.status.c_str());
@@ -151,7 +170,7 @@ int runHeadless(const CheckCommand& command) {
                              store.directory().c_str());
                 return kBadSettings;
             }
-            return runCheck(p, store, command.logAll);
+            return runCheck(p, store, command.logAll, command.headerCache);
         case CheckCommand::Action::Help:
             break;
     }

@@ -9,10 +9,10 @@
 namespace prv {
 namespace {
 
-constexpr std::array<std::string_view, 18> kFixedNames = {
+constexpr std::array<std::string_view, 19> kFixedNames = {
     "prvln32",      "prvln32-check", "prvln32.svg",  "prvln32.ini",  "defsett.ini",  "prvln32.cfg",
     "prvlnrej.cfg", "prvlnimp.cfg",  "prvlnrej.txt", "prvlnsec.cfg", "prvln32.log",  "prvln32a.log",
-    "nomail.ico",   "gotmail.ico",   "disabled.ico", "nonet.ico",    "prv32eng.html", "prvln32.manifest"};
+    "nomail.ico",   "gotmail.ico",   "disabled.ico", "nonet.ico",    "prv32eng.html", "prvln32.manifest", "prvln32.lock"};
 
 bool isListed(const std::string& name, const std::vector<std::string>& names) {
     return std::find(names.begin(), names.end(), name) != names.end();

@@ -52,8 +52,14 @@ TEST(Pop3Session, AsksForTheCapabilitiesOnceAndKeepsThemForTheSession) {
             C: PASS secret
             S: +OK
             C: STAT
+            C: LIST
+            C: UIDL
             S: +OK 0 0
             C: QUIT
+            S: +OK 0 messages
+            S: .
+            S: +OK
+            S: .
             S: +OK
         )",
                              feeding))

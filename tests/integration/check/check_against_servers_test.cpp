@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <algorithm>
 #include <cctype>
@@ -245,6 +246,119 @@ TEST_F(CheckTest, SilentServerTimesOut) {
     EXPECT_EQ(silent.acceptedCount(), 1);
     EXPECT_TRUE(run.hasLine("TimeOut in server response."));
     EXPECT_EQ(run.window.icon, "nonet.ico");
+}
+
+// The real socket, with what the session sends written down; with
+// refuseCapa, CAPA is answered "-ERR" on the server's behalf and never
+// reaches it: a server that knows no extensions.
+class ScribeSocket final : public Socket, private SocketEvents {
+public:
+    explicit ScribeSocket(bool refuseCapa) : refuseCapa_(refuseCapa) { inner_.setEvents(this); }
+    void setEvents(SocketEvents* events) override { events_ = events; }
+    void connectTo(const std::string& host, int port) override { inner_.connectTo(host, port); }
+    void connectEncrypted(const std::string& host, int port, const TlsPeer& peer) override {
+        inner_.connectEncrypted(host, port, peer);
+    }
+    void startTls(const TlsPeer& peer) override { inner_.startTls(peer); }
+    void send(std::string_view bytes) override {
+        sent += bytes;
+        if (refuseCapa_ && bytes == "CAPA\r\n") {
+            QTimer::singleShot(0, [this] { events_->onDataAvailable("-ERR\r\n"); });
+            return;
+        }
+        inner_.send(bytes);
+    }
+    void abort() override { inner_.abort(); }
+    void close() override { inner_.close(); }
+    bool isOpen() const override { return inner_.isOpen(); }
+    int number() const override { return inner_.number(); }
+
+    std::size_t count(std::string_view command) const {
+        std::size_t n = 0;
+        for (std::size_t at = sent.find(command); at != std::string::npos; at = sent.find(command, at + 1)) ++n;
+        return n;
+    }
+    std::string sent;
+
+private:
+    void onConnected() override { events_->onConnected(); }
+    void onDataAvailable(std::string data) override { events_->onDataAvailable(std::move(data)); }
+    void onClosed() override { events_->onClosed(); }
+    void onError(int code, const std::string& text) override { events_->onError(code, text); }
+    void onEncrypted(const TlsSessionInfo& info) override { events_->onEncrypted(info); }
+    void onTlsFailed(const CertificateReport& report) override { events_->onTlsFailed(report); }
+
+    QtSocket inner_;
+    SocketEvents* events_ = nullptr;
+    bool refuseCapa_;
+};
+
+std::vector<std::string> subjectsOf(const std::vector<std::string>& texts) {
+    std::vector<std::string> out;
+    for (const std::string& t : texts) {
+        const std::size_t at = t.find("Subject: ");
+        out.push_back(t.substr(at + 9, t.find('\n', at) - at - 9));
+    }
+    return out;
+}
+
+TEST_F(CheckTest, HeaderLinesAreTheSameWithAndWithoutPipeliningAndWithAWarmCache) {
+    dovecot().addUser(user, "pw");
+    for (int i = 1; i <= 6; ++i) {
+        dovecot().deliver(user, message("sender" + std::to_string(i) + "@example.com",
+                                        "Number " + std::to_string(i), "line one\r\nline two\r\n"));
+    }
+    ScribeSocket plainSocket(true);
+    RealCheck plain;
+    plain.socketInUse = &plainSocket;
+    plain.model.settings.iShowLines = 1;
+    plain.addMailbox("Home", user, "pw", dovecot().pop3Port());
+    ASSERT_TRUE(plain.checkOnce());
+    EXPECT_EQ(plainSocket.count("TOP "), 6u);
+    EXPECT_EQ(plainSocket.count("UIDL"), 0u);
+
+    ScribeSocket fastSocket(false);
+    RealCheck fast;  // after its socket, which it uses to the end
+    fast.socketInUse = &fastSocket;
+    fast.model.settings.iShowLines = 1;
+    fast.addMailbox("Home", user, "pw", dovecot().pop3Port());
+    ASSERT_TRUE(fast.checkOnce());
+    EXPECT_EQ(fast.lines(), plain.lines());
+    EXPECT_EQ(fastSocket.count("TOP "), 6u);
+    EXPECT_NE(fastSocket.sent.find("STAT\r\nLIST\r\nUIDL\r\n"), std::string::npos) << "sent together";
+
+    fastSocket.sent.clear();
+    ASSERT_TRUE(fast.checkOnce());
+    EXPECT_EQ(fast.lines(), plain.lines()) << "from the cache";
+    EXPECT_EQ(fastSocket.count("TOP "), 0u);
+    EXPECT_EQ(dovecot().messageCount(user), 6u);
+}
+
+TEST_F(CheckTest, CachedHeadersRejectByUidlAfterAnotherClientsDeletion) {
+    dovecot().addUser(user, "pw");
+    dovecot().deliver(user, message("ann@example.com", "First", "x\r\n"));
+    dovecot().deliver(user, message("bob@example.com", "Second", "x\r\n"));
+    dovecot().deliver(user, message("Bulk <offers@spam.example>", "Third", "x\r\n"));
+    dovecot().deliver(user, message("cy@example.com", "Fourth", "x\r\n"));
+    dovecot().deliver(user, message("More <more@spam.example>", "Fifth", "x\r\n"));
+    ScribeSocket socket(false);
+    RealCheck run;  // after its socket, which it uses to the end
+    run.socketInUse = &socket;
+    run.addMailbox("Home", user, "pw", dovecot().pop3Port());
+    ASSERT_TRUE(run.checkOnce());  // fills the cache; nothing is rejected yet
+    ASSERT_EQ(run.cycle().headerCache().entries(), 5u);
+
+    // Another client removes "Second": "Third" is message 2 now.
+    dovecot().removeMessage(user, 1);
+    run.model.settings.bEmailRejection = 1;
+    run.model.rejectFromList = {"spam.example"};
+    socket.sent.clear();
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_EQ(socket.count("TOP "), 0u) << "every header came from the cache";
+    EXPECT_NE(socket.sent.find("DELE 2\r\nDELE 4\r\nQUIT\r\n"), std::string::npos) << socket.sent;
+    EXPECT_EQ(subjectsOf(dovecot().messages(user)), (std::vector<std::string>{"First", "Fourth"}));
+    EXPECT_FALSE(run.hasLine("Subject:\t Second"));
+    EXPECT_EQ(std::count(run.lines().begin(), run.lines().end(), "Message deleted!"), 2);
 }
 
 }  // namespace

@@ -75,7 +75,7 @@ public:
     CheckCycle& cycle() {
         if (!cycle_) {
             cycle_ = std::make_unique<CheckCycle>(CheckCycleDeps{
-                model, socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/", "/nonexistent/",
+                model, socketInUse ? *socketInUse : socket, loop, clock, window, tr, dialUp, system, options, log, "/nonexistent/", "/nonexistent/",
                 [this] { ++saves; }, web, exchangeMailbox});
             cycle_->start();
             QObject::connect(&ticker, &QTimer::timeout, [this] { cycle_->tick(); });
@@ -110,6 +110,7 @@ public:
 
     SettingsModel model;
     QtSocket socket;
+    Socket* socketInUse = nullptr;  // in place of `socket`, set before the first check
     QtEventLoop loop;
     SystemClock clock;
     CollectingWindow window;

@@ -122,6 +122,12 @@ std::size_t DovecotServer::messageCount(const std::string& user) const {
     return messageFiles(user).size();
 }
 
+void DovecotServer::removeMessage(const std::string& user, std::size_t index) {
+    const std::vector<fs::path> files = messageFiles(user);
+    if (index >= files.size()) throw std::runtime_error("no such message");
+    fs::remove(files[index]);
+}
+
 std::string DovecotServer::logText() const {
     return readFileText(dir_.path() / "dovecot.log").value_or("");
 }

@@ -51,6 +51,9 @@ public:
     // numbers them, with LF line ends as Maildir keeps them.
     std::vector<std::string> messages(const std::string& user) const;
     std::size_t messageCount(const std::string& user) const;
+    // Removes message `index` (0-based, in POP3 order) as another client's
+    // deletion would.
+    void removeMessage(const std::string& user, std::size_t index);
 
     std::string logText() const;
     const std::filesystem::path& directory() const { return dir_.path(); }

@@ -115,6 +115,33 @@ TEST_F(HeadlessChecker, ExitStatusTellsWhatWasFound) {
     EXPECT_EQ(runChecker("--bogus").status, 4);
 }
 
+// The lines up to the status line, which tells the time of the check.
+std::string headerLines(const std::string& out) {
+    return out.substr(0, out.find("You have "));
+}
+
+TEST_F(HeadlessChecker, HeaderCacheFileIsPrivateAndTheNextRunPrintsTheSame) {
+    dovecot->addUser("cached", "pw");
+    dovecot->deliver("cached", "From: Ann <ann@example.com>\r\nSubject: Kept\r\n\r\nHi\r\n");
+    dovecot->deliver("cached", "From: Bob <bob@example.com>\r\nSubject: Also kept\r\n\r\nHo\r\n");
+    writeFile(dir.path() / "in.ini", settingsText("cached", dovecot->pop3Port()));
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+
+    const fs::path cache = settings / "headers.cache";
+    writeFile(cache, "not a cache\n");  // ignored and replaced
+    const Result first = runChecker("--header-cache " + settings.string());
+    ASSERT_EQ(first.status, 0) << first.out;
+    struct stat st{};
+    ASSERT_EQ(::stat(cache.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(readFile(cache).find("Also kept"), std::string::npos);
+
+    const Result second = runChecker("--header-cache " + settings.string());
+    EXPECT_EQ(second.status, 0) << second.out;
+    EXPECT_EQ(headerLines(second.out), headerLines(first.out));
+    EXPECT_NE(second.out.find("Subject:\t Also kept\n"), std::string::npos) << second.out;
+}
+
 TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
     writeFile(dir.path() / "in.ini", settingsText("roundtrip", 110) +
                                          "[RejectFromList]\n1=spam.example\n2=bulk.example\n");

@@ -1,0 +1,243 @@
+#include "core/pop3/header_cache.h"
+
+#include <charconv>
+#include <vector>
+
+#include "core/settings/records.h"
+
+namespace prv {
+namespace {
+
+constexpr std::string_view kFileHeading = "prvln32 header cache 1";
+
+void putEscaped(std::string& out, std::string_view text) {
+    for (const char c : text) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\n': out += "\\n"; break;
+            case '\r': out += "\\r"; break;
+            default: out += c;
+        }
+    }
+}
+
+bool unescape(std::string_view text, std::string& out) {
+    out.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i == text.size()) return false;
+        switch (text[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'n': out += '\n'; break;
+            case 'r': out += '\r'; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+void putField(std::string& out, const std::optional<std::string>& field) {
+    out += '\t';
+    if (!field) {
+        out += '-';
+        return;
+    }
+    out += '+';
+    putEscaped(out, *field);
+}
+
+bool readField(std::string_view cell, std::optional<std::string>& field) {
+    if (cell == "-") {
+        field.reset();
+        return true;
+    }
+    if (!cell.starts_with('+')) return false;
+    std::string value;
+    if (!unescape(cell.substr(1), value)) return false;
+    field = std::move(value);
+    return true;
+}
+
+std::vector<std::string_view> cells(std::string_view line) {
+    std::vector<std::string_view> out;
+    while (true) {
+        const std::size_t tab = line.find('\t');
+        out.push_back(line.substr(0, tab));
+        if (tab == std::string_view::npos) return out;
+        line.remove_prefix(tab + 1);
+    }
+}
+
+// "\t" to "\t" from "\t" date "\t" subject, then a cell per body line.
+bool readCells(std::string_view text, TopResponse& top) {
+    if (!text.starts_with('\t')) return false;
+    const std::vector<std::string_view> c = cells(text.substr(1));
+    if (c.size() < 4 || !readField(c[0], top.to) || !readField(c[1], top.from) ||
+        !readField(c[2], top.date) || !readField(c[3], top.subject)) {
+        return false;
+    }
+    top.bodyLines.clear();
+    for (std::size_t i = 4; i < c.size(); ++i) {
+        std::string line;
+        if (!unescape(c[i], line)) return false;
+        top.bodyLines.push_back(std::move(line));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string HeaderCache::mailboxKey(const MailboxRecord& mailbox) {
+    std::string key = mailbox.sMailboxId.str();
+    key += '\n';
+    key += mailbox.sServer.str();
+    key += '\n';
+    key += mailbox.sUser.str();
+    return key;
+}
+
+std::size_t HeaderCache::sizeOf(const std::string& uidl, const Entry& e) {
+    return uidl.size() + e.cells.size() + 96;  // with the map's own share
+}
+
+const HeaderCache::Entry* HeaderCache::entry(const std::string& mailbox, const std::string& uidl,
+                                             std::size_t bodyLines) const {
+    const auto m = mailboxes_.find(mailbox);
+    if (m == mailboxes_.end()) return nullptr;
+    const auto e = m->second.find(uidl);
+    if (e == m->second.end() || e->second.bodyLines != bodyLines) return nullptr;
+    return &e->second;
+}
+
+bool HeaderCache::contains(const std::string& mailbox, const std::string& uidl,
+                           std::size_t bodyLines) const {
+    return entry(mailbox, uidl, bodyLines) != nullptr;
+}
+
+std::optional<TopResponse> HeaderCache::find(const std::string& mailbox, const std::string& uidl,
+                                             std::size_t bodyLines) const {
+    const Entry* e = entry(mailbox, uidl, bodyLines);
+    if (!e) return std::nullopt;
+    TopResponse top;
+    if (!readCells(e->cells, top)) return std::nullopt;
+    return top;
+}
+
+void HeaderCache::store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
+                        const TopResponse& top) {
+    if (uidl.empty()) return;
+    Entry e{bodyLines, {}};
+    putField(e.cells, top.to);
+    putField(e.cells, top.from);
+    putField(e.cells, top.date);
+    putField(e.cells, top.subject);
+    for (const std::string& line : top.bodyLines) {
+        e.cells += '\t';
+        putEscaped(e.cells, line);
+    }
+    storeCells(mailbox, uidl, std::move(e));
+}
+
+void HeaderCache::storeCells(const std::string& mailbox, const std::string& uidl, Entry e) {
+    const std::size_t size = sizeOf(uidl, e);
+    Entries& entries = mailboxes_[mailbox];
+    const auto old = entries.find(uidl);
+    const std::size_t oldSize = old != entries.end() ? sizeOf(uidl, old->second) : 0;
+    if (bytes_ - oldSize + size > maxBytes_) return;
+    bytes_ = bytes_ - oldSize + size;
+    entries[uidl] = std::move(e);
+}
+
+void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<std::string>& listed) {
+    const auto m = mailboxes_.find(mailbox);
+    if (m == mailboxes_.end()) return;
+    for (auto it = m->second.begin(); it != m->second.end();) {
+        if (listed.contains(it->first)) {
+            ++it;
+            continue;
+        }
+        bytes_ -= sizeOf(it->first, it->second);
+        it = m->second.erase(it);
+    }
+    if (m->second.empty()) mailboxes_.erase(m);
+}
+
+std::size_t HeaderCache::entries() const {
+    std::size_t n = 0;
+    for (const auto& [key, entries] : mailboxes_) n += entries.size();
+    return n;
+}
+
+void HeaderCache::clear() {
+    mailboxes_.clear();
+    bytes_ = 0;
+}
+
+std::string HeaderCache::write() const {
+    std::string out(kFileHeading);
+    out += '\n';
+    for (const auto& [key, entries] : mailboxes_) {
+        out += "M\t";
+        putEscaped(out, key);
+        out += '\n';
+        for (const auto& [uidl, e] : entries) {
+            out += "U\t";
+            putEscaped(out, uidl);
+            out += '\t';
+            out += std::to_string(e.bodyLines);
+            out += e.cells;
+            out += '\n';
+        }
+    }
+    return out;
+}
+
+bool HeaderCache::read(std::string_view text) {
+    clear();
+    const auto refuse = [this] {
+        clear();
+        return false;
+    };
+    if (text.size() > maxBytes_ * 2) return refuse();
+    const std::size_t headingEnd = text.find('\n');
+    if (headingEnd == std::string_view::npos || text.substr(0, headingEnd) != kFileHeading) {
+        return refuse();
+    }
+    text.remove_prefix(headingEnd + 1);
+    std::string mailbox;
+    bool inMailbox = false;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (end == std::string_view::npos) return refuse();  // cut short
+        const std::string_view line = text.substr(0, end);
+        const std::vector<std::string_view> c = cells(line);
+        text.remove_prefix(end + 1);
+        if (c[0] == "M" && c.size() == 2) {
+            if (!unescape(c[1], mailbox)) return refuse();
+            inMailbox = true;
+            continue;
+        }
+        if (c[0] != "U" || c.size() < 7 || !inMailbox) return refuse();
+        std::string uidl;
+        Entry e;
+        const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), e.bodyLines);
+        const bool countRead = ec == std::errc() && ptr == c[2].data() + c[2].size();
+        if (!countRead || c.size() - 7 > e.bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
+            return refuse();
+        }
+        const auto fieldsAt = static_cast<std::size_t>(c[3].data() - line.data()) - 1;
+        const std::string_view cellText = line.substr(fieldsAt);
+        TopResponse top;
+        if (!readCells(cellText, top)) return refuse();
+        e.cells = std::string(cellText);
+        storeCells(mailbox, uidl, std::move(e));
+    }
+    return true;
+}
+
+}  // namespace prv

@@ -1,0 +1,68 @@
+#pragma once
+// What TOP told about each message, kept by (mailbox, UIDL) so that a
+// re-check asks TOP only for messages it has not seen (RFC 1939 section 7:
+// a message's unique id never names another message of that maildrop). The
+// entries of a mailbox are those its server listed in the last session; the
+// whole cache is bounded in bytes. It only saves the fetching: what is done
+// with a message is decided in the session, as for a fetched one.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "core/pop3/top_response.h"
+
+namespace prv {
+
+struct MailboxRecord;
+
+class HeaderCache {
+public:
+    static constexpr std::size_t kDefaultMaxBytes = 16 * 1024 * 1024;
+    explicit HeaderCache(std::size_t maxBytes = kDefaultMaxBytes) : maxBytes_(maxBytes) {}
+
+    // The mailbox's identity for the cache: its id, server and user, so that
+    // an edited mailbox starts afresh.
+    static std::string mailboxKey(const MailboxRecord& mailbox);
+
+    // The entry read with `bodyLines` body lines, if there is one.
+    std::optional<TopResponse> find(const std::string& mailbox, const std::string& uidl,
+                                    std::size_t bodyLines) const;
+    bool contains(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines) const;
+    // Kept unless the cache is full.
+    void store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
+               const TopResponse& top);
+    // Forgets the mailbox's entries whose UIDL the server no longer lists.
+    void keepOnly(const std::string& mailbox, const std::unordered_set<std::string>& listed);
+
+    std::size_t bytes() const { return bytes_; }
+    std::size_t entries() const;
+    void clear();
+
+    // A text form for a file: read() takes what write() gave, and refuses
+    // anything else (false, the cache left empty).
+    std::string write() const;
+    bool read(std::string_view text);
+
+private:
+    // The fields in their file form (tab-separated cells): tens of
+    // thousands of entries take a third of the memory they would as
+    // separate strings.
+    struct Entry {
+        std::size_t bodyLines = 0;
+        std::string cells;
+    };
+    using Entries = std::unordered_map<std::string, Entry>;
+    static std::size_t sizeOf(const std::string& uidl, const Entry& e);
+    const Entry* entry(const std::string& mailbox, const std::string& uidl,
+                       std::size_t bodyLines) const;
+    void storeCells(const std::string& mailbox, const std::string& uidl, Entry entry);
+
+    std::size_t maxBytes_;
+    std::size_t bytes_ = 0;
+    std::unordered_map<std::string, Entries> mailboxes_;
+};
+
+}  // namespace prv

@@ -1,0 +1,63 @@
+#pragma once
+// The replies owed to commands sent ahead of their answers (RFC 2449
+// PIPELINING): received bytes are cut into complete replies, in the order the
+// commands went out. A multi-line reply ends at CR LF "." CR LF when its
+// status line is "+OK"; any other status line is the whole reply.
+#include <cstddef>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace prv {
+
+enum class ReplyShape { Line, MultiLine };
+
+class Pop3ReplyStream {
+public:
+    // Longest replies taken; a longer one is an error of the server.
+    Pop3ReplyStream(std::size_t maxLine, std::size_t maxMultiLine)
+        : maxLine_(maxLine), maxMultiLine_(maxMultiLine) {}
+
+    void expect(int tag, ReplyShape shape, std::size_t commandBytes);
+    // Every reply owed so far is to be read and dropped.
+    void dropOwed();
+    void append(std::string_view data);
+
+    struct Reply {
+        int tag;
+        std::string text;
+    };
+    // The next complete reply, once it has arrived. Dropped replies are
+    // skipped.
+    std::optional<Reply> next();
+    // A reply grew beyond the limit: nothing more can be read.
+    bool overflowed() const { return overflowed_; }
+
+    // Replies still wanted (dropped ones do not count); -1 without one.
+    bool owes() const { return headTag() != -1; }
+    int headTag() const;
+    // Command bytes whose replies have not been taken.
+    std::size_t bytesInFlight() const { return inFlight_; }
+    void clear();
+
+private:
+    struct Owed {
+        int tag;
+        ReplyShape shape;
+        std::size_t commandBytes;
+        bool dropped;
+    };
+    // The length of the head reply in bytes_, or npos while incomplete.
+    std::size_t headLength();
+
+    std::size_t maxLine_;
+    std::size_t maxMultiLine_;
+    std::deque<Owed> owed_;
+    std::string bytes_;
+    std::size_t scanned_ = 0;  // bytes of bytes_ searched without finding the end
+    std::size_t inFlight_ = 0;
+    bool overflowed_ = false;
+};
+
+}  // namespace prv
