@@ -215,14 +215,15 @@ TEST(Pop3Rules, ImportantAndRejectedMailIsRecognisedByTheLists) {
              m.rejectFromList = {"a@x"};
          },
          {"From: a@x"}, 0, true, {}},
-        // An encoded line break in the display name reaches no command
-        // line: the reply goes to the raw address only.
+        // An encoded line break in the sender must not reach the reply's
+        // command lines; a raw field with two angle addresses names no one:
+        // the mail is deleted, the reply is not queued.
         {"sender carrying a line break",
          [&](SettingsModel& m) {
              rejectOn(m);
              m.rejectSubjectList = {"spam"};
          },
-         {"From: =?utf-8?q?x=0D=0ARCPT_TO:<evil@x>?= <spam@x>", "Subject: spam"}, 0, true, {"spam@x"}},
+         {"From: =?utf-8?q?x=0D=0ARCPT_TO:<evil@x>?= <spam@x>", "Subject: spam"}, 0, true, {}},
         {"rejection off",
          [](SettingsModel& m) { m.rejectSubjectList = {"spam"}; },
          {"From: a@x", "Subject: spam"}, 0, false, {}},
@@ -252,7 +253,7 @@ TEST(Pop3Rules, AHostileSenderShowsOnOneLine) {
                              "C: DELE 1\nS: +OK\nC: QUIT\nS: +OK\n",
                          Feeding::ByteByByte));
     EXPECT_EQ(h.lines().at(2), (Line{"From:\t x  RCPT TO:<evil@x> <spam@x>", 10000}));
-    EXPECT_EQ(h.f.replies.recipients, std::vector<std::string>{"spam@x"});
+    EXPECT_TRUE(h.f.replies.empty());
 }
 
 }  // namespace
