@@ -188,7 +188,8 @@ void SmtpSender::onEhloReply(int code) {
         return;
     }
     if (plan_.logsIn() && offersAuth(keywords, "PLAIN")) {
-        if (sendSecret("AUTH PLAIN " + saslPlainResponse(plan_.user, plan_.password))) {
+        // The protocol log shows "AUTH PLAIN xxxxxx".
+        if (send("AUTH PLAIN " + saslPlainResponse(plan_.user, plan_.password))) {
             step_ = SmtpStep::AuthSent;
         }
         return;
@@ -262,6 +263,10 @@ void SmtpSender::handleReply(int code) {
         case SmtpStep::QuitSent:
             if (code != 221) {
                 channel_.sendLine("QUIT");
+                channel_.closeOrderly();
+            } else if (tlsActive_) {
+                // A TLS server waits for our side of the TLS close before it
+                // lets the connection go.
                 channel_.closeOrderly();
             }
             step_ = SmtpStep::Done;

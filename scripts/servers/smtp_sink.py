@@ -2,7 +2,13 @@
 """An SMTP server on loopback that keeps every mail it receives.
 
 Usage (Debian's /usr/bin/python3, package python3-aiosmtpd):
-  smtp_sink.py SPOOL_DIR [--watch-stdin]
+  smtp_sink.py SPOOL_DIR [--watch-stdin] [--starttls CERT KEY | --tls CERT KEY]
+               [--auth USER PASSWORD]
+
+--starttls offers STARTTLS and takes no mail before it; --tls speaks TLS from
+the first byte; --auth takes mail only after AUTH PLAIN or LOGIN with that
+user and password (after STARTTLS when --starttls is given).  Every AUTH attempt
+is recorded in SPOOL_DIR/auth.log, one line "OK USER" or "BAD USER".
 
 Listens on 127.0.0.1 on a free port and prints {"port": P, "pid": N}.  Each
 accepted mail becomes two files in SPOOL_DIR: NNNNNN.eml with the data as
@@ -16,9 +22,10 @@ import asyncio
 import json
 import os
 import signal
+import ssl
 import sys
 
-from aiosmtpd.smtp import SMTP
+from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class SpoolHandler:
@@ -42,11 +49,35 @@ class SpoolHandler:
         return "250 Message accepted for delivery"
 
 
-async def serve(spool_dir, watch_stdin):
+class Authenticator:
+    def __init__(self, spool_dir, user, password):
+        self.log = os.path.join(spool_dir, "auth.log")
+        self.user, self.password = user.encode(), password.encode()
+
+    def __call__(self, server, session, envelope, mechanism, auth_data):
+        ok = (isinstance(auth_data, LoginPassword) and auth_data.login == self.user
+              and auth_data.password == self.password)
+        login = auth_data.login.decode(errors="replace") if isinstance(auth_data, LoginPassword) else "?"
+        with open(self.log, "a") as f:
+            f.write(("OK " if ok else "BAD ") + login + "\n")
+        return AuthResult(success=ok)
+
+
+async def serve(spool_dir, watch_stdin, tls_mode=None, cert=None, key=None, auth=None):
     loop = asyncio.get_running_loop()
     handler = SpoolHandler(spool_dir)
-    server = await loop.create_server(lambda: SMTP(handler, hostname="sink.localhost"),
-                                      host="127.0.0.1", port=0)
+    context = None
+    if tls_mode:
+        context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
+        context.load_cert_chain(cert, key)
+    options = {"hostname": "sink.localhost"}
+    if tls_mode == "starttls":
+        options.update(tls_context=context, require_starttls=True)
+    if auth:
+        options.update(authenticator=Authenticator(spool_dir, *auth), auth_required=True,
+                       auth_require_tls=tls_mode == "starttls")
+    server = await loop.create_server(lambda: SMTP(handler, **options), host="127.0.0.1", port=0,
+                                      ssl=context if tls_mode == "tls" else None)
     stopped = asyncio.Event()
     for signum in (signal.SIGTERM, signal.SIGINT):
         loop.add_signal_handler(signum, stopped.set)
@@ -64,11 +95,23 @@ async def serve(spool_dir, watch_stdin):
 
 def main(argv):
     args = [a for a in argv[1:] if a != "--watch-stdin"]
+    tls_mode = cert = key = auth = None
+    try:
+        while len(args) > 1 and args[1].startswith("--"):
+            option = args.pop(1)
+            if option in ("--starttls", "--tls"):
+                tls_mode, cert, key = option[2:], args.pop(1), args.pop(1)
+            elif option == "--auth":
+                auth = (args.pop(1), args.pop(1))
+            else:
+                raise IndexError(option)
+    except IndexError:
+        args = []
     if len(args) != 1:
         sys.stderr.write(__doc__)
         return 2
     os.makedirs(args[0], exist_ok=True)
-    asyncio.run(serve(args[0], "--watch-stdin" in argv[1:]))
+    asyncio.run(serve(args[0], "--watch-stdin" in argv[1:], tls_mode, cert, key, auth))
     return 0
 
 

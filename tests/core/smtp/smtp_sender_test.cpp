@@ -465,5 +465,83 @@ TEST(SmtpSenderReplies, BeginStartsAfreshAfterAnEndedConversation) {
     EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"HELO client.example"});
 }
 
+// Mail submission: EHLO, STARTTLS and EHLO again inside TLS (RFC 3207), then
+// AUTH (RFC 4954).
+TEST(SmtpSubmission, StartTlsThenEhloAgainThenAuthPlain) {
+    for (Feeding feeding : test::kAllFeedings) {
+        SmtpWorld world;
+        ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+        world.sender.begin({ConnectionSecurity::StartTls, "me", "pw"});
+        ASSERT_TRUE(world.replay("S: 220 mail.example\n"
+                                 "C: EHLO client.example\n"
+                                 "S: 250-mail.example\nS: 250-STARTTLS\nS: 250 AUTH PLAIN LOGIN\n"
+                                 "C: STARTTLS\n",
+                                 feeding));
+        // What follows the reply in the clear is dropped with it.
+        world.sender.receive("220 go ahead\r\n250 injected\r\n");
+        EXPECT_EQ(world.channel.tlsStarts, 1);
+        EXPECT_TRUE(world.channel.takeSent().empty());
+        world.sender.tlsStarted({});
+        ASSERT_TRUE(world.replay("C: EHLO client.example\n"
+                                 "S: 250-mail.example\nS: 250 AUTH PLAIN LOGIN\n"
+                                 "C: AUTH PLAIN AG1lAHB3\n"
+                                 "S: 235 ok\n"
+                                 "C: MAIL FROM: <me@home.example>\n" +
+                                     kBobsRejectMail,
+                                 feeding))
+            << test::feedingName(feeding);
+    }
+}
+
+TEST(SmtpSubmission, AuthLoginWhenItIsTheOnlyMechanism) {
+    SmtpWorld world;
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    world.sender.begin({ConnectionSecurity::Tls, "me", "pw"});
+    world.sender.tlsStarted({});
+    EXPECT_TRUE(world.replay("S: 220 mail.example\n"
+                             "C: EHLO client.example\n"
+                             "S: 250-mail.example\nS: 250 AUTH=LOGIN\n"
+                             "C: AUTH LOGIN\n"
+                             "S: 334 VXNlcm5hbWU6\n"
+                             "C: bWU=\n"
+                             "S: 334 UGFzc3dvcmQ6\n"
+                             "C: cHc=\n"
+                             "S: 235 ok\n"
+                             "C: MAIL FROM: <me@home.example>\n",
+                             Feeding::Whole));
+}
+
+TEST(SmtpSubmission, NoLogInWithoutTlsWhenTlsIsWantedOrRefused) {
+    struct Case {
+        const char* name;
+        const char* transcript;
+    };
+    const Case cases[] = {
+        {"no STARTTLS offered",
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 AUTH PLAIN\nC: QUIT\n"},
+        {"STARTTLS refused",
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 STARTTLS\nC: STARTTLS\nS: 454 not now\nC: QUIT\n"},
+        {"EHLO refused", "S: 220 x\nC: EHLO client.example\nS: 502 no\nC: QUIT\n"},
+    };
+    for (const Case& c : cases) {
+        SmtpWorld world;
+        ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+        world.sender.begin({ConnectionSecurity::StartTls, "me", "pw"});
+        EXPECT_TRUE(world.replay(c.transcript, Feeding::Whole)) << c.name;
+        EXPECT_EQ(world.channel.tlsStarts, 0) << c.name;
+        EXPECT_FALSE(world.queue.empty()) << c.name;
+    }
+}
+
+TEST(SmtpSubmission, ARefusedLogInQuitsAndKeepsTheMail) {
+    SmtpWorld world;
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    world.sender.begin({ConnectionSecurity::None, "me", "wrong"});
+    EXPECT_TRUE(world.replay("S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 AUTH PLAIN\n"
+                             "C: AUTH PLAIN AG1lAHdyb25n\nS: 535 5.7.8 no\nC: QUIT\n",
+                             Feeding::Whole));
+    EXPECT_FALSE(world.queue.empty());
+}
+
 }  // namespace
 }  // namespace prv

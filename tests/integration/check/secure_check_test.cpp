@@ -17,6 +17,7 @@
 
 #include "tests/integration/check/real_check.h"
 #include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/smtp_sink.h"
 #include "tests/support/servers/test_certificates.h"
 #include "tests/support/temp_dir.h"
 
@@ -243,6 +244,96 @@ TEST_F(SecureCheck, AServerWithoutStlsGetsNoPasswordFromAMailboxSetToStartTls) {
     const std::string log = protocolLog();
     EXPECT_FALSE(sent(log, "USER")) << log;
     EXPECT_FALSE(sent(log, "PASS")) << log;
+}
+
+// A mailbox with one mail from a rejected sender, answered automatically
+// through the submission server on `smtpPort`.
+struct SubmissionCheck : SecureCheck {
+    void rejectOneMail(const std::string& user, int smtpPort) {
+        DovecotServer& server = servers->dovecot(servers->certificates->valid);
+        server.addUser(user, "pw");
+        server.deliver(user, "From: Bulk <offers@spam.example>\r\nSubject: WIN\r\n\r\nbuy\r\n");
+        SettingsRecord& s = run.model.settings;
+        s.bEmailRejection = 1;
+        s.bAutoRespond = 1;
+        s.sEmailAddress = "me@example.com";
+        s.sSMTPServer = "127.0.0.1:" + std::to_string(smtpPort);
+        run.model.rejectFromList = {"spam.example"};
+        run.model.rejectReplyText = "Subject: Bounced\r\n\r\nAutomatic response.\r\n";
+        mailbox(user, server.pop3sPort(), ConnectionSecurity::Tls);
+    }
+    SubmissionSecurity& submission() { return run.model.security.submission; }
+};
+
+TEST_F(SubmissionCheck, TheAutomaticReplyGoesThroughAuthenticatedSubmission) {
+    struct Case {
+        const char* name;
+        SmtpSinkOptions::Tls tls;
+        ConnectionSecurity security;
+        SubmissionLogin login;
+    };
+    const Case cases[] = {
+        {"starttls, own log-in", SmtpSinkOptions::Tls::StartTls, ConnectionSecurity::StartTls,
+         SubmissionLogin::Own},
+        {"tls, the mailbox's log-in", SmtpSinkOptions::Tls::Implicit, ConnectionSecurity::Tls,
+         SubmissionLogin::Mailbox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool own = c.login == SubmissionLogin::Own;
+        const CertificateFiles& valid = servers->certificates->valid;
+        const std::string user = uniqueUser();
+        const std::string smtpUser = own ? "sender@example.com" : user;
+        SmtpSink sink({c.tls, valid.certificate, valid.key, smtpUser, own ? "s3cret" : "pw"});
+        run.model.mailboxes.clear();
+        rejectOneMail(user, sink.port());
+        submission() = {c.security, c.login, run.model.mailboxes[0].sMailboxId.str(),
+                        "sender@example.com", "s3cret", ""};
+        ASSERT_TRUE(run.checkOnce());
+
+        ASSERT_TRUE(sink.waitFor(1, std::chrono::seconds(10))) << protocolLog();
+        EXPECT_EQ(sink.received()[0].recipients, std::vector<std::string>{"offers@spam.example"});
+        EXPECT_EQ(sink.logIns(), std::vector<std::string>{"OK " + smtpUser});
+        EXPECT_TRUE(run.cycle().replyQueue().empty());
+    }
+    const std::string log = protocolLog();
+    EXPECT_NE(log.find("AUTH PLAIN xxxxxx"), std::string::npos) << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos);
+    EXPECT_EQ(log.find("c2VuZGVy"), std::string::npos) << "nor the AUTH data";
+}
+
+TEST_F(SubmissionCheck, NoLogInWithoutATrustedTlsConnection) {
+    struct Case {
+        const char* name;
+        SmtpSinkOptions::Tls tls;
+        const CertificateFiles* files;
+        bool refused;  // a certificate the user could accept
+    };
+    const Case cases[] = {
+        {"untrusted certificate", SmtpSinkOptions::Tls::StartTls, &servers->certificates->selfSigned, true},
+        {"no STARTTLS offered", SmtpSinkOptions::Tls::None, nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpSink sink({c.tls, c.files ? c.files->certificate : "", c.files ? c.files->key : "",
+                       "sender@example.com", "s3cret"});
+        run.model.mailboxes.clear();
+        run.window.refused.clear();
+        rejectOneMail(uniqueUser(), sink.port());
+        submission() = {ConnectionSecurity::StartTls, SubmissionLogin::Own, "", "sender@example.com",
+                        "s3cret", ""};
+        ASSERT_TRUE(run.checkOnce());
+        EXPECT_TRUE(sink.logIns().empty());
+        EXPECT_TRUE(sink.received().empty());
+        EXPECT_FALSE(run.cycle().replyQueue().empty()) << "the reply waits for the next check";
+        if (c.refused) {
+            ASSERT_EQ(run.window.refused.size(), 1u);
+            EXPECT_EQ(run.window.refused[0].first, -1);
+            EXPECT_EQ(run.window.refused[0].second.fingerprint, fingerprintOf(c.files->certificate));
+        } else {
+            EXPECT_TRUE(run.window.refused.empty());
+        }
+    }
 }
 
 }  // namespace

@@ -23,16 +23,31 @@ std::vector<fs::path> records(const fs::path& spool) {
 
 }  // namespace
 
-SmtpSink::SmtpSink() {
+SmtpSink::SmtpSink(const SmtpSinkOptions& options) {
     fs::create_directory(dir_.path() / "spool");
-    server_ = std::make_unique<ScriptServer>(
-        serverScript("smtp_sink.py"),
-        std::vector<std::string>{(dir_.path() / "spool").string(), "--watch-stdin"},
-        dir_.path() / "script.err");
+    std::vector<std::string> args{(dir_.path() / "spool").string(), "--watch-stdin"};
+    if (options.tls != SmtpSinkOptions::Tls::None) {
+        args.insert(args.end(), {options.tls == SmtpSinkOptions::Tls::Implicit ? "--tls" : "--starttls",
+                                 options.certificateFile, options.keyFile});
+    }
+    if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user, options.password});
+    server_ = std::make_unique<ScriptServer>(serverScript("smtp_sink.py"), args,
+                                             dir_.path() / "script.err");
     port_ = int(server_->readyLine()["port"].integer());
 }
 
 SmtpSink::~SmtpSink() = default;
+
+std::vector<std::string> SmtpSink::logIns() const {
+    std::vector<std::string> lines;
+    const std::string text = readFileText(dir_.path() / "spool" / "auth.log").value_or("");
+    std::size_t start = 0;
+    for (std::size_t end = text.find('\n'); end != std::string::npos; end = text.find('\n', start)) {
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
 
 std::vector<ReceivedMail> SmtpSink::received() const {
     fs::path spool = dir_.path() / "spool";

@@ -1,5 +1,7 @@
 #pragma once
-// A real SMTP server (aiosmtpd) on loopback that keeps every mail it accepts.
+// A real SMTP server (aiosmtpd) on loopback that keeps every mail it accepts;
+// with options it offers STARTTLS or speaks TLS at once, and takes mail only
+// after a log-in.
 #include <chrono>
 #include <cstddef>
 #include <memory>
@@ -17,9 +19,15 @@ struct ReceivedMail {
     std::string data;                     // the DATA text, dots unstuffed
 };
 
+struct SmtpSinkOptions {
+    enum class Tls { None, StartTls, Implicit } tls = Tls::None;
+    std::string certificateFile, keyFile;
+    std::string user, password;  // no user: no log-in asked for
+};
+
 class SmtpSink {
 public:
-    SmtpSink();
+    explicit SmtpSink(const SmtpSinkOptions& options = {});
     ~SmtpSink();
 
     int port() const { return port_; }
@@ -27,6 +35,8 @@ public:
     std::vector<ReceivedMail> received() const;
     // True as soon as at least `count` mails have arrived; false after `timeout`.
     bool waitFor(std::size_t count, std::chrono::milliseconds timeout) const;
+    // The AUTH attempts so far, "OK user" or "BAD user" each.
+    std::vector<std::string> logIns() const;
 
 private:
     std::size_t receivedCount() const;
