@@ -9,6 +9,7 @@
 #include "core/pop3/header_cache.h"
 #include "core/pop3/top_response.h"
 #include "core/ports/translator.h"
+#include "core/session/auto_reply.h"
 #include "core/session/message_filters.h"
 #include "core/text/header_text.h"
 #include "core/text/text_match.h"
@@ -556,10 +557,15 @@ bool Pop3Session::handleMessage(const TopResponse& top) {
     bool marked = false;
     if (isRejectedMessage(model, fromMatch, toMatch, subjectMatch)) {
         marked = true;
-        // The decoded sender as it is: a sender that would break the reply's
-        // command lines is refused by the queue. Nobody to answer without one.
-        const std::string sender = trimBlanks(from);
-        if (s.bAutoRespond && !sender.empty()) env_.replies.add(sender, model.rejectReplyText);
+        // Answered at the raw header's address, unless the message is one
+        // that must not be answered (RFC 3834).
+        const RepliedMessage replied{top.from, top.replyTo, top.returnPath, top.messageId,
+                                     top.references, top.autoSubmitted, top.precedence,
+                                     top.listId, top.listUnsubscribe};
+        const std::optional<std::string> recipient = autoReplyRecipient(replied);
+        if (s.bAutoRespond && recipient) {
+            env_.replies.add(*recipient, model.rejectReplyText, autoReplyHeaders(replied));
+        }
     }
 
     // Marked by the user in the previous check, if it is still the same message.

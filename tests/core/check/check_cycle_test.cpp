@@ -254,6 +254,56 @@ TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
     }
 }
 
+// A server that drips a byte a second never lets the time-out run out; the
+// mailbox's deadline (20 time-outs) ends it, and the walk goes on.
+TEST(CheckCycle, DrippingServerMeetsTheMailboxDeadline) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.model.settings.iTimeOut = 3;  // deadline 60 seconds: 200 ticks
+    h.addMailbox("Drip");
+    h.addMailbox("Work", kind::Pop3, "work.example");
+    h.beginCheck();
+    h.socket.events->onConnected();
+    int ticks = 0;
+    for (; h.cycle().checkingMailbox() == 0 && ticks < 1000; ++ticks) {
+        if (ticks % 3 == 0) h.serverSays("+");
+        h.cycle().tick();
+        h.loop.runAll();
+        h.confirmClose();
+    }
+    EXPECT_NEAR(ticks, 200, 3);
+    ASSERT_EQ(h.cycle().checkingMailbox(), 1);
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.at(0), "Drip: TimeOut in server response. (10:00)");
+}
+
+// The news fetch ends at its bound or its deadline; nothing is shown.
+TEST(CheckCycle, EndlessOrDrippingNewsIsCutOff) {
+    for (const bool drip : {false, true}) {
+        CycleHarness h;
+        h.model.settings.bNews = 1;
+        h.options.newsHost = "news.example";
+        h.addMailbox("Home");
+        h.beginCheck();
+        answerPop3(h, {});
+        h.tickUntilIdle();
+        ASSERT_EQ(h.cycle().socketMode(), SocketMode::News);
+        h.socket.events->onConnected();
+        h.serverSays("9\r\n");
+        int ticks = 0;
+        for (; h.socket.open && ticks < 1000; ++ticks) {
+            h.serverSays(drip ? std::string("x") : std::string(64 * 1024, 'x'));
+            h.cycle().tick();
+        }
+        EXPECT_FALSE(h.socket.open) << drip;
+        if (drip) EXPECT_NEAR(ticks, 400, 3);
+        h.confirmClose();
+        EXPECT_TRUE(h.window.news.empty()) << drip;
+        EXPECT_EQ(h.cycle().socketMode(), SocketMode::Idle) << drip;
+    }
+}
+
 TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
     CycleHarness h;
     h.addMailbox("Web", kind::Hotmail);

@@ -286,6 +286,8 @@ TEST_F(SubmissionCheck, TheAutomaticReplyGoesThroughAuthenticatedSubmission) {
         const std::string smtpUser = own ? "sender@example.com" : user;
         SmtpSink sink({c.tls, valid.certificate, valid.key, smtpUser, own ? "s3cret" : "pw"});
         run.model.mailboxes.clear();
+        // The same sender in each case: one automatic reply a day would hold it back.
+        run.cycle().replyQueue().autoRepliedOn.clear();
         rejectOneMail(user, sink.port());
         submission() = {c.security, c.login, run.model.mailboxes[0].sMailboxId.str(),
                         "sender@example.com", "s3cret", ""};
