@@ -3,8 +3,9 @@
 // an unfinished reply than its bound.
 //
 // Input: events. An event byte 0 is a time-out, 255 followed by r and a
-// packet event the packet fed (r + 1) x 512 times (an endless reply line or
-// multi-line reply), other n >= 1 a packet of the n bytes that follow.
+// packet event the packet fed (r + 1) x 64 times (an endless reply line or
+// multi-line reply; at most 1 MB an input), other n >= 1 a packet of the n
+// bytes that follow.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,8 +34,10 @@ public:
         require(prv::isSingleLine(line));
         return true;
     }
+    bool sendSecretLine(std::string_view line) override { return sendLine(line); }
     void sendRaw(std::string_view) override {}
     void connectTo(const std::string&, int) override {}
+    void startTls() override {}
     void closeNow() override {}
     void closeOrderly() override {}
     bool isOpen() const override { return true; }
@@ -63,6 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sender.begin();
 
     std::size_t pos = 0;
+    std::size_t repeatBudget = 1024 * 1024;
     while (pos < size) {
         const std::uint8_t event = data[pos++];
         if (event == 0) {
@@ -72,11 +76,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::size_t times = 1;
         std::size_t length = event;
         if (event == 255 && pos + 1 < size) {
-            times = (std::size_t{data[pos]} + 1) * 512;
+            times = (std::size_t{data[pos]} + 1) * 64;
             length = std::max<std::size_t>(data[pos + 1], 1);
             pos += 2;
         }
         length = std::min(length, size - pos);
+        times = std::max<std::size_t>(1, std::min(times, repeatBudget / std::max<std::size_t>(length, 1)));
+        repeatBudget -= std::min(repeatBudget, (times - 1) * length);
         const std::string_view packet(reinterpret_cast<const char*>(data + pos), length);
         for (std::size_t i = 0; i < times; ++i) {
             sender.receive(packet);

@@ -51,6 +51,15 @@ void answerPop3(CycleHarness& h, const std::vector<std::string>& froms) {
     h.confirmClose();
 }
 
+// Rejected mail is deleted and its sender answered through this server.
+void answerRejectedSenders(CycleHarness& h, const std::string& smtpServer) {
+    h.model.settings.bEmailRejection = 1;
+    h.model.settings.bAutoRespond = 1;
+    h.model.settings.sSMTPServer = smtpServer;
+    h.model.settings.sEmailAddress = "me@example.com";
+    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
+}
+
 TEST(CheckCycle, NoMailboxesCheckNowCompletesEmpty) {
     CycleHarness h;
     h.cycle().checkNow();
@@ -328,10 +337,7 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     CycleHarness h;
     h.model.settings.bNews = 1;
     h.model.settings.iLastNews = 3;
-    h.model.settings.bEmailRejection = 1;
-    h.model.settings.bAutoRespond = 1;
-    h.model.settings.sSMTPServer = "smtp.example:2525";
-    h.model.settings.sEmailAddress = "me@example.com";
+    answerRejectedSenders(h, "smtp.example:2525");
     h.model.rejectFromList = {"spam.example"};
     h.model.rejectReplyText = "Subject: Mail has bounced\r\n\r\nGo away.\r\n";
     h.options.newsHost = "news.example:8080";
@@ -400,12 +406,8 @@ TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {
     CycleHarness h;
     h.model.settings.bNews = 0;
     h.model.settings.iCheckTime = 1;
-    h.model.settings.bEmailRejection = 1;
-    h.model.settings.bAutoRespond = 1;
-    h.model.settings.sSMTPServer = "smtp.example:2525";
-    h.model.settings.sEmailAddress = "me@example.com";
+    answerRejectedSenders(h, "smtp.example:2525");
     h.model.rejectFromList = {"spam.example"};
-    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
     h.addMailbox("Home");
     h.beginCheck();
     answerPop3(h, {"bulk@spam.example"});
@@ -484,12 +486,8 @@ TEST(CheckCycle, HostileEncodedSenderCannotInjectSmtpCommands) {
     // "x@evil.example>\r\nRCPT TO:<victim@other.example" hidden in a B word.
     CycleHarness h;
     h.model.settings.bNews = 0;
-    h.model.settings.bEmailRejection = 1;
-    h.model.settings.bAutoRespond = 1;
-    h.model.settings.sSMTPServer = "smtp.example";
-    h.model.settings.sEmailAddress = "me@example.com";
+    answerRejectedSenders(h, "smtp.example");
     h.model.rejectSubjectList = {"hello"};
-    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
     h.addMailbox("Home");
     h.beginCheck();
     answerPop3(h, {"=?UTF-8?B?eEBldmlsLmV4YW1wbGU+DQpSQ1BUIFRPOjx2aWN0aW1Ab3RoZXIuZXhhbXBsZQ==?="});
