@@ -30,6 +30,21 @@ int statCount(std::string_view response) {
     return count > INT_MAX ? INT_MAX : static_cast<int>(count);
 }
 
+// The lines of a multi-line response between its status line and the "."
+// that ends it.
+template <class Handle>
+void forEachListedLine(std::string_view response, Handle&& handle) {
+    const std::size_t statusEnd = response.find("\r\n");
+    response.remove_prefix(statusEnd == std::string_view::npos ? response.size() : statusEnd + 2);
+    while (!response.empty()) {
+        const std::size_t end = response.find("\r\n");
+        const std::string_view line = response.substr(0, end);
+        response.remove_prefix(end == std::string_view::npos ? response.size() : end + 2);
+        if (line == ".") break;
+        handle(line);
+    }
+}
+
 int saturatingAdd(int a, int b) {
     if (b > 0 && a > INT_MAX - b) return INT_MAX;
     return a + b;
@@ -119,19 +134,12 @@ void Pop3Session::noteUidl(int n, std::string uidl) {
 // S: 1 whqtswO00WBw418f9t5JxYwZ
 // S: .
 void Pop3Session::noteUidlList(std::string_view response) {
-    std::string_view rest = response;
-    const std::size_t statusEnd = rest.find("\r\n");
-    rest.remove_prefix(statusEnd == std::string_view::npos ? rest.size() : statusEnd + 2);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find("\r\n");
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-        if (line == ".") break;
+    forEachListedLine(response, [this](std::string_view line) {
         int n = 0;
         const auto [afterNumber, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
-        if (ec != std::errc() || afterNumber == line.data() + line.size() || *afterNumber != ' ') continue;
+        if (ec != std::errc() || afterNumber == line.data() + line.size() || *afterNumber != ' ') return;
         noteUidl(n, std::string(line.substr(static_cast<std::size_t>(afterNumber - line.data()) + 1)));
-    }
+    });
 }
 
 std::string Pop3Session::uidlOf(int n) const {
@@ -500,19 +508,12 @@ std::optional<TopResponse> Pop3Session::cachedTop(int n) const {
 }
 
 void Pop3Session::recordList() {
-    std::string_view rest = response_.text();
-    const std::size_t statusEnd = rest.find("\r\n");
-    rest.remove_prefix(statusEnd == std::string_view::npos ? rest.size() : statusEnd + 2);
-    while (!rest.empty()) {
-        const std::size_t end = rest.find("\r\n");
-        const std::string_view line = rest.substr(0, end);
-        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-        if (line == ".") break;
+    forEachListedLine(response_.text(), [this](std::string_view line) {
         const std::size_t blank = line.find(' ');
         if (blank != std::string_view::npos) {
             env_.currentStore.append(mailbox_, std::string(line.substr(blank)));
         }
-    }
+    });
 }
 
 // S: +OK
