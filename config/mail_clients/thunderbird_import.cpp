@@ -33,6 +33,13 @@ bool isProfileSection(std::string_view section) {
 
 // Connections in TLS from the start, whose port is 995 unless set.
 constexpr char kSocketTypeTls[] = "3";
+constexpr char kSocketTypeStartTls[] = "2";
+
+ConnectionSecurity securityOfSocketType(const std::string& socketType) {
+    if (socketType == kSocketTypeTls) return ConnectionSecurity::Tls;
+    if (socketType == kSocketTypeStartTls) return ConnectionSecurity::StartTls;
+    return ConnectionSecurity::Automatic;
+}
 
 std::string withPort(const std::string& host, const std::string& port, int defaultPort) {
     if (host.empty() || port.empty() || port == std::to_string(defaultPort)) return host;
@@ -129,6 +136,7 @@ std::vector<ThunderbirdAccount> thunderbirdPop3Accounts(const PrefsFile& prefs) 
         std::string port = prefs.text(server + "port");
         if (port.empty() && prefs.text(server + "socketType") == kSocketTypeTls) port = "995";
         a.server = withPort(host, port, 110);
+        a.security = securityOfSocketType(prefs.text(server + "socketType"));
 
         const std::string account = accountOfServer(prefs, id);
         if (!account.empty()) {
@@ -144,6 +152,7 @@ std::vector<ThunderbirdAccount> thunderbirdPop3Accounts(const PrefsFile& prefs) 
                     const std::string smtpPrefix = "mail.smtpserver." + smtp + ".";
                     a.smtpServer =
                         withPort(prefs.text(smtpPrefix + "hostname"), prefs.text(smtpPrefix + "port"), 25);
+                    a.smtpSecurity = securityOfSocketType(prefs.text(smtpPrefix + "try_ssl"));
                 }
             }
         }
@@ -160,10 +169,17 @@ void importThunderbird(SettingsModel& model, const std::string& thunderbirdDir, 
         SettingsRecord& s = model.settings;
         fillIfEmpty(s.sEmailProg, "thunderbird");
         for (const ThunderbirdAccount& a : thunderbirdPop3Accounts(PrefsFile::load(prefsPath))) {
-            addImportedMailbox(model, {a.name, a.user, a.server, "thunderbird"}, clock);
+            if (addImportedMailbox(model, {a.name, a.user, a.server, "thunderbird"}, clock) &&
+                a.security != ConnectionSecurity::Automatic) {
+                // An account that was secure stays secure.
+                model.security.setForMailbox(model.mailboxes.back().sMailboxId.str(), {a.security, ""});
+            }
             fillIfEmpty(s.sEmailAddress, a.emailAddress);
             fillIfEmpty(s.sFullName, a.fullName);
-            fillIfEmpty(s.sSMTPServer, a.smtpServer);
+            if (s.sSMTPServer.empty() && !a.smtpServer.empty()) {
+                s.sSMTPServer.assign(a.smtpServer);
+                model.security.submission.security = a.smtpSecurity;
+            }
         }
     }
 }

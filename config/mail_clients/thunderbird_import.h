@@ -29,6 +29,9 @@ struct ThunderbirdAccount {
     std::string emailAddress;
     std::string fullName;
     std::string smtpServer;  // "host", or "host:port" when not on 25
+    // From the socket types: STARTTLS or TLS; Automatic for a plain one.
+    ConnectionSecurity security = ConnectionSecurity::Automatic;
+    ConnectionSecurity smtpSecurity = ConnectionSecurity::Automatic;
 };
 
 // The POP3 servers of one profile, in the order of their numbers.

@@ -1,6 +1,7 @@
 #include "config/mailboxes/mailbox_editor.h"
 
 #include <QComboBox>
+#include <QListView>
 #include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -107,6 +108,8 @@ private:
     void bindBrowse(QPushButton* button, QLineEdit* edit, BrowseFilter filter);
     void storeName();
     void setSelectionButtons(bool enabled);
+    void showSecurity(const MailboxRecord& record);
+    void storeSecurity();
 
     bool quiet_ = false;  // the page itself is changing the controls
 
@@ -120,6 +123,8 @@ private:
     QLineEdit* user_ = nullptr;
     QLineEdit* pass_ = nullptr;
     QLineEdit* server_ = nullptr;
+    QLabel* securityLabel_ = nullptr;
+    QComboBox* security_ = nullptr;
     QLineEdit* prog_ = nullptr;
     QLineEdit* wave_ = nullptr;
     QLineEdit* avi_ = nullptr;
@@ -168,6 +173,16 @@ void MailboxEditor::Impl::build() {
     pass_ = lineEdit("edsPass", group_);
     pass_->setEchoMode(QLineEdit::Password);
     server_ = lineEdit("edsServer", group_);
+    security_ = new QComboBox(group_);
+    security_->setObjectName(QStringLiteral("cmbSecurity"));
+    // Automatic is offered only to a mailbox that has it from before.
+    for (const auto& [text, security] :
+         {std::pair{"STARTTLS", ConnectionSecurity::StartTls}, std::pair{"TLS", ConnectionSecurity::Tls},
+          std::pair{"None (password in the clear)", ConnectionSecurity::None},
+          std::pair{"Automatic (STARTTLS when offered)", ConnectionSecurity::Automatic}}) {
+        security_->addItem(QString::fromLatin1(text), static_cast<int>(security));
+    }
+    securityLabel_ = label("lblSecurity", "Connection security", group_);
     prog_ = lineEdit("EdsUserEmailProg", group_);
     wave_ = lineEdit("edsUserWave", group_);
     avi_ = lineEdit("edsUserAvi", group_);
@@ -195,6 +210,7 @@ void MailboxEditor::Impl::build() {
     addRow(userLabel_, user_, profileTest_, profileBrowse_);
     addRow(label("lblPass", "Password", group_), pass_);
     addRow(serverLabel_, server_);
+    addRow(securityLabel_, security_);
     addRow(label("lblEmailProg", "E-mail program", group_), prog_, progTest, progBrowse);
     addRow(label("lblWave", "Wave file to play", group_), wave_, waveTest, waveBrowse);
     addRow(label("lblAvi", "AVI file to play", group_), avi_, aviTest, aviBrowse);
@@ -218,6 +234,9 @@ void MailboxEditor::Impl::build() {
     bindField(prog_, &MailboxRecord::sEmailProg);
     bindField(wave_, &MailboxRecord::sWave);
     bindField(avi_, &MailboxRecord::sAVI);
+    connect(security_, &QComboBox::currentIndexChanged, this, [this] {
+        if (!quiet_) storeSecurity();
+    });
     connect(kind_, &QComboBox::currentIndexChanged, this, [this] {
         if (quiet_) return;
         if (MailboxRecord* record = selected()) record->cKind = kindCode();
@@ -357,9 +376,26 @@ void MailboxEditor::Impl::showSelected() {
     const int kindIndex = kind_->findData(QString(QLatin1Char(record->cKind)));
     if (kindIndex >= 0) kind_->setCurrentIndex(kindIndex);
     showFolderEntries(*folders_, readFolderSelection(host_.dataDir(), record->sMailboxId.view()));
+    showSecurity(*record);
     quiet_ = wasQuiet;
     relabel();
     setSelectionButtons(true);
+}
+
+void MailboxEditor::Impl::showSecurity(const MailboxRecord& record) {
+    const ConnectionSecurity security = host_.model().security.forMailbox(record.sMailboxId.view()).security;
+    const int automatic = security_->findData(static_cast<int>(ConnectionSecurity::Automatic));
+    qobject_cast<QListView*>(security_->view())->setRowHidden(automatic, security != ConnectionSecurity::Automatic);
+    security_->setCurrentIndex(security_->findData(static_cast<int>(security)));
+}
+
+void MailboxEditor::Impl::storeSecurity() {
+    const MailboxRecord* record = selected();
+    if (!record) return;
+    SecuritySettings& settings = host_.model().security;
+    MailboxSecurity entry = settings.forMailbox(record->sMailboxId.view());
+    entry.security = static_cast<ConnectionSecurity>(security_->currentData().toInt());
+    settings.setForMailbox(record->sMailboxId.str(), entry);
 }
 
 void MailboxEditor::Impl::appendMailbox(MailboxRecord record) {
@@ -384,8 +420,11 @@ void MailboxEditor::Impl::add() {
     record.sWave.assign(" ");
     record.sAVI.assign(" ");
     appendMailbox(record);
+    // A new mailbox is reached over TLS unless the user chooses otherwise.
+    host_.model().security.setForMailbox(record.sMailboxId.str(), {ConnectionSecurity::StartTls, ""});
     setFieldTexts("", "", "", "", " ", " ", " ");
     showFolderEntries(*folders_, {});
+    showSecurity(record);
     quiet_ = wasQuiet;
     relabel();
     name_->setFocus();
@@ -406,9 +445,12 @@ void MailboxEditor::Impl::copy() {
     record.sAVI.assign(storedText(avi_->text()));
     record.cKind = kindCode();
     record.bDisabled = 0;
+    const std::string sourceId = selected()->sMailboxId.str();
     record.sMailboxId.assign(makeMailboxId(host_.clock()));
     group_->setEnabled(true);
     users_->clearSelection();
+    SecuritySettings& security = host_.model().security;
+    security.setForMailbox(record.sMailboxId.str(), {security.forMailbox(sourceId).security, ""});
     appendMailbox(record);
     quiet_ = wasQuiet;
     const FolderSaveResult saved = saveFolderSelection(host_.dataDir(), record.sMailboxId.view(), shownFolders);
@@ -450,6 +492,9 @@ void MailboxEditor::Impl::relabel() {
     }
     serverLabel_->setVisible(!exchange);
     server_->setVisible(!exchange);
+    const bool pop3 = isPop3Kind(code);
+    securityLabel_->setVisible(pop3);
+    security_->setVisible(pop3);
     if (!exchange) {
         serverLabel_->setText(qtr(isWebKind(code) ? "Proxy Server" : "POP3 (incoming mail) Server"));
     }

@@ -314,6 +314,7 @@ void TfrmSettings::loadControls() {
     loadNotificationsPage(pages_.notifications, s);
     loadCheckingPage(pages_.checking, s);
     loadAddressesPage(pages_.addresses, s);
+    loadSubmissionControls(pages_.addresses, host_.model());
     loadMiscPage(pages_.misc, s);
     loadDisplayPage(pages_.display, s);
     loadRejectPage(pages_.reject, s);
@@ -405,6 +406,7 @@ bool TfrmSettings::apply() {
 
     if (pages_.addresses.edsSMTP->text().isEmpty()) showBytes(pages_.addresses.edsSMTP, host_.options().defaultSmtpHost);
     storeAddressesPage(pages_.addresses, s);
+    storeSubmissionControls(pages_.addresses, host_.model().security.submission);
 
     const int language = pages_.misc.comboLanguages->currentIndex();
     if (language >= 0 && static_cast<std::size_t>(language) < languages_.fileNames.size()) {

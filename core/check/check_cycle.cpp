@@ -20,6 +20,11 @@ namespace {
 constexpr int kIdleWrap = 30000;
 constexpr int kSmtpTimeOut = 500;  // 50 seconds without socket activity
 constexpr int kNewsTimeOut = 200;  // 20 seconds
+// Overall deadlines in tenths of seconds: a mailbox gets 20 time-outs.
+constexpr int kMailboxDeadlineTimeOuts = 20;
+constexpr int kSmtpDeadline = 3000;  // 5 minutes
+constexpr int kNewsDeadline = 1200;  // 2 minutes
+constexpr int kSocketWorkCap = 1 << 30;
 constexpr int kIgnoredSocketError = 10038;
 constexpr int kDefaultPop3Port = 110;
 
@@ -150,6 +155,7 @@ void CheckCycle::tick(int ticks) {
     ticks = std::clamp(ticks, 1, kIdleWrap);
     idleCounter_ += 3 * ticks;
     if (idleCounter_ > kIdleWrap) idleCounter_ = 0;
+    socketWork_ = std::min(socketWork_ + 3 * ticks, kSocketWorkCap);
 
     if (running_) {
         if (checkingFrames_ > 0) {
@@ -163,6 +169,12 @@ void CheckCycle::tick(int ticks) {
             const std::string reason = d_.tr.translate("TimeOut in server response.");
             if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
             if (mode_ == SocketMode::MailboxCheck) abortSession(reason);
+        }
+        if (mode_ == SocketMode::MailboxCheck && socketWork_ >= timeOut * 10 * kMailboxDeadlineTimeOuts) {
+            socketWork_ = 0;
+            const std::string reason = d_.tr.translate("TimeOut in server response.");
+            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
+            abortSession(reason);
         }
         if (finishing_) complete();
     } else {
@@ -193,12 +205,14 @@ void CheckCycle::tick(int ticks) {
         }
     }
 
-    if (sendingMail_ && idleCounter_ >= kSmtpTimeOut) {
+    if (sendingMail_ && (idleCounter_ >= kSmtpTimeOut || socketWork_ >= kSmtpDeadline)) {
         idleCounter_ = 0;
+        socketWork_ = 0;
         smtp_.timeOut();
     }
-    if (mode_ == SocketMode::News && idleCounter_ >= kNewsTimeOut) {
+    if (mode_ == SocketMode::News && (idleCounter_ >= kNewsTimeOut || socketWork_ >= kNewsDeadline)) {
         idleCounter_ = 0;
+        socketWork_ = 0;
         news_.drop();
         d_.socket.close();
     }
@@ -353,6 +367,7 @@ void CheckCycle::startNextMailbox() {
 
 void CheckCycle::handOver(int m) {
     MailboxRecord& box = d_.model.mailboxes[static_cast<std::size_t>(m)];
+    socketWork_ = 0;
     const int code = mailboxLineCode(m);
     if (box.bDisabled) {
         lines_.post(box.sName.str() + "  ( " + d_.tr.translate("Disabled") + " )", code);
@@ -473,7 +488,11 @@ void CheckCycle::onDataAvailable(std::string data) {
             smtp_.receive(data);
             break;
         case SocketMode::News:
-            news_.append(data);
+            if (!news_.append(data)) {
+                // Endless: no news this time.
+                news_.drop();
+                d_.socket.close();
+            }
             break;
         case SocketMode::Idle:
             break;
@@ -641,6 +660,7 @@ void CheckCycle::startNewsFetch() {
     newsFetched_ = true;
     news_.begin();
     idleCounter_ = 0;
+    socketWork_ = 0;
     const HostPort host = NewsFetch::newsServer(d_.options);
     d_.socket.connectTo(host.host, host.port);
 }
@@ -671,13 +691,14 @@ void CheckCycle::startSending() {
     const HostPort server = SmtpSender::smtpServer(d_.model.settings);
     if (server.host.empty()) {
         // Nowhere to send: the queue would only grow with every check.
-        replies_ = ReplyQueue{};
+        replies_.dropMail();
         finishAfterCheck();
         return;
     }
     mode_ = SocketMode::SendingMail;
     sendingMail_ = true;
     idleCounter_ = 0;
+    socketWork_ = 0;
     const SubmissionPlan plan = SmtpSender::submissionPlan(d_.model, server.port);
     tlsPeer_ = TlsPeer{server.host, d_.model.security.submission.acceptedCertificate};
     smtp_.begin(plan);

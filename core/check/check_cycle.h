@@ -202,6 +202,9 @@ private:
     bool dialUpOnlineSeen_ = false;  // by the last tick, for idleTicks
     DateTime lastCheckTime_ = 0.0;
     int idleCounter_ = 0;  // tenths of seconds since the last socket event
+    // Tenths of seconds since the current mailbox, news or mail began: a
+    // server that drips a byte now and then still meets its deadline.
+    int socketWork_ = 0;
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be

@@ -25,8 +25,16 @@ public:
     // The news host of the program options, which may carry ":port" (default 80).
     static HostPort newsServer(const ProgramOptions& options);
 
+    // Far beyond any news item; a server sending more is cut off.
+    static constexpr std::size_t kMaxBytes = 1024 * 1024;
+
     void begin() { received_.clear(); }
-    void append(std::string_view data) { received_.append(data); }
+    // False once more than kMaxBytes arrived: the caller drops the fetch.
+    bool append(std::string_view data) {
+        if (received_.size() + data.size() > kMaxBytes) return false;
+        received_.append(data);
+        return true;
+    }
     void drop() { received_.clear(); }
 
     // Reads what arrived. A server that answers with an HTTP/1.x status line

@@ -6,6 +6,9 @@
 namespace prv {
 namespace {
 
+// Real servers list a dozen; a server listing endlessly is not read further.
+constexpr std::size_t kMaxCapabilityLines = 256;
+
 std::string upper(std::string_view text) {
     std::string out(text);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -55,7 +58,7 @@ Pop3Capabilities readPop3Capabilities(std::string_view response) {
         const std::size_t end = rest.find("\r\n");
         std::string_view line = rest.substr(0, end);
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
-        if (line == ".") break;
+        if (line == "." || caps.lines.size() >= kMaxCapabilityLines) break;
         if (line.starts_with("..")) line.remove_prefix(1);
         if (line.find_first_not_of(" \t") == std::string_view::npos) continue;
         caps.lines.emplace_back(line);

@@ -9,12 +9,27 @@
 #include "core/pop3/header_cache.h"
 #include "core/pop3/top_response.h"
 #include "core/ports/translator.h"
+#include "core/session/auto_reply.h"
 #include "core/session/message_filters.h"
 #include "core/text/header_text.h"
 #include "core/text/text_match.h"
 
 namespace prv {
 namespace {
+
+// Each line of a multi-line response after its status line, up to the "." line.
+template <class Handle>
+void forEachListedLine(std::string_view rest, Handle handle) {
+    const std::size_t statusEnd = rest.find("\r\n");
+    rest.remove_prefix(statusEnd == std::string_view::npos ? rest.size() : statusEnd + 2);
+    while (!rest.empty()) {
+        const std::size_t end = rest.find("\r\n");
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 2);
+        if (line == ".") break;
+        handle(line);
+    }
+}
 
 // "+OK" in the first three characters (RFC 1939 section 3).
 bool isOk(std::string_view response) { return response.starts_with("+OK"); }
@@ -28,21 +43,6 @@ int statCount(std::string_view response) {
     if (ec == std::errc::result_out_of_range) return INT_MAX;
     if (ec != std::errc() || count < 0) return 0;
     return count > INT_MAX ? INT_MAX : static_cast<int>(count);
-}
-
-// The lines of a multi-line response between its status line and the "."
-// that ends it.
-template <class Handle>
-void forEachListedLine(std::string_view response, Handle&& handle) {
-    const std::size_t statusEnd = response.find("\r\n");
-    response.remove_prefix(statusEnd == std::string_view::npos ? response.size() : statusEnd + 2);
-    while (!response.empty()) {
-        const std::size_t end = response.find("\r\n");
-        const std::string_view line = response.substr(0, end);
-        response.remove_prefix(end == std::string_view::npos ? response.size() : end + 2);
-        if (line == ".") break;
-        handle(line);
-    }
 }
 
 int saturatingAdd(int a, int b) {
@@ -557,10 +557,15 @@ bool Pop3Session::handleMessage(const TopResponse& top) {
     bool marked = false;
     if (isRejectedMessage(model, fromMatch, toMatch, subjectMatch)) {
         marked = true;
-        // The decoded sender as it is: a sender that would break the reply's
-        // command lines is refused by the queue. Nobody to answer without one.
-        const std::string sender = trimBlanks(from);
-        if (s.bAutoRespond && !sender.empty()) env_.replies.add(sender, model.rejectReplyText);
+        // Answered at the raw header's address, unless the message is one
+        // that must not be answered (RFC 3834).
+        const RepliedMessage replied{top.from, top.replyTo, top.returnPath, top.messageId,
+                                     top.references, top.autoSubmitted, top.precedence,
+                                     top.listId, top.listUnsubscribe};
+        const std::optional<std::string> recipient = autoReplyRecipient(replied);
+        if (s.bAutoRespond && recipient) {
+            env_.replies.add(*recipient, model.rejectReplyText, autoReplyHeaders(replied));
+        }
     }
 
     // Marked by the user in the previous check, if it is still the same message.

@@ -85,6 +85,8 @@ public:
     void sessionClosed();
 
     Pop3Step step() const { return step_; }
+    // What is held of the server's unfinished reply (bounded, see reply_buffer.h).
+    std::size_t bufferedBytes() const { return receiveBuffer_.size() + response_.text().size(); }
     void setStep(Pop3Step s) { step_ = s; }
     int mailbox() const { return mailbox_; }
     int messageCount() const { return messageCount_; }

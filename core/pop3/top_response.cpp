@@ -54,6 +54,14 @@ TopResponse readTopResponse(std::string_view response, std::size_t maxBodyLines)
         {"From:", &TopResponse::from},
         {"Date:", &TopResponse::date},
         {"Subject:", &TopResponse::subject},
+        {"Reply-To:", &TopResponse::replyTo},
+        {"Return-Path:", &TopResponse::returnPath},
+        {"Message-ID:", &TopResponse::messageId},
+        {"References:", &TopResponse::references},
+        {"Auto-Submitted:", &TopResponse::autoSubmitted},
+        {"Precedence:", &TopResponse::precedence},
+        {"List-Id:", &TopResponse::listId},
+        {"List-Unsubscribe:", &TopResponse::listUnsubscribe},
     };
 
     LineReader lines(response);

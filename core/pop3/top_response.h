@@ -20,6 +20,15 @@ struct TopResponse {
     std::optional<std::string> from;
     std::optional<std::string> date;
     std::optional<std::string> subject;
+    // What an automatic reply needs to know (RFC 3834).
+    std::optional<std::string> replyTo;
+    std::optional<std::string> returnPath;
+    std::optional<std::string> messageId;
+    std::optional<std::string> references;
+    std::optional<std::string> autoSubmitted;
+    std::optional<std::string> precedence;
+    std::optional<std::string> listId;
+    std::optional<std::string> listUnsubscribe;
     // Lines after the header's empty line, dot-stuffing removed, at most the
     // number asked for, ending before the final "." line.
     std::vector<std::string> bodyLines;

@@ -1,6 +1,8 @@
 #pragma once
 // What the sessions of one check found, read by completion.
+#include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace prv {
@@ -23,15 +25,25 @@ struct CheckTally {
 // Mail queued during a check and sent after it, recipient i with text i.
 // A text holds the header lines after "To:" and "From:" (a "Subject:" line),
 // an empty line, and the body, each line ending in CR LF.
+// An automatic reply also carries header lines of its own (each ending in
+// CR LF; empty for other mail).
 struct ReplyQueue {
     std::vector<std::string> recipients;
     std::vector<std::string> texts;
+    std::vector<std::string> replyHeaders;
+    // Address (lower case) -> the day number an automatic reply to it was
+    // sent: one a sender a day (RFC 3834 section 2). Kept for the run.
+    std::map<std::string, long> autoRepliedOn;
 
     bool empty() const { return recipients.empty(); }
     std::size_t size() const { return recipients.size(); }
     // Refuses (false) a recipient that could break out of its command line.
-    bool add(std::string recipient, std::string text);
+    bool add(std::string recipient, std::string text, std::string headers = {});
     void popFront();
+    // The header lines of the first mail; empty unless it is an automatic reply.
+    std::string_view frontHeaders() const;
+    // The mail goes, what was sent to whom stays.
+    void dropMail();
 };
 
 }  // namespace prv

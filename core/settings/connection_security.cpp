@@ -89,16 +89,15 @@ void SecuritySettings::setForMailbox(const std::string& mailboxId, MailboxSecuri
     mailboxes[mailboxId] = std::move(entry);
 }
 
-void acceptCertificate(SettingsModel& model, int mailbox, const std::string& fingerprint) {
-    if (mailbox < 0) {
-        model.security.submission.acceptedCertificate = fingerprint;
+void acceptCertificate(SecuritySettings& settings, const std::string& mailboxId,
+                       const std::string& fingerprint) {
+    if (mailboxId.empty()) {
+        settings.submission.acceptedCertificate = fingerprint;
         return;
     }
-    if (static_cast<std::size_t>(mailbox) >= model.mailboxes.size()) return;
-    const std::string id = model.mailboxes[static_cast<std::size_t>(mailbox)].sMailboxId.str();
-    MailboxSecurity entry = model.security.forMailbox(id);
+    MailboxSecurity entry = settings.forMailbox(mailboxId);
     entry.acceptedCertificate = fingerprint;
-    model.security.setForMailbox(id, entry);
+    settings.setForMailbox(mailboxId, entry);
 }
 
 ConnectionSecurity pop3Security(const SecuritySettings& settings, const MailboxRecord& mailbox,

@@ -56,10 +56,10 @@ struct SecuritySettings {
     bool operator==(const SecuritySettings&) const = default;
 };
 
-// Keeps the fingerprint the user accepted: for mailbox m of `mailboxes`, or
-// for the mail submission when m is -1.
-struct SettingsModel;
-void acceptCertificate(SettingsModel& model, int mailbox, const std::string& fingerprint);
+// Keeps the fingerprint the user accepted: for the mailbox with this
+// identifier, or for the mail submission when it is empty.
+void acceptCertificate(SecuritySettings& settings, const std::string& mailboxId,
+                       const std::string& fingerprint);
 
 // The security a check of this mailbox uses on this port: the stored choice,
 // TLS for a server on port 995 without one, else Automatic.

@@ -1,15 +1,21 @@
 #include "core/smtp/smtp_sender.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
 #include <initializer_list>
 #include <optional>
+#include <random>
 
 #include "core/base/date_time.h"
 #include "core/ports/clock.h"
 #include "core/ports/program_options.h"
 #include "core/ports/system_info.h"
 #include "core/session/check_tally.h"
+#include "core/session/reply_buffer.h"
 #include "core/session/session_channel.h"
 #include "core/settings/records.h"
 #include "core/settings/settings_model.h"
@@ -29,6 +35,11 @@ int replyCode(std::string_view reply) {
     if (reply.empty() || reply.front() < '0' || reply.front() > '9') return 0;
     const auto read = std::from_chars(reply.data(), reply.data() + reply.size(), code);
     return read.ec == std::errc() ? code : 0;
+}
+
+std::string lowerCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
 }
 
 bool isOneOf(int code, std::initializer_list<int> codes) {
@@ -121,6 +132,11 @@ void SmtpSender::begin(SubmissionPlan plan) {
 
 void SmtpSender::receive(std::string_view packet) {
     replyBuffer_.append(packet);
+    if (replyBuffer_.size() > kMaxReplyLine) {
+        // A reply that never ends: the conversation ends as on a time-out.
+        timeOut();
+        return;
+    }
     if (replyBuffer_.find("\r\n") == std::string::npos) return;
     if (step_ == SmtpStep::EhloSent) {
         // EHLO's reply spans lines; its keywords are in all of them.
@@ -310,8 +326,18 @@ void SmtpSender::sendFirstRecipient() {
         if (!support.empty() && recipient == support) {
             author = AuthorFacts{system_.versionText(), formatShortDate(clock_.now())};
         }
-        mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(),
-                                      queue_.texts.front(), author);
+        const std::string_view replyHeaders = queue_.frontHeaders();
+        if (!replyHeaders.empty()) {
+            if (repliedToday(recipient)) {
+                queue_.popFront();  // one automatic reply a sender a day
+                continue;
+            }
+            mailLines_ = composeAutoReplyLines(recipient, settings_.sEmailAddress.view(),
+                                               queue_.texts.front(), autoReplyParts(replyHeaders));
+        } else {
+            mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(),
+                                          queue_.texts.front(), author);
+        }
         if (wasOneLine && isSendableAddress(recipient) &&
             std::all_of(mailLines_.begin(), mailLines_.end(),
                         [](const std::string& line) { return isSingleLine(line); })) {
@@ -333,12 +359,44 @@ void SmtpSender::sendMail() {
 }
 
 void SmtpSender::mailAccepted() {
+    if (!queue_.frontHeaders().empty()) {
+        queue_.autoRepliedOn[lowerCase(queue_.recipients.front())] = today();
+    }
     queue_.popFront();
+    while (!queue_.empty() && !queue_.frontHeaders().empty() &&
+           repliedToday(shortenRecipient(queue_.recipients.front()))) {
+        queue_.popFront();
+    }
     if (queue_.empty()) {
         quit();
     } else {
         sendMailFrom();
     }
+}
+
+long SmtpSender::today() const { return static_cast<long>(std::floor(clock_.now())); }
+
+bool SmtpSender::repliedToday(const std::string& recipient) const {
+    const auto it = queue_.autoRepliedOn.find(lowerCase(recipient));
+    return it != queue_.autoRepliedOn.end() && it->second == today();
+}
+
+AutoReplyParts SmtpSender::autoReplyParts(std::string_view headers) const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    const int offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
+
+    const std::string address = settings_.sEmailAddress.str();
+    const std::size_t at = address.rfind('@');
+    std::string domain = at == std::string::npos ? std::string() : address.substr(at + 1);
+    if (domain.empty() || !isSendableAddress(domain)) domain = system_.localHostName();
+    std::random_device random;
+    char unique[40];
+    std::snprintf(unique, sizeof unique, "%08x%08x.%ld", random(), random(),
+                  static_cast<long>(std::llround(clock_.now() * 86400.0)));
+    return AutoReplyParts{formatMailDate(clock_.now(), offsetMinutes),
+                          "<" + std::string(unique) + "@" + domain + ">", std::string(headers)};
 }
 
 bool SmtpSender::send(std::string_view line) {

@@ -53,6 +53,7 @@
 #include "core/base/host_port.h"
 #include "core/ports/tls.h"
 #include "core/settings/connection_security.h"
+#include "core/smtp/smtp_message.h"
 
 namespace prv {
 
@@ -117,13 +118,15 @@ public:
     // when it failed on a certificate the user could accept.
     bool tlsFailed(const CertificateReport& report);
     // A received packet. Nothing happens until the buffer holds a CR LF; then
-    // all of it is one reply, handled and dropped.
+    // all of it is one reply, handled and dropped. A reply beyond 64 KB ends
+    // the conversation as a time-out does.
     void receive(std::string_view packet);
     // No reply for too long: handled as "-ERR" while QUIT is sent, which
     // sends QUIT once more and closes.
     void timeOut();
 
     SmtpStep step() const { return step_; }
+    std::size_t bufferedBytes() const { return replyBuffer_.size(); }
     bool done() const { return step_ == SmtpStep::Done; }
 
 private:
@@ -135,6 +138,11 @@ private:
     void sendFirstRecipient();
     void sendMail();
     void mailAccepted();
+    // Automatic replies: the day number, whether this recipient had one
+    // today, and the Date, Message-ID and header lines of one.
+    long today() const;
+    bool repliedToday(const std::string& recipient) const;
+    AutoReplyParts autoReplyParts(std::string_view headers) const;
     // Sends the line; a line the channel refuses ends the conversation with
     // QUIT instead.
     bool send(std::string_view line);

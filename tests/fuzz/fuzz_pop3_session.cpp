@@ -3,11 +3,15 @@
 // more once it has handed the connection back.
 //
 // Input: one settings byte, then events. An event byte 0 is a time-out
-// abort, 1 the connection closing, n >= 2 a packet of the n - 1 bytes that
-// follow. When a session ends, the next mailbox (the other of two) begins,
+// abort, 1 the connection closing, 255 followed by r and a packet event the
+// packet fed (r + 1) x 512 times (a reply over its limit, an endless LIST;
+// at most 20 MB an input, so that a run stays quick),
+// other n >= 2 a packet of the n - 1 bytes that follow. What the session
+// holds of an unfinished reply stays within its bounds. When a session ends, the next mailbox (the other of two) begins,
 // with the store of the last check as the previous store.
 #include <cstddef>
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -31,8 +35,10 @@ public:
         ++sent;
         return true;
     }
+    bool sendSecretLine(std::string_view line) override { return sendLine(line); }
     void sendRaw(std::string_view) override {}
     void connectTo(const std::string&, int) override { open = true; }
+    void startTls() override {}
     void closeNow() override { open = false; }
     void closeOrderly() override { open = false; }
     bool isOpen() const override { return open; }
@@ -95,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     session.begin(mailbox);
 
     std::size_t pos = 1;
+    std::size_t repeatBudget = 20 * 1024 * 1024;
     while (pos < size) {
         const std::uint8_t event = data[pos++];
         if (event == 0) {
@@ -103,8 +110,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             channel.open = false;
             session.sessionClosed();
         } else {
-            const std::size_t length = std::min<std::size_t>(event - 1, size - pos);
-            session.receive(std::string_view(reinterpret_cast<const char*>(data + pos), length));
+            std::size_t times = 1;
+            std::size_t length = event - 1;
+            if (event == 255 && pos + 1 < size) {
+                times = (std::size_t{data[pos]} + 1) * 512;
+                length = std::max<std::size_t>(data[pos + 1], 2) - 1;
+                pos += 2;
+            }
+            length = std::min(length, size - pos);
+            times = std::max<std::size_t>(1, std::min(times, repeatBudget / std::max<std::size_t>(length, 1)));
+            repeatBudget -= std::min(repeatBudget, (times - 1) * length);
+            const std::string_view packet(reinterpret_cast<const char*>(data + pos), length);
+            for (std::size_t i = 0; i < times && !channel.handedBack; ++i) {
+                session.receive(packet);
+                require(session.bufferedBytes() <= prv::kMaxReplyLine + prv::kMaxMultiLineReply + 256);
+            }
             pos += length;
         }
         if (channel.handedBack) {

@@ -50,6 +50,8 @@ public:
             head.remove_prefix(end == std::string_view::npos ? head.size() : end + 2);
         }
     }
+    bool sendSecretLine(std::string_view line) override { return sendLine(line); }
+    void startTls() override {}
     void connectTo(const std::string& host, int) override {
         require(!handedBack);
         require(isRequestLine(host) && !host.empty());

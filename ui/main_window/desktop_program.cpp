@@ -173,24 +173,17 @@ private:
     // the check goes on meanwhile.
     void offerCertificate(int mailbox, const CertificateReport& report) {
         if (report.fingerprint.empty() || certificateDialog_) return;
-        const QString server =
-            mailbox >= 0 && static_cast<std::size_t>(mailbox) < c_.model.mailboxes.size()
-                ? displayText(c_.model.mailboxes[static_cast<std::size_t>(mailbox)].sName.str())
-                : QStringLiteral("the mail server");
+        const bool known = mailbox >= 0 && static_cast<std::size_t>(mailbox) < c_.model.mailboxes.size();
+        if (mailbox >= 0 && !known) return;
+        const MailboxRecord* box = known ? &c_.model.mailboxes[static_cast<std::size_t>(mailbox)] : nullptr;
+        const QString server = box ? displayText(box->sName.str()) : QStringLiteral("the mail server");
         certificateDialog_ = new CertificateDialog(server, report, head_.get());
         certificateDialog_->setAttribute(Qt::WA_DeleteOnClose);
-        const std::string id = mailbox >= 0 && static_cast<std::size_t>(mailbox) < c_.model.mailboxes.size()
-                                   ? c_.model.mailboxes[static_cast<std::size_t>(mailbox)].sMailboxId.str()
-                                   : std::string();
+        // Kept by identifier: the mailbox may move while the dialog is open.
         QObject::connect(certificateDialog_, &QDialog::accepted, certificateDialog_,
-                         [this, id, mailbox, fingerprint = report.fingerprint] {
-                             // The mailbox may have moved while the dialog was open.
-                             int index = -1;
-                             for (std::size_t i = 0; i < c_.model.mailboxes.size(); ++i) {
-                                 if (c_.model.mailboxes[i].sMailboxId.view() == id) index = static_cast<int>(i);
-                             }
-                             if (mailbox >= 0 && index < 0) return;
-                             acceptCertificate(c_.model, index, fingerprint);
+                         [this, id = box ? box->sMailboxId.str() : std::string(),
+                          fingerprint = report.fingerprint] {
+                             acceptCertificate(c_.model.security, id, fingerprint);
                              saveAutomatically();
                          });
         certificateDialog_->open();

@@ -129,6 +129,12 @@ TEST_F(ThunderbirdImportTest, SampleProfileFillsAnEmptyModel) {
     EXPECT_EQ(model_.settings.sEmailAddress.str(), "alice@tb.example");
     EXPECT_EQ(model_.settings.sFullName.str(), "Alice Tb");
     EXPECT_EQ(model_.settings.sSMTPServer.str(), "smtp.tb.example:587");
+    // Secure accounts stay secure: STARTTLS, none, TLS; the outgoing server's STARTTLS.
+    const SecuritySettings& security = model_.security;
+    EXPECT_EQ(security.forMailbox(model_.mailboxes[0].sMailboxId.view()).security, ConnectionSecurity::StartTls);
+    EXPECT_EQ(security.forMailbox(model_.mailboxes[1].sMailboxId.view()).security, ConnectionSecurity::Automatic);
+    EXPECT_EQ(security.forMailbox(model_.mailboxes[2].sMailboxId.view()).security, ConnectionSecurity::Tls);
+    EXPECT_EQ(security.submission.security, ConnectionSecurity::StartTls);
 }
 
 TEST_F(ThunderbirdImportTest, AccountKnownFromTheRegistryIsNotAddedAgain) {

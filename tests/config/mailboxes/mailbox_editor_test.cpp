@@ -3,6 +3,8 @@
 // Exchange folder list.
 #include <QApplication>
 #include <QFocusEvent>
+#include <QComboBox>
+#include <QListView>
 #include <QTest>
 
 #include "tests/config/mailboxes/editor_fixture.h"
@@ -363,6 +365,38 @@ TEST_F(MailboxEditorTest, ExchangeButtonsWithoutMapiSayItIsNotInstalled) {
         EXPECT_EQ(folders()->count(), 1) << button;
         EXPECT_EQ(text("edsUser"), "Exchange-user");
     }
+}
+
+TEST_F(MailboxEditorTest, SecurityChoiceIsKeptByMailboxAndNewMailboxesWantTls) {
+    load({mailbox("Old", kind::Pop3, "ID1"), mailbox("Web", kind::Yahoo, "ID2")});
+    SecuritySettings& security = host.model().security;
+    auto* box = get<QComboBox>("cmbSecurity");
+    const auto chosen = [&] { return static_cast<ConnectionSecurity>(box->currentData().toInt()); };
+
+    // A mailbox from before the setting keeps its automatic choice.
+    editor.selectMailbox(0);
+    EXPECT_FALSE(box->isHidden());
+    EXPECT_EQ(chosen(), ConnectionSecurity::Automatic);
+    EXPECT_TRUE(security.mailboxes.empty()) << "showing stores nothing";
+    box->setCurrentIndex(box->findData(static_cast<int>(ConnectionSecurity::Tls)));
+    EXPECT_EQ(security.forMailbox("ID1").security, ConnectionSecurity::Tls);
+
+    editor.selectMailbox(1);
+    EXPECT_TRUE(box->isHidden()) << "only POP3 mailboxes have it";
+
+    click("cmdAdd");
+    const std::string added = mailboxes()[2].sMailboxId.str();
+    EXPECT_EQ(security.forMailbox(added).security, ConnectionSecurity::StartTls);
+    EXPECT_EQ(chosen(), ConnectionSecurity::StartTls);
+    auto* list = qobject_cast<QListView*>(box->view());
+    EXPECT_TRUE(list->isRowHidden(box->findData(static_cast<int>(ConnectionSecurity::Automatic))));
+    box->setCurrentIndex(box->findData(static_cast<int>(ConnectionSecurity::None)));
+    EXPECT_EQ(security.forMailbox(added).security, ConnectionSecurity::None);
+
+    editor.selectMailbox(0);
+    EXPECT_EQ(chosen(), ConnectionSecurity::Tls);
+    click("cmdCopy");
+    EXPECT_EQ(security.forMailbox(mailboxes()[3].sMailboxId.view()).security, ConnectionSecurity::Tls);
 }
 
 }  // namespace

@@ -163,6 +163,31 @@ TEST_F(PropertiesApply, EmptySmtpServerBecomesTheDefaultHostAndShowsNextTime) {
     EXPECT_EQ(host.model().settings.sSMTPServer.view(), "mail.own.example");
 }
 
+TEST_F(PropertiesApply, SubmissionSecurityAndLogInCarryBothWays) {
+    MailboxRecord box{};
+    box.sName = "Home";
+    box.sMailboxId = "ID1";
+    host.model().mailboxes = {box};
+    host.model().security.submission = {ConnectionSecurity::Tls, SubmissionLogin::Mailbox, "ID1", "", "", ""};
+    open();
+    auto* security = dialog->find<QComboBox>("cmbSMTPSecurity");
+    auto* login = dialog->find<QComboBox>("cmbSMTPLogin");
+    EXPECT_EQ(static_cast<ConnectionSecurity>(security->currentData().toInt()), ConnectionSecurity::Tls);
+    EXPECT_EQ(login->currentText(), QStringLiteral("That of the mailbox Home"));
+    EXPECT_FALSE(edit("edsSMTPUser")->isEnabled());
+    EXPECT_EQ(edit("edsSMTPPass")->echoMode(), QLineEdit::Password);
+
+    security->setCurrentIndex(security->findData(static_cast<int>(ConnectionSecurity::StartTls)));
+    login->setCurrentIndex(login->findData(QStringLiteral("own")));
+    EXPECT_TRUE(edit("edsSMTPUser")->isEnabled());
+    QTest::keyClicks(edit("edsSMTPUser"), "me@example.org");
+    QTest::keyClicks(edit("edsSMTPPass"), "s3cret");
+    ASSERT_TRUE(dialog->dialog->apply());
+    EXPECT_EQ(host.model().security.submission,
+              (SubmissionSecurity{ConnectionSecurity::StartTls, SubmissionLogin::Own, "", "me@example.org",
+                                  "s3cret", ""}));
+}
+
 TEST_F(PropertiesApply, EveryControlCarriesItsSettingBothWays) {
     SettingsRecord& s = host.model().settings;
     s.bBeep = 1;

@@ -51,6 +51,15 @@ void answerPop3(CycleHarness& h, const std::vector<std::string>& froms) {
     h.confirmClose();
 }
 
+// Rejected mail is deleted and its sender answered through this server.
+void answerRejectedSenders(CycleHarness& h, const std::string& smtpServer) {
+    h.model.settings.bEmailRejection = 1;
+    h.model.settings.bAutoRespond = 1;
+    h.model.settings.sSMTPServer = smtpServer;
+    h.model.settings.sEmailAddress = "me@example.com";
+    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
+}
+
 TEST(CheckCycle, NoMailboxesCheckNowCompletesEmpty) {
     CycleHarness h;
     h.cycle().checkNow();
@@ -254,6 +263,56 @@ TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
     }
 }
 
+// A server that drips a byte a second never lets the time-out run out; the
+// mailbox's deadline (20 time-outs) ends it, and the walk goes on.
+TEST(CheckCycle, DrippingServerMeetsTheMailboxDeadline) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.model.settings.iTimeOut = 3;  // deadline 60 seconds: 200 ticks
+    h.addMailbox("Drip");
+    h.addMailbox("Work", kind::Pop3, "work.example");
+    h.beginCheck();
+    h.socket.events->onConnected();
+    int ticks = 0;
+    for (; h.cycle().checkingMailbox() == 0 && ticks < 1000; ++ticks) {
+        if (ticks % 3 == 0) h.serverSays("+");
+        h.cycle().tick();
+        h.loop.runAll();
+        h.confirmClose();
+    }
+    EXPECT_NEAR(ticks, 200, 3);
+    ASSERT_EQ(h.cycle().checkingMailbox(), 1);
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.at(0), "Drip: TimeOut in server response. (10:00)");
+}
+
+// The news fetch ends at its bound or its deadline; nothing is shown.
+TEST(CheckCycle, EndlessOrDrippingNewsIsCutOff) {
+    for (const bool drip : {false, true}) {
+        CycleHarness h;
+        h.model.settings.bNews = 1;
+        h.options.newsHost = "news.example";
+        h.addMailbox("Home");
+        h.beginCheck();
+        answerPop3(h, {});
+        h.tickUntilIdle();
+        ASSERT_EQ(h.cycle().socketMode(), SocketMode::News);
+        h.socket.events->onConnected();
+        h.serverSays("9\r\n");
+        int ticks = 0;
+        for (; h.socket.open && ticks < 1000; ++ticks) {
+            h.serverSays(drip ? std::string("x") : std::string(64 * 1024, 'x'));
+            h.cycle().tick();
+        }
+        EXPECT_FALSE(h.socket.open) << drip;
+        if (drip) EXPECT_NEAR(ticks, 400, 3);
+        h.confirmClose();
+        EXPECT_TRUE(h.window.news.empty()) << drip;
+        EXPECT_EQ(h.cycle().socketMode(), SocketMode::Idle) << drip;
+    }
+}
+
 TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
     CycleHarness h;
     h.addMailbox("Web", kind::Hotmail);
@@ -278,10 +337,7 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     CycleHarness h;
     h.model.settings.bNews = 1;
     h.model.settings.iLastNews = 3;
-    h.model.settings.bEmailRejection = 1;
-    h.model.settings.bAutoRespond = 1;
-    h.model.settings.sSMTPServer = "smtp.example:2525";
-    h.model.settings.sEmailAddress = "me@example.com";
+    answerRejectedSenders(h, "smtp.example:2525");
     h.model.rejectFromList = {"spam.example"};
     h.model.rejectReplyText = "Subject: Mail has bounced\r\n\r\nGo away.\r\n";
     h.options.newsHost = "news.example:8080";
@@ -350,12 +406,8 @@ TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {
     CycleHarness h;
     h.model.settings.bNews = 0;
     h.model.settings.iCheckTime = 1;
-    h.model.settings.bEmailRejection = 1;
-    h.model.settings.bAutoRespond = 1;
-    h.model.settings.sSMTPServer = "smtp.example:2525";
-    h.model.settings.sEmailAddress = "me@example.com";
+    answerRejectedSenders(h, "smtp.example:2525");
     h.model.rejectFromList = {"spam.example"};
-    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
     h.addMailbox("Home");
     h.beginCheck();
     answerPop3(h, {"bulk@spam.example"});
@@ -434,12 +486,8 @@ TEST(CheckCycle, HostileEncodedSenderCannotInjectSmtpCommands) {
     // "x@evil.example>\r\nRCPT TO:<victim@other.example" hidden in a B word.
     CycleHarness h;
     h.model.settings.bNews = 0;
-    h.model.settings.bEmailRejection = 1;
-    h.model.settings.bAutoRespond = 1;
-    h.model.settings.sSMTPServer = "smtp.example";
-    h.model.settings.sEmailAddress = "me@example.com";
+    answerRejectedSenders(h, "smtp.example");
     h.model.rejectSubjectList = {"hello"};
-    h.model.rejectReplyText = "Subject: bounced\r\n\r\nNo.\r\n";
     h.addMailbox("Home");
     h.beginCheck();
     answerPop3(h, {"=?UTF-8?B?eEBldmlsLmV4YW1wbGU+DQpSQ1BUIFRPOjx2aWN0aW1Ab3RoZXIuZXhhbXBsZQ==?="});

@@ -96,5 +96,15 @@ TEST(NewsFetch, NewsHostMayCarryAPort) {
     EXPECT_EQ(NewsFetch::newsServer(options).port, 8080);
 }
 
+TEST(NewsFetchBounds, AnEndlessFileIsRefusedPastItsBound) {
+    NewsFetch news;
+    news.begin();
+    const std::string packet = "x" + std::string(8191, 'y');
+    std::size_t fed = 0;
+    while (news.append(packet)) fed += packet.size();
+    EXPECT_LE(fed, NewsFetch::kMaxBytes);
+    EXPECT_GT(fed + packet.size(), NewsFetch::kMaxBytes);
+}
+
 }  // namespace
 }  // namespace prv

@@ -81,5 +81,16 @@ TEST(Pop3Session, ANewSessionForgetsThePreviousServersCapabilities) {
     EXPECT_FALSE(h.session.capabilities().uidl);
 }
 
+// An endless list is read no further than a real one could go.
+TEST(Pop3CapabilitiesBounds, OnlyTheFirstLinesOfAnEndlessListCount) {
+    std::string response = "+OK\r\n";
+    for (int i = 0; i < 20000; ++i) response += "X-JUNK" + std::to_string(i) + "\r\n";
+    response += "PIPELINING\r\n.\r\n";
+    const Pop3Capabilities caps = readPop3Capabilities(response);
+    EXPECT_TRUE(caps.answered);
+    EXPECT_EQ(caps.lines.size(), 256u);
+    EXPECT_FALSE(caps.pipelining);
+}
+
 }  // namespace
 }  // namespace prv

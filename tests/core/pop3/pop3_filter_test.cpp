@@ -70,7 +70,7 @@ TEST(Pop3Deletion, RejectedSecondOfThreeIsDeletedAndTheStoreClosesUp) {
         EXPECT_EQ(h.mailbox().iPrevCount, 2);
         EXPECT_EQ(h.f.tally.totalCount, 2);
         EXPECT_EQ(h.session.deletedInSession(), 1);
-        EXPECT_EQ(h.f.replies.recipients, (std::vector<std::string>{"Spammer <spam@x>"}));
+        EXPECT_EQ(h.f.replies.recipients, (std::vector<std::string>{"spam@x"}));
         EXPECT_EQ(h.f.replies.texts, (std::vector<std::string>{kReply}));
     }
 }
@@ -169,7 +169,7 @@ TEST(Pop3Rules, ImportantAndRejectedMailIsRecognisedByTheLists) {
              m.importantFromList = {"boss"};
              m.rejectSubjectList = {"viagra"};
          },
-         {"From: The Boss <BOSS@x>", "Subject: VIAGRA"}, 1, true, {"The Boss <BOSS@x>"}},
+         {"From: The Boss <BOSS@x>", "Subject: VIAGRA"}, 1, true, {"BOSS@x"}},
         {"important by recipient",
          [](SettingsModel& m) {
              m.settings.bImportant = 1;
@@ -198,7 +198,7 @@ TEST(Pop3Rules, ImportantAndRejectedMailIsRecognisedByTheLists) {
              rejectOn(m);
              m.rejectFromList = {"j\xC3\xB6rg"};
          },
-         {"From: =?ISO-8859-1?Q?J=F6rg?= <j@x>"}, 0, true, {"J\xC3\xB6rg <j@x>"}},
+         {"From: =?ISO-8859-1?Q?J=F6rg?= <j@x>"}, 0, true, {"j@x"}},
         {"no sender, rejected without sender",
          [&](SettingsModel& m) {
              rejectOn(m);
@@ -216,7 +216,8 @@ TEST(Pop3Rules, ImportantAndRejectedMailIsRecognisedByTheLists) {
          },
          {"From: a@x"}, 0, true, {}},
         // An encoded line break in the sender must not reach the reply's
-        // command lines: the mail is deleted, the reply is not queued.
+        // command lines; a raw field with two angle addresses names no one:
+        // the mail is deleted, the reply is not queued.
         {"sender carrying a line break",
          [&](SettingsModel& m) {
              rejectOn(m);

@@ -6,6 +6,7 @@
 #include "core/ports/program_options.h"
 #include "core/ports/system_info.h"
 #include "core/session/check_tally.h"
+#include "core/session/reply_buffer.h"
 #include "core/settings/records.h"
 #include "tests/support/transcript.h"
 
@@ -164,6 +165,70 @@ TEST_P(SmtpConversation, TimeOutIgnoresAPartialReplyBeforeIt) {
     EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"});
     EXPECT_EQ(world.channel.closedOrderly, 1);
     EXPECT_TRUE(world.sender.done());
+}
+
+// A reply that never ends, at any step, ends the conversation within its
+// bound; the mail stays queued.
+TEST(SmtpBounds, AnEndlessReplyEndsTheConversation) {
+    for (const char* start : {"", "220 hi\r\n", "220 hi\r\n250 hi\r\n"}) {
+        SmtpWorld world;
+        ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+        for (std::string_view reply = start; !reply.empty();) {
+            const std::size_t end = reply.find("\r\n") + 2;
+            world.sender.receive(reply.substr(0, end));
+            reply.remove_prefix(end);
+        }
+        world.channel.takeSent();
+        const std::string packet(8192, '2');
+        std::size_t largest = 0;
+        for (int i = 0; i < 100 && !world.sender.done(); ++i) {
+            world.sender.receive(packet);
+            largest = std::max(largest, world.sender.bufferedBytes());
+        }
+        EXPECT_TRUE(world.sender.done()) << start;
+        EXPECT_LE(largest, kMaxReplyLine) << start;
+        EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"}) << start;
+        EXPECT_EQ(world.channel.closedOrderly, 1) << start;
+        EXPECT_EQ(world.queue.size(), 1u) << start;
+    }
+}
+
+// An automatic reply carries its own header and an empty line before the
+// text's body; a second one to the same sender waits for the next day.
+TEST(SmtpAutoReply, FullHeaderAndOneASenderADay) {
+    SmtpWorld world;
+    const std::string headers = "Auto-Submitted: auto-replied\r\nIn-Reply-To: <m1@x>\r\n";
+    const std::string text = "Subject: Bounced\r\nGr\xC3\xBC\xC3\x9F" "e.\r\n";
+    ASSERT_TRUE(world.queue.add("Bob@x.example", text, headers));
+    ASSERT_TRUE(world.queue.add("bob@x.example", text, headers));
+    world.sender.receive("220 hi\r\n");
+    world.sender.receive("250 hi\r\n");
+    world.sender.receive("250 ok\r\n");
+    world.sender.receive("250 ok\r\n");
+    world.channel.takeSent();
+    world.sender.receive("354 go\r\n");
+    const std::vector<std::string> mail = world.channel.takeSent();
+    ASSERT_EQ(mail.size(), 14u);
+    EXPECT_EQ(mail[0], "To: Bob@x.example");
+    EXPECT_EQ(mail[1], "From: me@home.example");
+    EXPECT_TRUE(mail[2].starts_with("Date: Tue, 5 Mar 2024 10:30:00 ")) << mail[2];
+    EXPECT_TRUE(mail[3].starts_with("Message-ID: <") && mail[3].ends_with("@home.example>")) << mail[3];
+    EXPECT_EQ(std::vector<std::string>(mail.begin() + 4, mail.end()),
+              (std::vector<std::string>{"MIME-Version: 1.0", "Content-Type: text/plain; charset=UTF-8",
+                                        "Content-Transfer-Encoding: 8bit", "Auto-Submitted: auto-replied",
+                                        "In-Reply-To: <m1@x>", "Subject: Bounced", "",
+                                        "Gr\xC3\xBC\xC3\x9F" "e.", "", "."}));
+    world.sender.receive("250 queued\r\n");
+    EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"}) << "the second waits a day";
+    EXPECT_TRUE(world.queue.empty());
+
+    world.clock.advanceSeconds(86400);
+    ASSERT_TRUE(world.queue.add("bob@x.example", text, headers));
+    world.sender.begin();
+    world.sender.receive("220 hi\r\n");
+    world.sender.receive("250 hi\r\n");
+    world.sender.receive("250 ok\r\n");
+    EXPECT_EQ(world.channel.takeSent().back(), "RCPT TO: <bob@x.example>") << "a day later";
 }
 
 TEST_P(SmtpConversation, UnexpectedAnswerToQuitClosesTheConnection) {

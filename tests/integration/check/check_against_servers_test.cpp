@@ -124,12 +124,20 @@ TEST_F(CheckTest, RejectedMailIsDeletedAndAnsweredThroughTheSmtpServer) {
     dovecot().addUser(user, "pw");
     dovecot().deliver(user, message("friend@example.com", "Lunch", "ok\r\n"));
     dovecot().deliver(user, message("Bulk Sender <offers@spam.example>", "WIN NOW", "buy\r\n"));
+    // Not answered: the address in a display name, a second mail of the same
+    // sender the same day, list mail, an automatic reply, a bounce.
+    dovecot().deliver(user, message("=?UTF-8?Q?=3Cvictim@example.org=3E?=", "WIN", "x\r\n"));
+    dovecot().deliver(user, message("offers@spam.example", "WIN AGAIN", "x\r\n"));
+    dovecot().deliver(user, "List-Id: <deals.spam.example>\r\n" + message("list@spam.example", "L", "x\r\n"));
+    dovecot().deliver(user, "Auto-Submitted: auto-generated\r\n" + message("robot@spam.example", "R", "x\r\n"));
+    dovecot().deliver(user, message("MAILER-DAEMON@spam.example", "B", "x\r\n"));
     SettingsRecord& s = run.model.settings;
     s.bEmailRejection = 1;
     s.bAutoRespond = 1;
     s.sEmailAddress = "me@example.com";
     s.sSMTPServer = "127.0.0.1:" + std::to_string(servers->smtp->port());
     run.model.rejectFromList = {"spam.example"};
+    run.model.rejectSubjectList = {"WIN"};
     run.model.rejectReplyText =
         "Subject: Mail has bounced, remove, unsubscribe\r\n\r\nThis is an automatic response.\r\n"
         ".\r\n";
@@ -150,6 +158,21 @@ TEST_F(CheckTest, RejectedMailIsDeletedAndAnsweredThroughTheSmtpServer) {
                              mail.data.find("\n.\n") != std::string::npos;
     EXPECT_TRUE(dotLineKept) << "a body line \".\" arrives whole:\n" << mail.data;
     EXPECT_TRUE(run.cycle().replyQueue().empty());
+
+    // The header of an automatic reply (RFC 3834), ended by an empty line.
+    const std::string header = mail.data.substr(0, mail.data.find("\r\n\r\n") + 2);
+    for (const char* field : {"To: offers@spam.example\r\n", "From: me@example.com\r\n",
+                              "Auto-Submitted: auto-replied\r\n", "Date: ", "Message-ID: <",
+                              "MIME-Version: 1.0\r\n", "Content-Type: text/plain; charset=us-ascii\r\n",
+                              "Subject: Mail has bounced, remove, unsubscribe\r\n"}) {
+        EXPECT_NE(header.find(field), std::string::npos) << field << "\n" << mail.data;
+    }
+    const std::string id = "<" + std::to_string(std::hash<std::string>{}("Bulk Sender <offers@spam.example>WIN NOW")) +
+                           "@example.com>";
+    EXPECT_NE(header.find("In-Reply-To: " + id + "\r\nReferences: " + id + "\r\n"), std::string::npos)
+        << mail.data;
+    EXPECT_NE(mail.data.find("unsubscribe\r\n\r\nThis is an automatic response."), std::string::npos);
+    EXPECT_EQ(servers->smtp->received().size(), before + 1) << "one reply only";
 }
 
 // A delete mark set in the header window removes the message at the next

@@ -194,7 +194,7 @@ TEST_F(SecureCheck, ACertificateThatDoesNotVerifyFailsTheMailboxBeforeTheLogIn) 
         EXPECT_EQ(server.logText().find("user=<" + user + ">"), std::string::npos);
 
         // Accepted, that one certificate is taken from now on.
-        acceptCertificate(run.model, 0, fingerprint);
+        acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), fingerprint);
         run.window.refused.clear();
         ASSERT_TRUE(run.checkOnce());
         EXPECT_TRUE(run.hasLine("Home  ( Empty )"));
@@ -208,7 +208,7 @@ TEST_F(SecureCheck, AnAcceptedCertificateThatChangesAsksAgain) {
     const std::string user = uniqueUser();
     server.addUser(user, "pw");
     mailbox(user, server.pop3sPort(), ConnectionSecurity::Tls);
-    acceptCertificate(run.model, 0, fingerprintOf(servers->certificates->expired.certificate));
+    acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), fingerprintOf(servers->certificates->expired.certificate));
     ASSERT_TRUE(run.checkOnce());
     ASSERT_EQ(run.window.refused.size(), 1u);
     EXPECT_EQ(run.window.refused[0].second.fingerprint,
@@ -286,6 +286,8 @@ TEST_F(SubmissionCheck, TheAutomaticReplyGoesThroughAuthenticatedSubmission) {
         const std::string smtpUser = own ? "sender@example.com" : user;
         SmtpSink sink({c.tls, valid.certificate, valid.key, smtpUser, own ? "s3cret" : "pw"});
         run.model.mailboxes.clear();
+        // The same sender in each case: one automatic reply a day would hold it back.
+        run.cycle().replyQueue().autoRepliedOn.clear();
         rejectOneMail(user, sink.port());
         submission() = {c.security, c.login, run.model.mailboxes[0].sMailboxId.str(),
                         "sender@example.com", "s3cret", ""};

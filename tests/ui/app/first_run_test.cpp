@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -102,6 +103,9 @@ TEST(FirstRun, MailboxTypedIntoTheDialogIsCheckedAtTheNextStart) {
         type(*dialog, "edsUser", QStringLiteral("firstrun"));
         type(*dialog, "edsPass", QStringLiteral("pw"));
         type(*dialog, "edsServer", QStringLiteral("127.0.0.1:%1").arg(dovecot.pop3Port()));
+        // This test server speaks in the clear; a new mailbox would want TLS.
+        auto* security = dialog->findChild<QComboBox*>(QStringLiteral("cmbSecurity"));
+        security->setCurrentIndex(security->findText(QStringLiteral("None (password in the clear)")));
         type(*dialog, "edsEmail", QStringLiteral("me@example.com"));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdOk"))->click();
     });
