@@ -46,15 +46,6 @@ std::string revealedHex(std::string_view hex) {
     return text;
 }
 
-std::string_view loginKeyword(SubmissionLogin l) {
-    switch (l) {
-        case SubmissionLogin::Mailbox: return "mailbox";
-        case SubmissionLogin::Own: return "own";
-        case SubmissionLogin::None: break;
-    }
-    return "none";
-}
-
 }  // namespace
 
 std::string_view securityKeyword(ConnectionSecurity s) {
@@ -65,6 +56,22 @@ std::string_view securityKeyword(ConnectionSecurity s) {
         case ConnectionSecurity::Automatic: break;
     }
     return "automatic";
+}
+
+std::string_view loginKeyword(SubmissionLogin l) {
+    switch (l) {
+        case SubmissionLogin::Mailbox: return "mailbox";
+        case SubmissionLogin::Own: return "own";
+        case SubmissionLogin::None: break;
+    }
+    return "none";
+}
+
+std::optional<SubmissionLogin> loginFromKeyword(std::string_view keyword) {
+    for (SubmissionLogin l : {SubmissionLogin::None, SubmissionLogin::Mailbox, SubmissionLogin::Own}) {
+        if (loginKeyword(l) == keyword) return l;
+    }
+    return std::nullopt;
 }
 
 std::optional<ConnectionSecurity> securityFromKeyword(std::string_view keyword) {
@@ -161,11 +168,7 @@ SecuritySettings readSecuritySettings(std::string_view text) {
         } else if (inSubmission) {
             SubmissionSecurity& s = settings.submission;
             if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
-            if (key == "login") {
-                if (value == "mailbox") s.login = SubmissionLogin::Mailbox;
-                if (value == "own") s.login = SubmissionLogin::Own;
-                if (value == "none") s.login = SubmissionLogin::None;
-            }
+            if (key == "login") s.login = loginFromKeyword(value).value_or(s.login);
             if (key == "login-mailbox") s.loginMailbox = std::string(value);
             if (key == "user") s.user = std::string(value);
             if (key == "password") s.password = revealedHex(value);

@@ -36,6 +36,9 @@ struct MailboxSecurity {
 // Whose log-in the mail submission uses.
 enum class SubmissionLogin { None, Mailbox, Own };
 
+std::string_view loginKeyword(SubmissionLogin l);  // "none", "mailbox", "own"
+std::optional<SubmissionLogin> loginFromKeyword(std::string_view keyword);
+
 struct SubmissionSecurity {
     ConnectionSecurity security = ConnectionSecurity::Automatic;
     SubmissionLogin login = SubmissionLogin::None;

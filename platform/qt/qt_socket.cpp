@@ -31,15 +31,12 @@ std::string nameText(const QSslCertificate& cert, bool issuer) {
     return parts.join(QStringLiteral(", ")).toStdString();
 }
 
-// The system's authorities (loaded once), and those of the file SSL_CERT_FILE
-// names, read for each connection.
-QList<QSslCertificate> trustedAuthorities() {
-    static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-    QList<QSslCertificate> all = system;
-    if (const char* extra = std::getenv("SSL_CERT_FILE"); extra != nullptr && *extra != '\0') {
-        all += QSslCertificate::fromPath(QString::fromLocal8Bit(extra), QSsl::Pem);
-    }
-    return all;
+// The authorities of the file SSL_CERT_FILE names, read for each connection;
+// none when it is not set.
+QList<QSslCertificate> extraAuthorities() {
+    const char* extra = std::getenv("SSL_CERT_FILE");
+    if (extra == nullptr || *extra == '\0') return {};
+    return QSslCertificate::fromPath(QString::fromLocal8Bit(extra), QSsl::Pem);
 }
 
 }  // namespace
@@ -90,7 +87,12 @@ void QtSocket::prepareTls(const TlsPeer& peer) {
     handshaking_ = true;
     refusal_.reset();
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    config.setCaCertificates(trustedAuthorities());
+    // Without extra authorities the system's are looked up as the handshake
+    // needs them, which saves reading them all for each process.
+    if (const QList<QSslCertificate> extra = extraAuthorities(); !extra.isEmpty()) {
+        static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
+        config.setCaCertificates(system + extra);
+    }
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     config.setProtocol(QSsl::TlsV1_2OrLater);
     socket_.setSslConfiguration(config);

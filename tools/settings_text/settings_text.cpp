@@ -20,6 +20,7 @@ constexpr std::string_view kSettingsSection = "Settings";
 constexpr std::string_view kMailboxSection = "Mailbox";
 constexpr std::string_view kReplyTextSection = "RejectReplyText";
 constexpr std::string_view kProgramSection = "Program";
+constexpr std::string_view kSecuritySection = "ConnectionSecurity";
 
 struct NamedList {
     std::string_view section;
@@ -92,6 +93,23 @@ std::string sectionName(std::string_view section) {
     return out;
 }
 
+// [ConnectionSecurity]: "Mailbox.<id>" and "Mailbox.<id>.certificate" for
+// each mailbox with a choice, "Submission..." for the mail submission.
+void writeSecurity(IniWriter& out, const SecuritySettings& security) {
+    out.section(kSecuritySection);
+    for (const auto& [id, entry] : security.mailboxes) {
+        out.entry("Mailbox." + id, securityKeyword(entry.security));
+        if (!entry.acceptedCertificate.empty()) out.entry("Mailbox." + id + ".certificate", entry.acceptedCertificate);
+    }
+    const SubmissionSecurity& s = security.submission;
+    out.entry("Submission", securityKeyword(s.security));
+    out.entry("SubmissionLogin", loginKeyword(s.login));
+    out.entry("SubmissionLoginMailbox", iniValue(s.loginMailbox));
+    out.entry("SubmissionUser", iniValue(s.user));
+    out.entry("SubmissionPassword", iniValue(s.password));
+    out.entry("SubmissionCertificate", iniValue(s.acceptedCertificate));
+}
+
 class Importer {
 public:
     Importer(const IniFile& ini, SettingsModel& model, Clock& clock,
@@ -111,6 +129,8 @@ public:
                 auto lines = numberedLines(section);
                 if (!lines) return lines.error;
                 *list = std::move(lines.values);
+            } else if (equalNoCase(section, kSecuritySection)) {
+                if (auto error = readSecurity(section)) return error;
             } else if (program_ != nullptr && equalNoCase(section, kProgramSection)) {
                 if (auto error = readProgramOptions(section)) return error;
             } else if (equalNoCase(section, kReplyTextSection)) {
@@ -208,6 +228,50 @@ private:
         return std::nullopt;
     }
 
+    // The section replaces the security settings whole.
+    std::optional<std::string> readSecurity(const std::string& section) {
+        SecuritySettings read;
+        SubmissionSecurity& s = read.submission;
+        for (const std::string& key : ini_.keys(section)) {
+            const std::string value = ini_.value(section, key).value_or("");
+            const auto malformed = [&] {
+                return "Malformed value of \"" + key + "\" in section " + sectionName(section);
+            };
+            std::string_view k = key;
+            if (k.starts_with("Mailbox.") && k.size() > 8) {
+                k.remove_prefix(8);
+                if (k.ends_with(".certificate")) {
+                    k.remove_suffix(12);
+                    read.mailboxes[std::string(k)].acceptedCertificate = value;
+                } else if (auto security = securityFromKeyword(value)) {
+                    read.mailboxes[std::string(k)].security = *security;
+                } else {
+                    return malformed();
+                }
+            } else if (key == "Submission") {
+                const auto security = securityFromKeyword(value);
+                if (!security) return malformed();
+                s.security = *security;
+            } else if (key == "SubmissionLogin") {
+                const auto login = loginFromKeyword(value);
+                if (!login) return malformed();
+                s.login = *login;
+            } else if (key == "SubmissionLoginMailbox") {
+                s.loginMailbox = value;
+            } else if (key == "SubmissionUser") {
+                s.user = value;
+            } else if (key == "SubmissionPassword") {
+                s.password = value;
+            } else if (key == "SubmissionCertificate") {
+                s.acceptedCertificate = value;
+            } else {
+                return "Unknown key \"" + key + "\" in section " + sectionName(section);
+            }
+        }
+        model_.security = std::move(read);
+        return std::nullopt;
+    }
+
     std::optional<std::string> readProgramOptions(const std::string& section) {
         for (const std::string& key : ini_.keys(section)) {
             const ProgramOptionKey* known = findProgramOptionKey(key);
@@ -239,6 +303,7 @@ std::string exportSettingsText(const SettingsModel& model, const ProgramOptions*
     }
     out.section(kReplyTextSection);
     writeNumbered(out, replyTextLines(model.rejectReplyText));
+    writeSecurity(out, model.security);
     if (options != nullptr) {
         out.section(kProgramSection);
         for (const ProgramOptionKey& k : programOptionKeys()) out.entry(k.key, iniValue(options->*k.field));

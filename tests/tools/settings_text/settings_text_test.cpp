@@ -50,6 +50,9 @@ SettingsModel sampleModel() {
     m.rejectFromList = {"spam@example", " padded "};
     m.importantSubjectList = {"urgent"};
     m.rejectReplyText = "Subject: Go away\r\n\r\nNot here. \r\n";
+    m.security.setForMailbox("0123456789ABCDEF", {ConnectionSecurity::StartTls, "AB:CD"});
+    m.security.submission = {ConnectionSecurity::Tls, SubmissionLogin::Own, "", "ann@home.example",
+                             " pass with blanks ", "EF:01"};
     return m;
 }
 
@@ -76,6 +79,7 @@ TEST(SettingsText, ExportedTextImportsBackToTheSameModel) {
     EXPECT_TRUE(imported.rejectToList.empty());
     EXPECT_EQ(imported.importantSubjectList, original.importantSubjectList);
     EXPECT_EQ(imported.rejectReplyText, original.rejectReplyText);
+    EXPECT_EQ(imported.security, original.security);
 }
 
 TEST(SettingsText, ExportNamesEveryValueFieldAndLeavesOutReservedAndCounts) {
@@ -84,7 +88,7 @@ TEST(SettingsText, ExportNamesEveryValueFieldAndLeavesOutReservedAndCounts) {
               (std::vector<std::string>{"Settings", "Mailbox1", "Mailbox2", "RejectFromList",
                                         "RejectToList", "RejectSubjectList", "ImportantFromList",
                                         "ImportantToList", "ImportantSubjectList",
-                                        "RejectReplyText"}));
+                                        "RejectReplyText", "ConnectionSecurity"}));
     EXPECT_EQ(ini.keys("Settings").size(), 83u);
     EXPECT_EQ(ini.value("Settings", "sReserved1555"), std::nullopt);
     EXPECT_EQ(ini.value("Settings", "padding2359"), std::nullopt);
@@ -168,7 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"MailboxZero", "[Mailbox0]\nsName=x\n", "Unknown section [Mailbox0]"},
         Refusal{"ListKeyNotANumber", "[RejectFromList]\nfirst=x\n",
                 "Unknown key \"first\" in section [RejectFromList]"},
-        Refusal{"ListKeyTwice", "[ImportantToList]\n1=a\n01=b\n", "is given twice"}),
+        Refusal{"ListKeyTwice", "[ImportantToList]\n1=a\n01=b\n", "is given twice"},
+        Refusal{"SecurityUnknown", "[ConnectionSecurity]\nMailbox.X=sideways\n",
+                "Malformed value of \"Mailbox.X\" in section [ConnectionSecurity]"},
+        Refusal{"SecurityKey", "[ConnectionSecurity]\nColour=red\n", "Unknown key \"Colour\""}),
     [](const auto& row) { return std::string(row.param.name); });
 
 }  // namespace
