@@ -23,6 +23,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPRV_SANITIZE=ON
 cmake --build "$build" -j "$jobs"
 # The install set, which the installer's own test installs from.
 cmake --build "$build" -j "$jobs" --target install-set
+# The Debian package, which its own test checks and unpacks.
+cmake --build "$build" --target package >/dev/null
 
 if [ "${PRV_FUZZ_SECONDS:-10}" != 0 ]; then
   scripts/fuzz.sh "${PRV_FUZZ_SECONDS:-10}"
