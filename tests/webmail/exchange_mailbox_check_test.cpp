@@ -50,6 +50,7 @@ struct Msg {
     std::string sender, subject;
     std::vector<ExchangeRecipient> recipients = {{ExchangeRecipient::To, "Ann"}};
     std::string text = "Hello\r\n";
+    std::string replyHeader;  // raw header fields
     bool refuseDelete = false;
 };
 
@@ -74,6 +75,7 @@ public:
     std::optional<long> size() override { return static_cast<long>(100 + m_.subject.size()); }
     std::optional<DateTime> timeReceived() override { return 46000.5; }
     std::optional<std::string> text() override { return m_.text; }
+    std::optional<std::string> replyHeader() override { return m_.replyHeader; }
     std::optional<std::vector<ExchangeRecipient>> recipients() override { return m_.recipients; }
     bool remove() override {
         if (m_.refuseDelete) return false;

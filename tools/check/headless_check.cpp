@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "core/base/private_file.h"
 #include "core/check/check_cycle.h"
+#include "core/session/auto_reply_record.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
 #include "ui/exchange/exchange_over_imap.h"
@@ -77,6 +79,33 @@ void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
                                   written.error.c_str());
 }
 
+// The senders answered today survive the run: cron starts one a check.
+class AutoReplyRecordFile {
+public:
+    AutoReplyRecordFile(const std::string& directory, const Clock& clock)
+        : path_((std::filesystem::path(directory) / kAutoReplyRecordFileName).string()), clock_(clock) {
+        removeStaleTemporaryFiles(directory, {kAutoReplyRecordFileName});
+    }
+    void load(AutoRepliedOn& repliedOn) {
+        const FileReadResult file = prv::readWholeFile(path_);
+        existed_ = file.status != FileReadResult::Status::Missing;
+        if (file.status == FileReadResult::Status::Read) repliedOn = readAutoReplyRecord(file.bytes, today());
+    }
+    void save(const AutoRepliedOn& repliedOn) const {
+        if (repliedOn.empty() && !existed_) return;
+        const FileWriteResult written = writeFileAtomically(path_, writeAutoReplyRecord(repliedOn, today()));
+        if (!written.ok) std::fprintf(stderr, "prvln32-check: cannot write %s: %s\n", path_.c_str(),
+                                      written.error.c_str());
+    }
+
+private:
+    long today() const { return static_cast<long>(std::floor(clock_.now())); }
+
+    std::string path_;
+    const Clock& clock_;
+    bool existed_ = false;
+};
+
 int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
@@ -101,6 +130,8 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         (std::filesystem::path(store.directory()) / "headers.cache").string();
     cycle.keepHeaders(headerCache);
     if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
+    AutoReplyRecordFile replied(store.directory(), p.clock);
+    replied.load(cycle.replyQueue().autoRepliedOn);
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -109,6 +140,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     ticker.start(CheckCycle::kTickMilliseconds);
     QCoreApplication::exec();
     if (headerCache) saveHeaderCache(cycle.headerCache(), cachePath);
+    replied.save(cycle.replyQueue().autoRepliedOn);
 
     for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", window.status.c_str());
