@@ -119,6 +119,7 @@ TEST_F(ExchangeCheck, AutomaticRepliesGoOnlyToTheRawHeadersAddress) {
     s.sEmailAddress = "me@example.com";
     s.sSMTPServer = "127.0.0.1:" + std::to_string(smtp.port());
     run.model.rejectFromList = {"spam.example"};
+    run.model.rejectSubjectList = {"Trick"};
     run.model.rejectReplyText = "Subject: Away\r\n\r\nNot here.\r\n";
     exchangeMailbox(user, {"INBOX"});
 
