@@ -2,6 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <filesystem>
+
+#include "core/ports/clock.h"
+#include "core/settings/file_io.h"
 
 namespace prv {
 namespace {
@@ -52,5 +57,25 @@ AutoRepliedOn readAutoReplyRecord(std::string_view text, long today) {
     }
     return out;
 }
+
+AutoReplyRecordFile::AutoReplyRecordFile(const std::string& directory, const Clock& clock)
+    : path_((std::filesystem::path(directory) / kAutoReplyRecordFileName).string()), clock_(clock) {
+    removeStaleTemporaryFiles(directory, {kAutoReplyRecordFileName});
+}
+
+void AutoReplyRecordFile::load(AutoRepliedOn& repliedOn) {
+    const FileReadResult file = readWholeFile(path_);
+    existed_ = file.status != FileReadResult::Status::Missing;
+    if (file.status == FileReadResult::Status::Read) repliedOn = readAutoReplyRecord(file.bytes, today());
+}
+
+bool AutoReplyRecordFile::save(const AutoRepliedOn& repliedOn, std::string* error) const {
+    if (repliedOn.empty() && !existed_) return true;
+    const FileWriteResult written = writeFileAtomically(path_, writeAutoReplyRecord(repliedOn, today()));
+    if (!written.ok && error) *error = path_ + ": " + written.error;
+    return written.ok;
+}
+
+long AutoReplyRecordFile::today() const { return static_cast<long>(std::floor(clock_.now())); }
 
 }  // namespace prv

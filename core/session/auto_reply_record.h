@@ -9,6 +9,8 @@
 
 namespace prv {
 
+class Clock;
+
 inline constexpr std::string_view kAutoReplyRecordFileName = "autoreplies";
 
 // Address (lower case) -> the day number of its last automatic reply.
@@ -17,5 +19,22 @@ using AutoRepliedOn = std::map<std::string, long>;
 std::string writeAutoReplyRecord(const AutoRepliedOn& repliedOn, long today);
 // Lines that are not "<day> <address>" are skipped.
 AutoRepliedOn readAutoReplyRecord(std::string_view text, long today);
+
+// The record in the settings directory, private (0600) and written whole.
+class AutoReplyRecordFile {
+public:
+    AutoReplyRecordFile(const std::string& directory, const Clock& clock);
+    // A missing or unreadable file is an empty record.
+    void load(AutoRepliedOn& repliedOn);
+    // Creates no file while nobody has been answered; false when it failed.
+    bool save(const AutoRepliedOn& repliedOn, std::string* error = nullptr) const;
+
+private:
+    long today() const;
+
+    std::string path_;
+    const Clock& clock_;
+    bool existed_ = false;
+};
 
 }  // namespace prv

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QTimer>
 
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -79,33 +78,6 @@ void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
                                   written.error.c_str());
 }
 
-// The senders answered today survive the run: cron starts one a check.
-class AutoReplyRecordFile {
-public:
-    AutoReplyRecordFile(const std::string& directory, const Clock& clock)
-        : path_((std::filesystem::path(directory) / kAutoReplyRecordFileName).string()), clock_(clock) {
-        removeStaleTemporaryFiles(directory, {kAutoReplyRecordFileName});
-    }
-    void load(AutoRepliedOn& repliedOn) {
-        const FileReadResult file = prv::readWholeFile(path_);
-        existed_ = file.status != FileReadResult::Status::Missing;
-        if (file.status == FileReadResult::Status::Read) repliedOn = readAutoReplyRecord(file.bytes, today());
-    }
-    void save(const AutoRepliedOn& repliedOn) const {
-        if (repliedOn.empty() && !existed_) return;
-        const FileWriteResult written = writeFileAtomically(path_, writeAutoReplyRecord(repliedOn, today()));
-        if (!written.ok) std::fprintf(stderr, "prvln32-check: cannot write %s: %s\n", path_.c_str(),
-                                      written.error.c_str());
-    }
-
-private:
-    long today() const { return static_cast<long>(std::floor(clock_.now())); }
-
-    std::string path_;
-    const Clock& clock_;
-    bool existed_ = false;
-};
-
 int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
@@ -140,7 +112,9 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     ticker.start(CheckCycle::kTickMilliseconds);
     QCoreApplication::exec();
     if (headerCache) saveHeaderCache(cycle.headerCache(), cachePath);
-    replied.save(cycle.replyQueue().autoRepliedOn);
+    if (std::string error; !replied.save(cycle.replyQueue().autoRepliedOn, &error)) {
+        std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
+    }
 
     for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", window.status.c_str());
