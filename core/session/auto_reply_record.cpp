@@ -66,14 +66,24 @@ AutoReplyRecordFile::AutoReplyRecordFile(const std::string& directory, const Clo
 void AutoReplyRecordFile::load(AutoRepliedOn& repliedOn) {
     const FileReadResult file = readWholeFile(path_);
     existed_ = file.status != FileReadResult::Status::Missing;
-    if (file.status == FileReadResult::Status::Read) repliedOn = readAutoReplyRecord(file.bytes, today());
+    if (file.status == FileReadResult::Status::Read) {
+        repliedOn = readAutoReplyRecord(file.bytes, today());
+        written_ = file.bytes;
+    }
 }
 
-bool AutoReplyRecordFile::save(const AutoRepliedOn& repliedOn, std::string* error) const {
+bool AutoReplyRecordFile::save(const AutoRepliedOn& repliedOn, std::string* error) {
     if (repliedOn.empty() && !existed_) return true;
-    const FileWriteResult written = writeFileAtomically(path_, writeAutoReplyRecord(repliedOn, today()));
-    if (!written.ok && error) *error = path_ + ": " + written.error;
-    return written.ok;
+    std::string text = writeAutoReplyRecord(repliedOn, today());
+    if (existed_ && text == written_) return true;
+    const FileWriteResult written = writeFileAtomically(path_, text);
+    if (!written.ok) {
+        if (error) *error = path_ + ": " + written.error;
+        return false;
+    }
+    existed_ = true;
+    written_ = std::move(text);
+    return true;
 }
 
 long AutoReplyRecordFile::today() const { return static_cast<long>(std::floor(clock_.now())); }

@@ -26,8 +26,9 @@ public:
     AutoReplyRecordFile(const std::string& directory, const Clock& clock);
     // A missing or unreadable file is an empty record.
     void load(AutoRepliedOn& repliedOn);
-    // Creates no file while nobody has been answered; false when it failed.
-    bool save(const AutoRepliedOn& repliedOn, std::string* error = nullptr) const;
+    // Creates no file while nobody has been answered, and leaves an
+    // unchanged one alone; false when it failed.
+    bool save(const AutoRepliedOn& repliedOn, std::string* error = nullptr);
 
 private:
     long today() const;
@@ -35,6 +36,7 @@ private:
     std::string path_;
     const Clock& clock_;
     bool existed_ = false;
+    std::string written_;  // what the file holds, as far as this run knows
 };
 
 }  // namespace prv
