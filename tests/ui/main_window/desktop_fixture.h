@@ -68,10 +68,17 @@ private:
 };
 
 // A stand-in for the properties dialog: a plain window the test closes.
+// Like the real dialog it tells the host while it is open, which keeps the
+// schedule from starting a check meanwhile.
 class StandInProperties final : public PropertiesDialog {
 public:
-    StandInProperties(PropertiesHost& h, std::function<void()> c) : host(h), closed(std::move(c)) {
+    StandInProperties(PropertiesHost& h, std::function<void()> c)
+        : host(h), closed([this, c = std::move(c)] {
+              host.setPropertiesOpen(false);
+              c();
+          }) {
         window.setObjectName(QStringLiteral("frmSettings"));
+        host.setPropertiesOpen(true);
     }
     void showDialog() override {
         window.show();
