@@ -23,7 +23,14 @@ bool ReplyBuffer::append(std::string_view data) {
         bytes_.append(data);
         return true;
     }
-    // A CR ending the buffer may meet its LF in this packet.
+    // A CR ending the buffer, or the bytes last taken, may meet its LF in
+    // this packet.
+    if (bytes_.empty() && tookCr_ && !data.empty() && data.front() == '\n') {
+        tookCr_ = false;
+        bytes_.append(data);
+        return true;
+    }
+    tookCr_ = false;
     const std::size_t searchFrom = bytes_.empty() ? 0 : bytes_.size() - 1;
     bytes_.append(data);
     if (bytes_.find("\r\n", searchFrom) != std::string::npos) return true;
@@ -39,6 +46,7 @@ bool ReplyBuffer::append(std::string_view data) {
 std::string ReplyBuffer::take() {
     std::string out = std::move(bytes_);
     bytes_.clear();
+    tookCr_ = !out.empty() && out.back() == '\r';
     return out;
 }
 
@@ -46,6 +54,7 @@ void ReplyBuffer::clear() {
     bytes_.clear();
     skipping_ = false;
     lastWasCr_ = false;
+    tookCr_ = false;
 }
 
 }  // namespace prv

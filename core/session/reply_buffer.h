@@ -34,6 +34,7 @@ private:
     std::string bytes_;
     bool skipping_ = false;  // inside a cut line, waiting for its CR LF
     bool lastWasCr_ = false; // the skipped part ended in CR
+    bool tookCr_ = false;    // the bytes taken ended in CR: an LF next ends that line
 };
 
 }  // namespace prv

@@ -34,13 +34,16 @@ public:
     // Replays the conversation; an orderly close is answered by the
     // session-closed event, as the socket raises it.
     ::testing::AssertionResult replay(std::string_view transcript, Feeding feeding) {
-        auto result = replayTranscript(
-            transcript, channel, [this](std::string_view d) { session.receive(d); }, feeding);
-        if (channel.closedOrderly > 0 && !closeSignalled_) {
-            closeSignalled_ = true;
-            session.sessionClosed();
-        }
-        return result;
+        return closedAfter(replayTranscript(
+            transcript, channel, [this](std::string_view d) { session.receive(d); }, feeding));
+    }
+
+    // The same with every server packet cut into pieces of `size` bytes.
+    ::testing::AssertionResult replayInPieces(std::string_view transcript, std::size_t size) {
+        const auto inPieces = [this, size](std::string_view packet) {
+            for (std::size_t at = 0; at < packet.size(); at += size) session.receive(packet.substr(at, size));
+        };
+        return closedAfter(replayTranscript(transcript, channel, inPieces, Feeding::Whole));
     }
 
     std::vector<Line> lines() const { return postedLines(f.lines); }
@@ -55,6 +58,14 @@ public:
     Pop3Session session{f.env, channel};
 
 private:
+    ::testing::AssertionResult closedAfter(::testing::AssertionResult result) {
+        if (channel.closedOrderly > 0 && !closeSignalled_) {
+            closeSignalled_ = true;
+            session.sessionClosed();
+        }
+        return result;
+    }
+
     bool closeSignalled_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -100,6 +101,26 @@ TEST(Pop3Session, UserPassLogInListsTheHeadersOfThreeMessages) {
         EXPECT_EQ(h.channel.closedOrderly, 1);
         EXPECT_EQ(h.channel.closedNow, 0);
         EXPECT_EQ(h.channel.nextMailboxCalls, 1);
+    }
+}
+
+// A link may cut the server's bytes anywhere, between the CR and the LF of
+// the final "." line too; every cut gives the same check.
+TEST(Pop3Session, EveryPacketSizeGivesTheSameCheck) {
+    Pop3Harness whole;
+    whole.start();
+    ASSERT_TRUE(whole.replay(kThreeMessages, Feeding::Whole));
+    std::size_t longest = 0;
+    for (const test::TranscriptTurn& turn : test::parseTranscript(kThreeMessages)) {
+        longest = std::max(longest, turn.serverPacket.size());
+    }
+    for (std::size_t size = 1; size <= longest; ++size) {
+        Pop3Harness h;
+        h.start();
+        ASSERT_TRUE(h.replayInPieces(kThreeMessages, size)) << size << "-byte packets";
+        EXPECT_EQ(h.lines(), whole.lines()) << size << "-byte packets";
+        EXPECT_EQ(h.storeTexts(), whole.storeTexts()) << size << "-byte packets";
+        EXPECT_EQ(h.channel.nextMailboxCalls, 1) << size << "-byte packets";
     }
 }
 

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/test_certificates.h"
 #include "tests/support/servers/web_page_server.h"
 #include "tests/support/temp_dir.h"
 
@@ -87,6 +88,37 @@ TEST_F(HeadlessChecker, ImportThenCheckPrintsHeadersAndStatus) {
     EXPECT_NE(checked.out.find("Demo mailbox  ( 1 message )\n"), std::string::npos) << checked.out;
     EXPECT_NE(checked.out.find("Subject:\t Grüße\n"), std::string::npos) << checked.out;
     EXPECT_NE(checked.out.find("You have 1 message! ("), std::string::npos) << checked.out;
+}
+
+TEST_F(HeadlessChecker, ChecksOverPop3sAndStls) {
+    const TestCertificates certificates;
+    DovecotServer secure(DovecotTls{certificates.valid.certificate, certificates.valid.key, true});
+    secure.addUser("sealed", "pw");
+    secure.deliver("sealed", "From: Ann <ann@example.com>\r\nSubject: Sealed\r\n\r\nHi\r\n");
+    std::string text = "[Settings]\nbNews=0\nbGetHeaders=1\n";
+    const std::pair<int, const char*> boxes[] = {{secure.pop3sPort(), "tls"}, {secure.pop3Port(), "starttls"}};
+    int n = 0;
+    for (const auto& [port, security] : boxes) {
+        ++n;
+        text += "[Mailbox" + std::to_string(n) + "]\nsName=Box " + security + "\ncKind=P\nsUser=sealed\n"
+                "sPass=pw\nsMailboxId=SEALED00000000" + std::to_string(10 + n) + "\nsServer=127.0.0.1:" +
+                std::to_string(port) + "\n";
+    }
+    text += "[ConnectionSecurity]\nMailbox.SEALED0000000011=tls\nMailbox.SEALED0000000012=starttls\n";
+    writeFile(dir.path() / "in.ini", text);
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+
+    const Result checked =
+        runCommand("SSL_CERT_FILE=" + certificates.authority() + " " + std::string(PRV_BINARY_DIR) +
+                   "/bin/prvln32-check " + settings.string() + " 2>&1");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("Box tls  ( 1 message )\n"), std::string::npos) << checked.out;
+    EXPECT_NE(checked.out.find("Box starttls  ( 1 message )\n"), std::string::npos) << checked.out;
+
+    // Without the authority the certificate is not trusted, and says so.
+    const Result untrusted = runChecker(settings.string());
+    EXPECT_NE(untrusted.out.find("The server's certificate is not trusted."), std::string::npos) << untrusted.out;
+    EXPECT_NE(untrusted.out.find("(SHA-256 "), std::string::npos) << untrusted.out;
 }
 
 TEST_F(HeadlessChecker, ExitStatusTellsWhatWasFound) {

@@ -2,6 +2,7 @@
 // check that found mail, acknowledging it, and a message marked in the
 // headers view and deleted on the server by the next check.
 #include <QAbstractItemModel>
+#include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +13,8 @@
 #include "platform/imap/imap_profiles.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/test_certificates.h"
+#include "ui/dialogs/certificate_dialog.h"
 #include "tests/ui/main_window/desktop_fixture.h"
 #include "ui/headers/headers_view.h"
 #include "webmail/exchange/folder_selection.h"
@@ -81,6 +84,34 @@ protected:
 
     int users_ = 0;
 };
+
+TEST_F(DovecotDesktopTest, AnUntrustedCertificateIsShownAndOnceAcceptedTheMailboxIsChecked) {
+    const TestCertificates certificates;
+    DovecotServer secure(DovecotTls{certificates.selfSigned.certificate, certificates.selfSigned.key});
+    secure.addUser("selfsigned", "pw");
+    secure.deliver("selfsigned", message("ann@example.com", "Sealed"));
+    MailboxRecord& box = addMailbox("Home", "selfsigned", "pw", secure.pop3sPort());
+    box.sMailboxId = "SELFSIGNED000001";
+    model.security.setForMailbox("SELFSIGNED000001", {ConnectionSecurity::Tls, ""});
+    startProgram();
+
+    QString fingerprint;
+    modals.expect([&](QDialog& dialog) {
+        auto* question = qobject_cast<CertificateDialog*>(&dialog);
+        ASSERT_NE(question, nullptr) << dialog.metaObject()->className();
+        fingerprint = question->fingerprintLabel()->text();
+        question->acceptButton()->click();
+    });
+    checkAndWait();
+    ASSERT_TRUE(waitUntil([&] { return modals.allAnswered(); }));
+    EXPECT_TRUE(viewTexts().contains(QStringLiteral("Home  ( Error )"))) << viewTexts().join('|').toStdString();
+    EXPECT_EQ(model.security.forMailbox("SELFSIGNED000001").acceptedCertificate, fingerprint.toStdString());
+    EXPECT_FALSE(fingerprint.isEmpty());
+
+    checkAndWait();
+    EXPECT_TRUE(viewTexts().contains(QStringLiteral("Home  ( 1 message )"))) << viewTexts().join('|').toStdString();
+    EXPECT_TRUE(modals.unexpected().empty()) << "an accepted certificate asks no more";
+}
 
 TEST_F(DovecotDesktopTest, MailFoundAnimatesUntilAcknowledged) {
     struct Case {
