@@ -2,6 +2,7 @@
 // Waits for a condition in a real event loop. Unlike processEvents, the loop
 // blocks between events as the program's own loop does, so what the program
 // does just before it sleeps (the tick sets its next wake-up) happens here too.
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
@@ -16,14 +17,14 @@ inline bool waitUntil(const std::function<bool()>& done, int limitMs = 60000) {
     QDeadlineTimer deadline(limitMs);
     QEventLoop loop;
     QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done() || deadline.hasExpired()) loop.quit();
-    });
-    poll.start(5);
-    // A quit of the application ends every running loop, this one too.
+    poll.setSingleShot(true);
+    QObject::connect(&poll, &QTimer::timeout, &loop, &QEventLoop::quit);
     while (!done()) {
         if (deadline.hasExpired()) return false;
+        poll.start(5);
         loop.exec();
+        // Deferred deletes the test itself caused run only at its own level.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     return true;
 }
