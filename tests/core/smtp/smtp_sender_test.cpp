@@ -480,7 +480,7 @@ TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
                 for (std::size_t i = 0; i < reply.size(); ++i) parts.push_back(reply.substr(i, 1));
             }
             for (std::string_view part : parts) {
-                EXPECT_TRUE(world.channel.sent.empty());
+                EXPECT_TRUE(world.channel.takeSent().empty());
                 world.sender.receive(part);
             }
             EXPECT_TRUE(world.replay(c.after, Feeding::Whole));
