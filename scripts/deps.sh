@@ -21,6 +21,8 @@ test_packages=(
   clang libclang-rt-14-dev
   python3-aiosmtpd mscompress tinyproxy-bin openssl
   dbus-daemon python3-dbusmock
+  # the desktop tests: a display, tray hosts, a notification daemon; the package checks
+  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils
 )
 
 case "${1:-build}" in

@@ -39,6 +39,8 @@ NotificationsPage buildNotificationsPage(QWidget* parent) {
     p.chkLoopAvi = newCheck(actions, "chkLoopAvi", "Loop AVI movie");
     p.chkAnimated = newCheck(actions, "chkAnimated", "Animated icons in tasktray");
     p.chkAnimated->setChecked(true);
+    // Kept per user beside the settings file (DesktopOptions), off by default.
+    p.chkDesktopNotif = newCheck(actions, "chkDesktopNotif", "Also show a desktop notification");
     auto* actionsLayout = new QGridLayout(actions);
     actionsLayout->addWidget(p.chkStartMail, 0, 0);
     actionsLayout->addWidget(p.chkShowHeaders, 1, 0);
@@ -46,6 +48,7 @@ NotificationsPage buildNotificationsPage(QWidget* parent) {
     actionsLayout->addWidget(p.chkAVI, 0, 1);
     actionsLayout->addWidget(p.chkLoopAvi, 1, 1);
     actionsLayout->addWidget(p.chkAnimated, 2, 1);
+    actionsLayout->addWidget(p.chkDesktopNotif, 3, 0, 1, 2);
 
     QGroupBox* notify = newGroup(w, "grpEmailNotif", " E-mail notification ");
     p.chkEmailNotif = newCheck(notify, "chkEmailNotif", "Use e-mail notification");

@@ -24,6 +24,7 @@ struct NotificationsPage {
     QCheckBox* chkAVI = nullptr;
     QCheckBox* chkLoopAvi = nullptr;
     QCheckBox* chkAnimated = nullptr;
+    QCheckBox* chkDesktopNotif = nullptr;
     QCheckBox* chkEmailNotif = nullptr;
     QCheckBox* chkEmailImpOnly = nullptr;
     QLabel* lblForwEmail = nullptr;

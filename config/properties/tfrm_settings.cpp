@@ -28,6 +28,7 @@
 #include "config/properties/reply_text_parts.h"
 #include "config/properties/uninstall_registration.h"
 #include "config/schedule/schedule_lists.h"
+#include "core/settings/desktop_options.h"
 #include "platform/ini/ini_file.h"
 #include "widgets/common/display_text.h"
 #include "widgets/common/screen_fit.h"
@@ -312,6 +313,7 @@ void TfrmSettings::selectStoredLanguage() {
 void TfrmSettings::loadControls() {
     const SettingsRecord& s = host_.model().settings;
     loadNotificationsPage(pages_.notifications, s);
+    pages_.notifications.chkDesktopNotif->setChecked(loadDesktopOptions(host_.registry()).desktopNotification);
     loadCheckingPage(pages_.checking, s);
     loadAddressesPage(pages_.addresses, s);
     loadSubmissionControls(pages_.addresses, host_.model());
@@ -395,6 +397,7 @@ bool TfrmSettings::apply() {
     s.sDialUpEntry = selectedEntry(pages_.dialUp.lstEntries);
 
     storeNotificationsPage(pages_.notifications, s);
+    storeDesktopOptions(host_.registry(), {.desktopNotification = pages_.notifications.chkDesktopNotif->isChecked()});
     storeCheckingPage(pages_.checking, s);
     storeMiscPage(pages_.misc, s);
     storeDisplayPage(pages_.display, s);

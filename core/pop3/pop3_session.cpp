@@ -559,13 +559,7 @@ bool Pop3Session::handleMessage(const TopResponse& top) {
         marked = true;
         // Answered at the raw header's address, unless the message is one
         // that must not be answered (RFC 3834).
-        const RepliedMessage replied{top.from, top.replyTo, top.returnPath, top.messageId,
-                                     top.references, top.autoSubmitted, top.precedence,
-                                     top.listId, top.listUnsubscribe};
-        const std::optional<std::string> recipient = autoReplyRecipient(replied);
-        if (s.bAutoRespond && recipient) {
-            env_.replies.add(*recipient, model.rejectReplyText, autoReplyHeaders(replied));
-        }
+        if (s.bAutoRespond) queueAutoReply(env_.replies, repliedMessageOf(top), model.rejectReplyText);
     }
 
     // Marked by the user in the previous check, if it is still the same message.

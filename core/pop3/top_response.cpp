@@ -43,7 +43,9 @@ private:
 
 }  // namespace
 
-TopResponse readTopResponse(std::string_view response, std::size_t maxBodyLines) {
+namespace {
+
+TopResponse readLines(LineReader& lines, std::size_t maxBodyLines) {
     TopResponse out;
     struct Field {
         std::string_view name;
@@ -64,10 +66,7 @@ TopResponse readTopResponse(std::string_view response, std::size_t maxBodyLines)
         {"List-Unsubscribe:", &TopResponse::listUnsubscribe},
     };
 
-    LineReader lines(response);
     std::string_view line;
-    if (!lines.next(line)) return out;  // the status line
-
     std::string* unfolding = nullptr;  // the field whose continuation lines follow
     bool inHeader = true;
     while (lines.next(line)) {
@@ -98,6 +97,25 @@ TopResponse readTopResponse(std::string_view response, std::size_t maxBodyLines)
         out.bodyLines.emplace_back(line);
     }
     return out;
+}
+
+}  // namespace
+
+TopResponse readTopResponse(std::string_view response, std::size_t maxBodyLines) {
+    LineReader lines(response);
+    std::string_view status;
+    if (!lines.next(status)) return {};
+    return readLines(lines, maxBodyLines);
+}
+
+TopResponse readHeaderFields(std::string_view header) {
+    LineReader lines(header);
+    return readLines(lines, 0);
+}
+
+RepliedMessage repliedMessageOf(const TopResponse& top) {
+    return {top.from,          top.replyTo,    top.returnPath, top.messageId,      top.references,
+            top.autoSubmitted, top.precedence, top.listId,     top.listUnsubscribe};
 }
 
 std::string asOneLine(std::string text) {

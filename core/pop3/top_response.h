@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/session/auto_reply.h"
+
 namespace prv {
 
 // Longest field value kept. RFC 5322 allows 998 characters a line and
@@ -38,6 +40,13 @@ struct TopResponse {
 // more than once is taken from its first occurrence; field names are matched
 // without regard to case, only at the start of a header line.
 TopResponse readTopResponse(std::string_view response, std::size_t maxBodyLines);
+
+// The same fields of a bare header (no status line, no body), as an IMAP
+// server gives the header fields asked for.
+TopResponse readHeaderFields(std::string_view header);
+
+// The fields an automatic reply is decided and built from.
+RepliedMessage repliedMessageOf(const TopResponse& top);
 
 // One header value is one line in the header window: CR, LF, TAB and NUL
 // become blanks.

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "core/session/check_tally.h"
 #include "core/text/text_match.h"
 
 namespace prv {
@@ -223,6 +224,11 @@ std::string autoReplyHeaders(const RepliedMessage& m) {
     }
     headers += "References: " + (references.empty() ? id : references + " " + id) + "\r\n";
     return headers;
+}
+
+bool queueAutoReply(ReplyQueue& queue, const RepliedMessage& message, std::string text) {
+    const std::optional<std::string> recipient = autoReplyRecipient(message);
+    return recipient && queue.add(*recipient, std::move(text), autoReplyHeaders(message));
 }
 
 }  // namespace prv

@@ -9,6 +9,8 @@
 
 namespace prv {
 
+struct ReplyQueue;
+
 // The raw (undecoded) header fields of the message being answered.
 struct RepliedMessage {
     std::optional<std::string> from;
@@ -36,5 +38,9 @@ std::optional<std::string> autoReplyRecipient(const RepliedMessage& message);
 // "Auto-Submitted: auto-replied", and "In-Reply-To:" and "References:" when
 // the message has a Message-ID; each line ending in CR LF.
 std::string autoReplyHeaders(const RepliedMessage& message);
+
+// Queues `text` as the automatic reply to the message, unless it must not be
+// answered; true when queued.
+bool queueAutoReply(ReplyQueue& queue, const RepliedMessage& message, std::string text);
 
 }  // namespace prv

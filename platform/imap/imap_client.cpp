@@ -126,6 +126,17 @@ mailimap_section* partSection(const std::string& section) {
     return mailimap_section_new_part(mailimap_section_part_new(ids));
 }
 
+// BODY.PEEK[HEADER.FIELDS (...)]<0.64K>: leaves \Seen alone.
+mailimap_fetch_att* replyHeaderFetch() {
+    clist* names = clist_new();
+    for (const char* name : {"FROM", "REPLY-TO", "RETURN-PATH", "MESSAGE-ID", "REFERENCES", "AUTO-SUBMITTED",
+                             "PRECEDENCE", "LIST-ID", "LIST-UNSUBSCRIBE"}) {
+        clist_append(names, strdup(name));
+    }
+    return mailimap_fetch_att_new_body_peek_section_partial(
+        mailimap_section_new_header_fields(mailimap_header_list_new(names)), 0, 64 * 1024);
+}
+
 std::string verifyCertificates(mailstream* stream, const std::string& host, const std::string& trustFile) {
     carray* chain = mailstream_get_certificate_chain(stream);
     if (!chain || carray_count(chain) == 0) {
@@ -407,6 +418,7 @@ public:
         mailimap_fetch_type_new_fetch_att_list_add(type.p, mailimap_fetch_att_new_rfc822_size());
         mailimap_fetch_type_new_fetch_att_list_add(type.p, mailimap_fetch_att_new_internaldate());
         mailimap_fetch_type_new_fetch_att_list_add(type.p, mailimap_fetch_att_new_bodystructure());
+        mailimap_fetch_type_new_fetch_att_list_add(type.p, replyHeaderFetch());
         UidSet set(mailimap_set_new_empty());
         for (std::uint32_t uid : uids) mailimap_set_add_single(set.p, uid);
         FetchList result;
@@ -426,6 +438,12 @@ public:
                         if (st->att_data.att_internal_date) s.received = localDateTime(*st->att_data.att_internal_date);
                         break;
                     case MAILIMAP_MSG_ATT_BODYSTRUCTURE: findPlainText(st->att_data.att_bodystructure, "", s); break;
+                    case MAILIMAP_MSG_ATT_BODY_SECTION:
+                        if (const mailimap_msg_att_body_section* b = st->att_data.att_body_section;
+                            b && b->sec_body_part) {
+                            s.replyHeader.assign(b->sec_body_part, b->sec_length);
+                        }
+                        break;
                     case MAILIMAP_MSG_ATT_ENVELOPE:
                         if (const mailimap_envelope* e = st->att_data.att_env) {
                             s.subject = text(e->env_subject);

@@ -61,6 +61,9 @@ struct ImapSummary {
     std::string textSection;
     std::string textEncoding;
     std::string textCharset;
+    // The raw header fields an automatic reply is decided from, as the
+    // message has them (CR LF lines, folding kept), at most 64 KB.
+    std::string replyHeader;
 };
 
 class ImapClient {

@@ -694,7 +694,8 @@ TEST_F(WizardTest, InstallSetInstallsTheMailChecker) {
         << "the program expands byte for byte";
     EXPECT_TRUE(tree_.readAbsolute(installDir() + "prvln32.svg") ==
                 tree_.readAbsolute(PRV_SOURCE_DIR "/installer/install-set/prvln32.svg"));
-    EXPECT_EQ(desktopFilesMentioning(tree_.dir("home/.local/share/applications"), installed).size(), 1u);
+    EXPECT_EQ(desktopFilesMentioning(tree_.dir("home/.local/share/applications"), installed).size(), 2u)
+        << "the program, and its uninstall";
     EXPECT_EQ(desktopFilesMentioning(tree_.dir("home/.config/autostart"), installed).size(), 1u);
     if (program == "prvln32-check") {
         QProcess run;

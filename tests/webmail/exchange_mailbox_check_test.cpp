@@ -51,6 +51,7 @@ struct Msg {
     std::vector<ExchangeRecipient> recipients = {{ExchangeRecipient::To, "Ann"}};
     std::string text = "Hello\r\n";
     bool refuseDelete = false;
+    std::string replyHeader;  // raw header fields
 };
 
 struct Account {
@@ -74,6 +75,7 @@ public:
     std::optional<long> size() override { return static_cast<long>(100 + m_.subject.size()); }
     std::optional<DateTime> timeReceived() override { return 46000.5; }
     std::optional<std::string> text() override { return m_.text; }
+    std::optional<std::string> replyHeader() override { return m_.replyHeader; }
     std::optional<std::vector<ExchangeRecipient>> recipients() override { return m_.recipients; }
     bool remove() override {
         if (m_.refuseDelete) return false;
@@ -235,6 +237,31 @@ TEST_F(ExchangeMailboxCheckTest, RecipientsAndBodyLines) {
     // Without an empty line the preview starts at the top of the text.
     EXPECT_TRUE(hasLine("Top line"));
     EXPECT_TRUE(hasLine("Second"));
+}
+
+// The reply goes where the raw header fields say, never to the decoded
+// sender text the header lines show.
+TEST_F(ExchangeMailboxCheckTest, AutomaticRepliesFollowTheRawHeaderFields) {
+    model.settings.bEmailRejection = 1;
+    model.settings.bAutoRespond = 1;
+    model.rejectFromList = {"spam"};
+    model.rejectReplyText = "Subject: Away\r\n\r\nNot here.\r\n";
+    const auto msg = [](std::string subject, std::string header) {
+        Msg m{true, "<victim@example.org> <spam@x.example>", std::move(subject)};
+        m.replyHeader = std::move(header);
+        return m;
+    };
+    account.folders["F1"] = {
+        msg("Reply-To", "From: =?UTF-8?Q?=3Cvictim@example.org=3E?= <spam@x.example>\r\n"
+                        "Reply-To: back@x.example\r\nMessage-ID: <m1@x.example>\r\n"),
+        msg("Bulk", "From: spam@x.example\r\nPrecedence: bulk\r\n"),
+        msg("No header fields", ""),
+    };
+    selectFolders({"F1"});
+    check();
+    EXPECT_EQ(replies.recipients, std::vector<std::string>{"back@x.example"});
+    ASSERT_EQ(replies.replyHeaders.size(), 1u);
+    EXPECT_NE(replies.replyHeaders[0].find("In-Reply-To: <m1@x.example>\r\n"), std::string::npos);
 }
 
 TEST_F(ExchangeMailboxCheckTest, RejectedMessagesDeletedOrRefusedByTheServer) {

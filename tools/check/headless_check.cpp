@@ -11,6 +11,7 @@
 
 #include "core/base/private_file.h"
 #include "core/check/check_cycle.h"
+#include "core/session/auto_reply_record.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
 #include "ui/exchange/exchange_over_imap.h"
@@ -101,6 +102,8 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         (std::filesystem::path(store.directory()) / "headers.cache").string();
     cycle.keepHeaders(headerCache);
     if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
+    AutoReplyRecordFile replied(store.directory(), p.clock);
+    replied.load(cycle.replyQueue().autoRepliedOn);
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -109,6 +112,9 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     ticker.start(CheckCycle::kTickMilliseconds);
     QCoreApplication::exec();
     if (headerCache) saveHeaderCache(cycle.headerCache(), cachePath);
+    if (std::string error; !replied.save(cycle.replyQueue().autoRepliedOn, &error)) {
+        std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
+    }
 
     for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
     std::printf("%s\n", window.status.c_str());

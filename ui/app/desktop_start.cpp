@@ -95,6 +95,11 @@ int runUninstall(const std::string& programDir, LanguageLibrary& translator, boo
 }  // namespace
 
 int runDesktopStart(const std::vector<std::string>& args) {
+    // The tray shows the name as the item's title and keeps the user's
+    // choices for it (hidden, pinned) under its id: both are the name the
+    // user knows, not the file name. (No display name: window titles would
+    // repeat it.)
+    QApplication::setApplicationName(kTitle);
     // The tray program runs on with every window hidden.
     QApplication::setQuitOnLastWindowClosed(false);
     HintDuration hints;

@@ -112,6 +112,11 @@ public:
         return s->received;
     }
     std::optional<std::string> text() override { return messages_.text(index_); }
+    std::optional<std::string> replyHeader() override {
+        const ImapSummary* s = messages_.summary(index_);
+        if (!s) return std::nullopt;
+        return s->replyHeader;
+    }
     std::optional<std::vector<ExchangeRecipient>> recipients() override {
         const ImapSummary* s = messages_.summary(index_);
         if (!s) return std::nullopt;

@@ -10,6 +10,7 @@
 #include "widgets/language/window_language.h"
 #include "core/check/check_cycle.h"
 #include "core/check/hang_up_at_end.h"
+#include "core/session/auto_reply_record.h"
 #include "core/session/protocol_log.h"
 #include "platform/dbus/logind/sleep_watcher.h"
 #include "platform/dbus/modem_manager/modem_manager_pager_line.h"
@@ -123,6 +124,7 @@ public:
         if (head_) head_->checkCompleted(statusText);
     }
     void afterCheckFinished() override {
+        repliedRecord_.save(cycle_.replyQueue().autoRepliedOn);
         if (head_) head_->afterCheckFinished();
     }
     void certificateRefused(int mailbox, const CertificateReport& report) override {
@@ -232,6 +234,7 @@ private:
     void finishStart() {
         if (started_) return;
         started_ = true;
+        repliedRecord_.load(cycle_.replyQueue().autoRepliedOn);
         cycle_.start();
         // The cycle leaves the picture to the first-run dialog; without one
         // the icon still needs a picture.
@@ -274,6 +277,7 @@ private:
     WebMailboxes web_{c_.options};
     ExchangeOverImap exchange_;
     CheckCycle cycle_;
+    AutoReplyRecordFile repliedRecord_{c_.store.directory(), c_.clock};
     std::unique_ptr<TfrmHead> head_;
     std::unique_ptr<TrayPresence> tray_;
     bool endRequested_ = false;

@@ -39,6 +39,10 @@ void TaskIcon::setEnabled(bool enabled) {
     tray_.setVisible(enabled);
 }
 
+void TaskIcon::setMenu(QMenu* menu) {
+    tray_.setContextMenu(menu);
+}
+
 void TaskIcon::onActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
         case QSystemTrayIcon::Trigger: emit click(); break;

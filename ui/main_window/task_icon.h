@@ -2,6 +2,7 @@
 // The tray icon: one picture loaded from a file, a tip, shown while enabled,
 // and the three mouse events the main window reacts to.
 #include <QObject>
+#include <QMenu>
 #include <QString>
 #include <QSystemTrayIcon>
 #include <string>
@@ -30,6 +31,11 @@ public:
     // True adds the icon to the task bar, false removes it.
     void setEnabled(bool enabled);
     bool enabled() const { return enabled_; }
+
+    // The menu the tray shows on a right click. Qt pops it up itself in an
+    // XEmbed tray and exports it over D-Bus to a StatusNotifierItem host, so
+    // both kinds of tray show the same items in their current states.
+    void setMenu(QMenu* menu);
 
     QSystemTrayIcon& trayIcon() { return tray_; }
 

@@ -13,6 +13,7 @@
 
 #include "widgets/language/window_language.h"
 #include "core/base/working_set.h"
+#include "core/settings/desktop_options.h"
 #include "core/text/text_match.h"
 #include "widgets/common/display_text.h"
 #include "widgets/common/screen_fit.h"
@@ -25,6 +26,7 @@
 #include "ui/main_window/head_prompts.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tray_presence.h"
+#include "ui/notify/new_mail_notice.h"
 #include "ui/notify/start_program.h"
 
 namespace prv {
@@ -77,6 +79,10 @@ TfrmHead::TfrmHead(HeadContext context)
     connect(taskIcon_, &TaskIcon::click, this, &TfrmHead::TaskIconClick);
     connect(taskIcon_, &TaskIcon::doubleClick, this, &TfrmHead::TaskIconDblClick);
     connect(taskIcon_, &TaskIcon::rightClick, this, &TfrmHead::TaskIconRightClick);
+    taskIcon_->setMenu(menu_.menu);
+    // A tray that shows the menu itself (over D-Bus) may never report the
+    // right click: opening the menu is the user's reaction.
+    connect(menu_.menu, &QMenu::aboutToShow, this, [this] { acknowledge(); });
     // The window shows the tray's picture, so that it has one of its own and,
     // without a tray, still tells the state.
     connect(taskIcon_, &TaskIcon::iconChanged, this, [this](const QString& file) {
@@ -160,6 +166,7 @@ void TfrmHead::placeControls() {
 void TfrmHead::acknowledge() {
     // The cycle knows the waiting count and picks the picture.
     c_.cycle.acknowledge();
+    if (desktopNotice_) desktopNotice_->withdraw();
 }
 
 void TfrmHead::storeGeometry() {
@@ -486,6 +493,8 @@ void TfrmHead::TaskIconDblClick() {
 
 void TfrmHead::TaskIconRightClick() {
     acknowledge();
+    // An XEmbed tray has popped the menu up already.
+    if (menu_.menu->isVisible()) return;
     if (isVisible()) {
         // The menu closes when the focus leaves it.
         raise();
@@ -547,6 +556,8 @@ void TfrmHead::showUpdateCaptions() {
 
 void TfrmHead::notify(const NotificationPlan& plan) {
     notifier_->carryOut(plan);
+    // Told once the check is complete, with its status text.
+    if (plan.markUnacknowledged) newMailToTell_ = true;
 }
 
 void TfrmHead::showNews(const std::string& text) {
@@ -556,8 +567,27 @@ void TfrmHead::showNews(const std::string& text) {
     news_->raise();
 }
 
-void TfrmHead::checkCompleted(const std::string& /*statusText*/) {
+void TfrmHead::checkCompleted(const std::string& statusText) {
     lstHeaders_->repaintLines();
+    if (newMailToTell_) showDesktopNotice(statusText);
+    newMailToTell_ = false;
+}
+
+void TfrmHead::showDesktopNotice(const std::string& statusText) {
+    if (!c_.propertiesHost || !loadDesktopOptions(c_.propertiesHost->registry()).desktopNotification) return;
+    if (!desktopNotice_) {
+        desktopNotice_ = new DesktopNotification(QDBusConnection::sessionBus(), this);
+        connect(desktopNotice_, &DesktopNotification::showHeadersRequested, this, [this] {
+            acknowledge();
+            showHeadersWin();
+        });
+        connect(desktopNotice_, &DesktopNotification::startMailProgramRequested, this, [this] {
+            acknowledge();
+            startEmailProgram();
+        });
+    }
+    const NewMailNotice notice = newMailNotice(statusText, c_.cycle.lines(), translator());
+    desktopNotice_->show(notice.summary, notice.body);
 }
 
 void TfrmHead::afterCheckFinished() {}

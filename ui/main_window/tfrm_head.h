@@ -15,6 +15,7 @@
 #include "core/ports/main_window_sink.h"
 #include "ui/headers/headers_host.h"
 #include "ui/main_window/tray_menu.h"
+#include "ui/notify/desktop_notification.h"
 #include "ui/notify/notifier.h"
 #include "platform/qt/tick_pacer.h"
 #include "widgets/ports/properties_port.h"
@@ -171,6 +172,11 @@ private:
     TrayMenu menu_;
     TaskIcon* taskIcon_ = nullptr;
     std::unique_ptr<Notifier> notifier_;
+    // The desktop's notification list, when the user wants it; made on
+    // first use, so that nothing talks to the bus while the option is off.
+    void showDesktopNotice(const std::string& statusText);
+    DesktopNotification* desktopNotice_ = nullptr;
+    bool newMailToTell_ = false;
     TickPacer ticker_;
     bool hideOnNextTick_ = false;
     bool sizable_ = false;

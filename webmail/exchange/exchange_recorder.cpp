@@ -64,10 +64,12 @@ ExchangeVerdict ExchangeRecorder::onMessage(const ExchangeMessageInfo& message, 
     bool rejected = false;
     if (isRejectedMessage(model, fromMatch, toMatch, subjectMatch)) {
         rejected = true;
-        // The answer goes to the sender as the From line shows it after its
-        // label; the queue refuses one that would break its command lines.
-        const std::string sender = trimBlanks(asOneLine(from));
-        if (s.bAutoRespond && !sender.empty()) env_.replies.add(sender, model.rejectReplyText);
+        // Answered at the raw header's address, unless the message is one
+        // that must not be answered (RFC 3834).
+        if (s.bAutoRespond) {
+            queueAutoReply(env_.replies, repliedMessageOf(readHeaderFields(message.replyHeader)),
+                           model.rejectReplyText);
+        }
     }
 
     // Marked by the user in the previous check, if it is still the same message.

@@ -27,6 +27,10 @@ public:
     virtual std::optional<DateTime> timeReceived() = 0;
     // The plain-text body.
     virtual std::optional<std::string> text() = 0;
+    // The raw header fields (CR LF lines) an automatic reply is decided from:
+    // From, Reply-To, Return-Path, Message-ID, References, Auto-Submitted,
+    // Precedence, List-Id, List-Unsubscribe; those the message has.
+    virtual std::optional<std::string> replyHeader() = 0;
     virtual std::optional<std::vector<ExchangeRecipient>> recipients() = 0;
     // Removes the message from the server; false when the server refused.
     virtual bool remove() = 0;

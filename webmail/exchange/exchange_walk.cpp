@@ -33,7 +33,9 @@ std::optional<ExchangeMessageInfo> readMessage(ExchangeMessage& message, bool wi
     const auto size = message.size();
     const auto received = message.timeReceived();
     const auto recipients = message.recipients();
-    if (!sender || !subject || !size || !received || !recipients) return std::nullopt;
+    const auto replyHeader = message.replyHeader();
+    if (!sender || !subject || !size || !received || !recipients || !replyHeader) return std::nullopt;
+    info.replyHeader = *replyHeader;
     info.sender = *sender;
     info.subject = *subject;
     info.size = *size;

@@ -19,6 +19,7 @@ struct ExchangeMessageInfo {
     std::string to;    // the To names joined by ";"
     std::string date;  // the received time, date and time of day
     long size = 0;
+    std::string replyHeader;  // raw header fields, as ExchangeMessage gives them
     // The body's lines, present only when body lines are wanted: "BC: " and
     // "BCC: " lines for Cc and Bcc names above the text's lines.
     std::optional<std::vector<std::string>> body;

@@ -16,6 +16,7 @@
 #include <functional>
 
 #include "config/properties/properties_factory.h"
+#include "core/settings/desktop_options.h"
 
 #include "tests/config/properties/properties_host.h"
 
@@ -161,6 +162,17 @@ TEST_F(PropertiesApply, EmptySmtpServerBecomesTheDefaultHostAndShowsNextTime) {
     edit("edsSMTP")->setText("mail.own.example");
     ASSERT_TRUE(dialog->dialog->apply());
     EXPECT_EQ(host.model().settings.sSMTPServer.view(), "mail.own.example");
+}
+
+TEST_F(PropertiesApply, DesktopNotificationIsOffUntilChosenAndKeptPerUser) {
+    EXPECT_FALSE(open().find<QCheckBox>("chkDesktopNotif")->isChecked()) << "off on a fresh registry";
+    check("chkDesktopNotif")->setChecked(true);
+    click("cmdOk");
+    EXPECT_TRUE(loadDesktopOptions(host.registry()).desktopNotification);
+    EXPECT_TRUE(open().find<QCheckBox>("chkDesktopNotif")->isChecked());
+    check("chkDesktopNotif")->setChecked(false);
+    click("cmdOk");
+    EXPECT_FALSE(loadDesktopOptions(host.registry()).desktopNotification);
 }
 
 TEST_F(PropertiesApply, SubmissionSecurityAndLogInCarryBothWays) {

@@ -10,6 +10,7 @@
 #include "tests/integration/check/real_check.h"
 #include "tests/integration/exchange/imap_fixture.h"
 #include "tests/support/servers/silent_server.h"
+#include "tests/support/servers/smtp_sink.h"
 #include "webmail/exchange/folder_selection.h"
 
 namespace prv::test {
@@ -101,6 +102,37 @@ TEST_F(ExchangeCheck, RejectedSenderAndDeleteMarkRemoveOnlyTheirMessages) {
     EXPECT_EQ(dovecot->flags(user, ""), (std::vector<std::string>{"", "T"}));
     EXPECT_TRUE(run.hasLine("Subject:\tReport"));
     EXPECT_EQ(run.cycle().currentStore().countOf(0), 1);
+}
+
+// Rejected mail is answered at the raw header's address part, and list mail
+// not at all, as the POP3 check does.
+TEST_F(ExchangeCheck, AutomaticRepliesGoOnlyToTheRawHeadersAddress) {
+    const std::string user = addAccount("replier");
+    dovecot->deliver(user, mailText("Spammer <bulk@spam.example>", "Buy", "x\r\n", "Message-ID: <m1@spam.example>\r\n"), "", "");
+    dovecot->deliver(user, mailText("=?UTF-8?Q?=3Cvictim@example.org=3E?= <trick@spam.example>", "Trick"), "", "");
+    dovecot->deliver(user, mailText("list@spam.example", "Deals", "x\r\n", "List-Id: <deals.spam.example>\r\n"), "", "");
+    dovecot->deliver(user, mailText("friend@example.com", "Lunch"), "", "");
+    SmtpSink smtp;
+    SettingsRecord& s = run.model.settings;
+    s.bEmailRejection = 1;
+    s.bAutoRespond = 1;
+    s.sEmailAddress = "me@example.com";
+    s.sSMTPServer = "127.0.0.1:" + std::to_string(smtp.port());
+    run.model.rejectFromList = {"spam.example"};
+    run.model.rejectSubjectList = {"Trick"};
+    run.model.rejectReplyText = "Subject: Away\r\n\r\nNot here.\r\n";
+    exchangeMailbox(user, {"INBOX"});
+
+    ASSERT_TRUE(run.checkOnce());
+    ASSERT_TRUE(smtp.waitFor(2, std::chrono::seconds(10)));
+    EXPECT_TRUE(run.cycle().replyQueue().empty());
+    const std::vector<ReceivedMail> mails = smtp.received();
+    ASSERT_EQ(mails.size(), 2u);
+    EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"bulk@spam.example"});
+    EXPECT_EQ(mails[1].recipients, std::vector<std::string>{"trick@spam.example"});
+    EXPECT_NE(mails[0].data.find("Auto-Submitted: auto-replied\r\n"), std::string::npos) << mails[0].data;
+    EXPECT_NE(mails[0].data.find("In-Reply-To: <m1@spam.example>\r\n"), std::string::npos) << mails[0].data;
+    EXPECT_EQ(dovecot->flags(user, ""), (std::vector<std::string>{""})) << "the rejected three are gone, Lunch unread";
 }
 
 TEST_F(ExchangeCheck, RenamedOrRemovedFolderGivesTheFolderRemovedReport) {

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/smtp_sink.h"
 #include "tests/support/servers/test_certificates.h"
 #include "tests/support/servers/web_page_server.h"
 #include "tests/support/temp_dir.h"
@@ -172,6 +173,41 @@ TEST_F(HeadlessChecker, HeaderCacheFileIsPrivateAndTheNextRunPrintsTheSame) {
     EXPECT_EQ(second.status, 0) << second.out;
     EXPECT_EQ(headerLines(second.out), headerLines(first.out));
     EXPECT_NE(second.out.find("Subject:\t Also kept\n"), std::string::npos) << second.out;
+}
+
+// One automatic reply a sender a day, also when every check is a run of its own.
+TEST_F(HeadlessChecker, AutomaticReplyRecordOutlivesTheRun) {
+    dovecot->addUser("answering", "pw");
+    SmtpSink smtp;
+    writeFile(dir.path() / "in.ini",
+              "[Settings]\nbNews=0\nbGetHeaders=1\nbEmailRejection=1\nbAutoRespond=1\n"
+              "sEmailAddress=me@example.com\nsSMTPServer=127.0.0.1:" + std::to_string(smtp.port()) +
+                  "\n[Mailbox1]\nsName=Demo mailbox\ncKind=P\nsUser=answering\nsPass=pw\n"
+                  "sServer=127.0.0.1:" + std::to_string(dovecot->pop3Port()) +
+                  "\n[RejectFromList]\n1=spam.example\n[RejectReplyText]\n1=Subject: Away\n2=\n3=Not here.\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+
+    dovecot->deliver("answering", "From: offers@spam.example\r\nSubject: One\r\n\r\nx\r\n");
+    const Result first = runChecker(settings.string());
+    ASSERT_TRUE(smtp.waitFor(1, std::chrono::seconds(10))) << first.out;
+    const fs::path record = settings / "autoreplies";
+    struct stat st{};
+    ASSERT_EQ(::stat(record.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // The same sender again, and a new one, in the next run.
+    dovecot->deliver("answering", "From: offers@spam.example\r\nSubject: Two\r\n\r\nx\r\n");
+    dovecot->deliver("answering", "From: deals@spam.example\r\nSubject: Three\r\n\r\nx\r\n");
+    const Result second = runChecker(settings.string());
+    ASSERT_TRUE(smtp.waitFor(2, std::chrono::seconds(10))) << second.out;
+    const std::vector<ReceivedMail> mails = smtp.received();
+    ASSERT_EQ(mails.size(), 2u) << second.out;
+    EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"offers@spam.example"});
+    EXPECT_EQ(mails[1].recipients, std::vector<std::string>{"deals@spam.example"});
+    EXPECT_EQ(dovecot->messageCount("answering"), 0u) << "all three were rejected";
+    const std::string kept = readFile(record);
+    EXPECT_NE(kept.find(" offers@spam.example\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find(" deals@spam.example\n"), std::string::npos) << kept;
 }
 
 TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {

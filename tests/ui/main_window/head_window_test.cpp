@@ -77,6 +77,7 @@ TEST_F(HeadWindowTest, TrayMenuItemsInOrderWithCaptionsAndDefault) {
         }
     }
     EXPECT_EQ(menu.defaultAction(), &item("CloseParvolant"));
+    EXPECT_EQ(tray().trayIcon().contextMenu(), &menu) << "every kind of tray shows this menu";
     EXPECT_FALSE(item("Sy1").isVisible()) << "bUsePager is off";
     EXPECT_TRUE(item("SuspendParvolant1").isCheckable());
 }
