@@ -2,7 +2,6 @@
 // A private system bus with dbusmock's NetworkManager on it, and the steps
 // the tests take on the mock.
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
@@ -14,17 +13,9 @@
 
 #include "platform/dbus/network_manager/network_manager_dial_up.h"
 #include "tests/support/dbus/private_system_bus.h"
+#include "tests/support/wait_until.h"
 
 namespace prv::test {
-
-inline bool waitUntil(const std::function<bool()>& done, int limitMs = 60000) {
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 inline QCoreApplication& application() {
     static int argc = 1;

@@ -1,11 +1,11 @@
 // The pacer against Qt's real event loop: it sleeps as long as it is told,
 // and an event that shortens the sleep is seen before the loop waits again.
 #include "platform/qt/tick_pacer.h"
+#include "tests/support/wait_until.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QTimer>
 
 #include <functional>
@@ -24,18 +24,7 @@ QCoreApplication& application() {
     return *QCoreApplication::instance();
 }
 
-// Runs the real loop (which waits, unlike processEvents) until done.
-bool runUntil(const std::function<bool()>& done, int ms = 20000) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(20);
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    if (!done()) loop.exec();
-    return done();
-}
+using test::waitUntil;
 
 TEST(TickPacer, SleepsTheIdleTicksAndTellsTheTickHowManyPassed) {
     application();
@@ -47,7 +36,7 @@ TEST(TickPacer, SleepsTheIdleTicksAndTellsTheTickHowManyPassed) {
     });
     pacer.start();
     EXPECT_EQ(pacer.armedMilliseconds(), 4 * TickPacer::kTickMilliseconds);
-    ASSERT_TRUE(runUntil([&] { return ticks.size() >= 3; }));
+    ASSERT_TRUE(waitUntil([&] { return ticks.size() >= 3; }));
     EXPECT_GE(ticks[0], 4);  // a late timer counts more, never fewer
     EXPECT_GE(ticks[1], 1);
     EXPECT_EQ(pacer.wakeUps(), static_cast<long long>(ticks.size()));
@@ -62,7 +51,7 @@ TEST(TickPacer, AnEventThatBringsWorkWakesItBeforeTheLongSleepEnds) {
     EXPECT_EQ(pacer.armedMilliseconds(), 100 * TickPacer::kTickMilliseconds);
     // Some event of the program (a request, say) makes the next tick needed.
     QTimer::singleShot(0, [&] { idle = 1; });
-    ASSERT_TRUE(runUntil([&] { return ticked > 0; }, 10000));
+    ASSERT_TRUE(waitUntil([&] { return ticked > 0; }, 10000));
     EXPECT_LE(pacer.armedMilliseconds(), TickPacer::kTickMilliseconds);
     pacer.stop();
     EXPECT_EQ(pacer.armedMilliseconds(), -1);

@@ -2,7 +2,6 @@
 // dialog comes first, a mailbox is added and typed in through its widgets,
 // OK saves, and the next start checks that mailbox on a real Dovecot.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
@@ -19,6 +18,7 @@
 #include "platform/registry/file_registry.h"
 #include "tests/support/servers/dovecot_server.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "ui/dialogs/tfrm_about.h"
 #include "ui/main_window/desktop_program.h"
 #include "ui/main_window/tfrm_head.h"
@@ -35,13 +35,7 @@ public:
     void showHelp(int) override {}
 };
 
-template <typename Done>
-bool waitUntil(Done done, int milliseconds = 30000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 50);
-    return done();
-}
+using test::waitUntil;
 
 QWidget* visibleWindow(const char* className) {
     for (QWidget* w : QApplication::topLevelWidgets()) {

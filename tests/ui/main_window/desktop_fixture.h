@@ -4,7 +4,6 @@
 // registry file, and the program's modal dialogs answered by the test.
 #include <QAction>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -24,22 +23,12 @@
 #include "platform/language/language_library.h"
 #include "platform/registry/file_registry.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "ui/main_window/desktop_program.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 
 namespace prv::test {
-
-// Processes events until the condition holds; false when it never did
-// within a generous limit (a hang, not a measurement).
-inline bool waitUntil(const std::function<bool()>& done, int limitMs = 60000) {
-    QDeadlineTimer deadline(limitMs);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(5);
-    }
-    return true;
-}
 
 // Answers the modal dialogs the program runs, in order; a dialog nobody
 // expected is recorded and rejected, so a test never hangs on one.
@@ -79,10 +68,17 @@ private:
 };
 
 // A stand-in for the properties dialog: a plain window the test closes.
+// Like the real dialog it tells the host while it is open, which keeps the
+// schedule from starting a check meanwhile.
 class StandInProperties final : public PropertiesDialog {
 public:
-    StandInProperties(PropertiesHost& h, std::function<void()> c) : host(h), closed(std::move(c)) {
+    StandInProperties(PropertiesHost& h, std::function<void()> c)
+        : host(h), closed([this, c = std::move(c)] {
+              host.setPropertiesOpen(false);
+              c();
+          }) {
         window.setObjectName(QStringLiteral("frmSettings"));
+        host.setPropertiesOpen(true);
     }
     void showDialog() override {
         window.show();

@@ -271,6 +271,10 @@ TEST_F(HeadWindowTest, WindowActivatedWhileHiddenHidesAgain) {
     head().show();  // as the system may show it at start-up
     ASSERT_TRUE(waitUntil([this] { return !head().isVisible(); }));
     EXPECT_EQ(model.settings.bHeadersHidden, 1);
+    if (head().hideOnNextTick()) {
+        EXPECT_LE(head().tickPacer().armedMilliseconds(), TickPacer::kTickMilliseconds)
+            << "the deferred hide wakes the idle tick";
+    }
     EXPECT_TRUE(waitUntil([this] { return !head().hideOnNextTick(); })) << "the tick clears the flag";
     EXPECT_FALSE(head().isVisible());
 }

@@ -1,8 +1,6 @@
 #include "tests/ui/notify/recording_players.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QTest>
 #include <QEvent>
 #include <stdexcept>
 #include <utility>
@@ -41,15 +39,6 @@ void settle() {
         QCoreApplication::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-bool waitUntil(const std::function<bool()>& done, int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    while (!done()) {
-        if (deadline.hasExpired()) return false;
-        QTest::qWait(10);
-    }
-    return true;
 }
 
 WavePlayerFactory RecordingPlayers::factory() {

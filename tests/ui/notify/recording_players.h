@@ -7,6 +7,7 @@
 #include <set>
 #include <vector>
 
+#include "tests/support/wait_until.h"
 #include "ui/notify/wave_player.h"
 
 namespace prv::test {
@@ -40,8 +41,5 @@ private:
 // Runs what the event loop has queued: zero timers and deferred deletes.
 void settle();
 
-// Runs the event loop until `done` holds, or gives up after a generous
-// `milliseconds` (a slow machine, not a measurement); whether it holds.
-bool waitUntil(const std::function<bool()>& done, int milliseconds = 60000);
 
 }  // namespace prv::test
