@@ -46,12 +46,21 @@ bool isOneOf(int code, std::initializer_list<int> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// A reply is complete when its last line is not "ddd-..." (RFC 5321 4.2.1).
-bool replyComplete(std::string_view reply) {
-    if (reply.size() < 2 || !reply.ends_with("\r\n")) return false;
-    const std::size_t start = reply.rfind("\r\n", reply.size() - 3);
-    const std::string_view last = reply.substr(start == std::string_view::npos ? 0 : start + 2);
-    return last.size() < 4 || last[3] != '-';
+// The length of the first whole reply in the buffer, with the CR LF of its
+// last line: the first line that is not "ddd-..." (RFC 5321 4.2.1). 0 while
+// no reply is whole.
+std::size_t wholeReplyLength(std::string_view buffer) {
+    std::size_t start = 0;
+    for (std::size_t end; (end = buffer.find("\r\n", start)) != std::string_view::npos;
+         start = end + 2) {
+        const std::string_view line = buffer.substr(start, end - start);
+        const bool continues = line.size() >= 4 && line[3] == '-' &&
+                               std::all_of(line.begin(), line.begin() + 3, [](char c) {
+                                   return c >= '0' && c <= '9';
+                               });
+        if (!continues) return end + 2;
+    }
+    return 0;
 }
 
 std::string upper(std::string_view text) {
@@ -137,17 +146,17 @@ void SmtpSender::receive(std::string_view packet) {
         timeOut();
         return;
     }
-    if (replyBuffer_.find("\r\n") == std::string::npos) return;
-    if (step_ == SmtpStep::EhloSent) {
-        // EHLO's reply spans lines; its keywords are in all of them.
-        if (!replyComplete(replyBuffer_)) return;
-        ehloReply_ = std::move(replyBuffer_);
-    }
     if (step_ == SmtpStep::TlsStarting) {
-        replyBuffer_.clear();  // nothing may come before TLS is up
+        // nothing may come before TLS is up
+        if (replyBuffer_.find("\r\n") != std::string::npos) replyBuffer_.clear();
         return;
     }
-    const int code = replyCode(step_ == SmtpStep::EhloSent ? ehloReply_ : replyBuffer_);
+    const std::size_t length = wholeReplyLength(replyBuffer_);
+    if (length == 0) return;
+    replyBuffer_.resize(length);  // what follows the reply is dropped with it
+    const int code = replyCode(replyBuffer_);
+    // EHLO's keywords are in all the lines of its reply.
+    if (step_ == SmtpStep::EhloSent) ehloReply_ = std::move(replyBuffer_);
     replyBuffer_.clear();
     handleReply(code);
 }

@@ -117,9 +117,10 @@ public:
     // TLS failed; the connection is gone and the mail stays queued. True
     // when it failed on a certificate the user could accept.
     bool tlsFailed(const CertificateReport& report);
-    // A received packet. Nothing happens until the buffer holds a CR LF; then
-    // all of it is one reply, handled and dropped. A reply beyond 64 KB ends
-    // the conversation as a time-out does.
+    // A received packet. Nothing happens until the buffer holds a whole
+    // reply, its lines up to the first that is not "ddd-..."; then that reply
+    // is handled and dropped with whatever followed it. A reply beyond 64 KB
+    // ends the conversation as a time-out does.
     void receive(std::string_view packet);
     // No reply for too long: handled as "-ERR" while QUIT is sent, which
     // sends QUIT once more and closes.

@@ -438,6 +438,57 @@ TEST(SmtpSenderReplies, UnlistedCodesWait) {
     }
 }
 
+// A reply of several lines is handled once, at its last line, however the
+// server cuts it into packets; nothing of it is taken for the next reply.
+TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
+    const std::string toRcpt = kUpToMailFrom +
+                               "S: 250 OK\n"
+                               "C: RCPT TO: <bob@x.example>\n";
+    const std::string toData = toRcpt +
+                               "S: 250 OK\n"
+                               "C: DATA\n";
+    const std::string mailLines = kBobsRejectMail.substr(kBobsRejectMail.find("C: To:"));
+    struct Case {
+        const char* name;
+        std::string before;  // transcript up to the command answered
+        std::string reply;
+        std::string after;  // transcript from the commands the reply brings
+    };
+    const Case cases[] = {
+        {"greeting", "", "220-mail.example ESMTP\r\n220-no bulk mail\r\n220 ready\r\n",
+         "C: HELO client.example\nS: 250 mail.example\nC: MAIL FROM: <me@home.example>\n"},
+        {"MAIL, bare last line", kUpToMailFrom, "250-sender\r\n250\r\n",
+         "C: RCPT TO: <bob@x.example>\nS: 250 OK\nC: DATA\n"},
+        {"MAIL refused", kUpToMailFrom, "552-too\r\n552 much\r\n", "C: QUIT\nS: 221 Bye\n"},
+        {"RCPT", toRcpt, "250-2.1.5 recipient\r\n250 OK\r\n",
+         "C: DATA\nS: 354 go\n" + mailLines},
+        {"RCPT refused", toRcpt, "550-no such\r\n550 user\r\n", "C: QUIT\nS: 221 Bye\n"},
+        {"DATA", toData, "354-go\r\n354 end with .\r\n",
+         mailLines + "S: 250 queued\nC: QUIT\nS: 221 Bye\n"},
+    };
+    for (const Case& c : cases) {
+        // Cut in two at every position, and byte by byte (cut == 0).
+        for (std::size_t cut = 0; cut < c.reply.size(); ++cut) {
+            SCOPED_TRACE(std::string(c.name) + ", cut at " + std::to_string(cut));
+            SmtpWorld world;
+            ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+            ASSERT_TRUE(world.replay(c.before, Feeding::Whole));
+            const std::string_view reply = c.reply;
+            std::vector<std::string_view> parts{reply.substr(0, cut), reply.substr(cut)};
+            if (cut == 0) {
+                parts.clear();
+                for (std::size_t i = 0; i < reply.size(); ++i) parts.push_back(reply.substr(i, 1));
+            }
+            for (std::string_view part : parts) {
+                EXPECT_TRUE(world.channel.takeSent().empty());
+                world.sender.receive(part);
+            }
+            EXPECT_TRUE(world.replay(c.after, Feeding::Whole));
+            EXPECT_EQ(world.sender.bufferedBytes(), 0u);
+        }
+    }
+}
+
 TEST(SmtpSenderReplies, NothingHappensBeforeALineEnds) {
     SmtpWorld world;
     ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
