@@ -9,13 +9,19 @@
 namespace prv::icons {
 namespace {
 
-const QColor kOutline(0x1d, 0x21, 0x2b);
-const QColor kPaper(0xf7, 0xf8, 0xfc);
-const QColor kPaperShade(0xdd, 0xe3, 0xee);
+// The outline and the plain paper trade places between the sheets, so the
+// envelope's edge always contrasts with the panel behind it.
+struct Tones {
+    QColor outline;
+    QColor paper;
+    QColor paperShade;
+    QColor greyPaper;
+    QColor greyShade;
+};
+const Tones kLightPanel{{0x1d, 0x21, 0x2b}, {0xf7, 0xf8, 0xfc}, {0xdd, 0xe3, 0xee}, {0xc4, 0xc7, 0xce}, {0xa4, 0xa8, 0xb1}};
+const Tones kDarkPanel{{0xf7, 0xf8, 0xfc}, {0x1d, 0x21, 0x2b}, {0x34, 0x3a, 0x48}, {0x4a, 0x4e, 0x57}, {0x3a, 0x3d, 0x45}};
 const QColor kNewPaper(0xff, 0xf1, 0xa8);
 const QColor kNewPaperShade(0xf2, 0xd3, 0x5b);
-const QColor kGreyPaper(0xc4, 0xc7, 0xce);
-const QColor kGreyShade(0xa4, 0xa8, 0xb1);
 const QColor kAlert(0xd8, 0x2b, 0x20);
 const QColor kBright(0xff, 0x7a, 0x1a);
 const QColor kSweepBack(0xd6, 0xec, 0xff);
@@ -30,10 +36,12 @@ struct Metrics {
     double line;  // outline width in pixels
     QRectF body;  // envelope, centred on the outline
     double badge; // badge radius, outline excluded
+    QColor outline;
 };
 
-Metrics metricsFor(int size) {
+Metrics metricsFor(int size, const QColor& outline) {
     Metrics m;
+    m.outline = outline;
     m.size = size;
     m.line = std::max(1.0, std::round(size / 20.0));
     const double half = m.line / 2.0;
@@ -52,7 +60,7 @@ QColor mix(const QColor& a, const QColor& b, double t) {
 }
 
 QPen outlinePen(const Metrics& m) {
-    QPen pen(kOutline, m.line);
+    QPen pen(m.outline, m.line);
     pen.setJoinStyle(Qt::MiterJoin);
     pen.setCapStyle(Qt::SquareCap);
     return pen;
@@ -70,7 +78,7 @@ void paintEnvelope(QPainter& p, const Metrics& m, const QColor& paper, const QCo
     // The lower folds only where there are pixels enough to show them.
     const QPointF apex(r.center().x(), r.top() + r.height() * 0.58);
     if (m.size >= 32) {
-        QPen fold(mix(shade, kOutline, 0.45), std::max(1.0, m.line / 2));
+        QPen fold(mix(shade, m.outline, 0.45), std::max(1.0, m.line / 2));
         p.setPen(fold);
         p.drawLine(r.bottomLeft(), QPointF(r.left() + r.width() * 0.40, apex.y() - r.height() * 0.05));
         p.drawLine(r.bottomRight(), QPointF(r.right() - r.width() * 0.40, apex.y() - r.height() * 0.05));
@@ -167,15 +175,16 @@ void paintSweepBadge(QPainter& p, const Metrics& m, int frame) {
 
 }  // namespace
 
-QImage paintIcon(Picture picture, int frame, int size) {
+QImage paintIcon(Picture picture, int frame, int size, Sheet sheet) {
+    const Tones& t = sheet == Sheet::DarkPanel ? kDarkPanel : kLightPanel;
     QImage image(size, size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
-    const Metrics m = metricsFor(size);
+    const Metrics m = metricsFor(size, t.outline);
     QPainter p(&image);
     p.setRenderHint(QPainter::Antialiasing);
     switch (picture) {
     case Picture::NoMail:
-        paintEnvelope(p, m, kPaper, kPaperShade);
+        paintEnvelope(p, m, t.paper, t.paperShade);
         break;
     case Picture::GotMail:
         paintEnvelope(p, m, kNewPaper, kNewPaperShade);
@@ -188,15 +197,15 @@ QImage paintIcon(Picture picture, int frame, int size) {
         break;
     }
     case Picture::Disabled:
-        paintEnvelope(p, m, kGreyPaper, kGreyShade);
+        paintEnvelope(p, m, t.greyPaper, t.greyShade);
         paintSuspendedBadge(p, m);
         break;
     case Picture::NoNet:
-        paintEnvelope(p, m, kPaper, kPaperShade);
+        paintEnvelope(p, m, t.paper, t.paperShade);
         paintNoNetBadge(p, m);
         break;
     case Picture::Checking:
-        paintEnvelope(p, m, kPaper, kPaperShade);
+        paintEnvelope(p, m, t.paper, t.paperShade);
         paintSweepBadge(p, m, std::clamp(frame, 1, kCheckingFrames));
         break;
     }

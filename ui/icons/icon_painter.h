@@ -1,14 +1,15 @@
 #pragma once
-// Paints the tray pictures: an envelope with a dark outline around light
-// shapes, so that it reads on light and dark panels alike, and a small badge
-// for the state.
+// Paints the tray pictures: an envelope whose outline contrasts with the
+// panel (dark on light panels, light on dark ones), and a small badge for the
+// state.
 #include <QImage>
 
 #include "ui/icons/icon_set.h"
+#include "ui/icons/panel_sheet.h"
 
 namespace prv::icons {
 
 // A square picture of size x size pixels on a transparent background.
-QImage paintIcon(Picture picture, int frame, int size);
+QImage paintIcon(Picture picture, int frame, int size, Sheet sheet = Sheet::LightPanel);
 
 }  // namespace prv::icons

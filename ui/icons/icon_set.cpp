@@ -18,6 +18,6 @@ std::vector<IconFile> iconFiles() {
     return files;
 }
 
-std::vector<int> iconSizes() { return {16, 22, 24, 32, 48, 64}; }
+std::vector<int> iconSizes() { return {16, 20, 22, 24, 32, 48, 64, 96, 128}; }
 
 }  // namespace prv::icons

@@ -7,6 +7,7 @@
 #include "ui/icons/ico_writer.h"
 #include "ui/icons/icon_painter.h"
 #include "ui/icons/icon_set.h"
+#include "ui/icons/panel_sheet.h"
 
 int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
@@ -22,15 +23,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     int failures = 0;
-    for (const prv::icons::IconFile& file : prv::icons::iconFiles()) {
-        std::vector<QImage> images;
-        for (int size : prv::icons::iconSizes())
-            images.push_back(prv::icons::paintIcon(file.picture, file.frame, size));
-        const QString path = dir.filePath(file.name);
-        const QString error = prv::icons::writeIcoFile(path, images);
-        if (!error.isEmpty()) {
-            err << path << ": " << error << "\n";
-            ++failures;
+    using prv::icons::Sheet;
+    for (const Sheet sheet : {Sheet::LightPanel, Sheet::DarkPanel}) {
+        for (const prv::icons::IconFile& file : prv::icons::iconFiles()) {
+            std::vector<QImage> images;
+            for (int size : prv::icons::iconSizes())
+                images.push_back(prv::icons::paintIcon(file.picture, file.frame, size, sheet));
+            const QString path = dir.filePath(prv::icons::sheetFileName(file.name, sheet));
+            const QString error = prv::icons::writeIcoFile(path, images);
+            if (!error.isEmpty()) {
+                err << path << ": " << error << "\n";
+                ++failures;
+            }
         }
     }
     return failures == 0 ? 0 : 1;

@@ -1,19 +1,32 @@
 #include "ui/main_window/task_icon.h"
 
+#include <QEvent>
 #include <QFile>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+
+#include "ui/icons/panel_sheet.h"
 
 namespace prv {
 
 TaskIcon::TaskIcon(QObject* parent) : QObject(parent) {
     connect(&tray_, &QSystemTrayIcon::activated, this, &TaskIcon::onActivated);
+    if (qApp) qApp->installEventFilter(this);
 }
 
 TaskIcon::~TaskIcon() = default;
 
 bool TaskIcon::setIconFile(const std::string& path) {
     const QString file = QFile::decodeName(QByteArray::fromStdString(path));
+    const icons::Sheet sheet = icons::sheetFor(QGuiApplication::palette());
+    // A program directory with the default sheet only still shows pictures.
+    if (!load(icons::sheetFileName(file, sheet)) && !load(file)) return false;
+    iconFile_ = path;
+    return true;
+}
+
+bool TaskIcon::load(const QString& file) {
     // QIcon loads lazily and would accept any name; read the picture now so
     // that a bad file leaves the old picture.
     QImageReader reader(file);
@@ -21,9 +34,15 @@ bool TaskIcon::setIconFile(const std::string& path) {
     const QIcon icon(file);
     if (icon.isNull()) return false;
     tray_.setIcon(icon);
-    iconFile_ = path;
+    shownFile_ = file;
     emit iconChanged(file);
     return true;
+}
+
+bool TaskIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange && !iconFile_.empty())
+        setIconFile(iconFile_);
+    return QObject::eventFilter(watched, event);
 }
 
 void TaskIcon::setTip(const QString& tip) {

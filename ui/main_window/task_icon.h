@@ -1,6 +1,7 @@
 #pragma once
 // The tray icon: one picture loaded from a file, a tip, shown while enabled,
-// and the three mouse events the main window reacts to.
+// and the three mouse events the main window reacts to. The picture comes from
+// the sheet that suits the application palette and follows its changes.
 #include <QObject>
 #include <QMenu>
 #include <QString>
@@ -18,11 +19,14 @@ public:
     explicit TaskIcon(QObject* parent = nullptr);
     ~TaskIcon() override;
 
-    // Loads the picture; a missing or unreadable file keeps the previous one
-    // (false).
+    // Loads the picture, from the dark-panel file beside it when the palette
+    // is dark and that file reads; a missing or unreadable file keeps the
+    // previous one (false).
     bool setIconFile(const std::string& path);
-    // The file of the picture shown now; empty before the first one.
+    // The file asked for last (default sheet name); empty before the first.
     const std::string& iconFile() const { return iconFile_; }
+    // The file the picture shown now was read from.
+    const QString& shownFile() const { return shownFile_; }
 
     void setTip(const QString& tip);
     // The tip as the shell shows it.
@@ -45,11 +49,16 @@ signals:
     void rightClick();   // right button up
     void iconChanged(const QString& path);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void onActivated(QSystemTrayIcon::ActivationReason reason);
+    bool load(const QString& file);
 
     QSystemTrayIcon tray_;
     std::string iconFile_;
+    QString shownFile_;
     bool enabled_ = false;
 };
 

@@ -34,13 +34,14 @@ quint16 wordAt(const QByteArray& bytes, int offset) {
 
 TEST(IcoWriter, ImagesReadBackInOrderWithTheirPixels) {
     const std::vector<QImage> images = {square(16, qRgb(200, 10, 10)), square(48, qRgb(10, 200, 10)),
-                                        square(256, qRgb(10, 10, 200))};
+                                        square(128, qRgb(200, 200, 10)), square(256, qRgb(10, 10, 200))};
     const auto ico = icoFile(images);
     ASSERT_TRUE(ico.error.isEmpty()) << ico.error.toStdString();
     EXPECT_EQ(wordAt(ico.bytes, 0), 0);
     EXPECT_EQ(wordAt(ico.bytes, 2), 1);
-    EXPECT_EQ(wordAt(ico.bytes, 4), 3);
-    EXPECT_EQ(quint8(ico.bytes[6 + 2 * 16]), 0) << "256 is written as 0";
+    EXPECT_EQ(wordAt(ico.bytes, 4), 4);
+    EXPECT_EQ(quint8(ico.bytes[6 + 2 * 16]), 128);
+    EXPECT_EQ(quint8(ico.bytes[6 + 3 * 16]), 0) << "256 is written as 0";
 
     const auto read = readBack(ico.bytes);
     ASSERT_EQ(read.size(), images.size());
