@@ -73,8 +73,9 @@ TEST_F(Uninstall, RemovesOnlyOwnFilesAndKeys) {
     const char* own[] = {"prvln32.cfg",   "prvlnrej.cfg",  "prvlnimp.cfg",        "prvlnrej.txt",
                          "prvln32.log",   "prvln32a.log",  "nomail.ico",          "prvlant3.ico",
                          "gotmail12.ico", "prv32swe.html", "0123456789ABCDEF.mpi", "swedish.so",
-                         "prvln32.cfg.a1B2c3", "defsett.ini", "prvlnsec.cfg", "prvln32.lock"};
-    const char* foreign[] = {"notes.txt", "prvlant.ico", "libother.so", "readme.html", "0123.mpi", "prvln32.cfg.bak"};
+                         "prvln32.cfg.a1B2c3", "defsett.ini", "prvlnsec.cfg", "prvln32.lock",
+                         "nonet-darkpanel.ico", "gotmail2-darkpanel.ico"};
+    const char* foreign[] = {"notes.txt", "prvlant.ico", "other-darkpanel.ico", "libother.so", "readme.html", "0123.mpi", "prvln32.cfg.bak"};
     for (const char* name : own) touch(programDir + name);
     for (const char* name : foreign) touch(programDir + name);
     touch(programDir + "prvln32");

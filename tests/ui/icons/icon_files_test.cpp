@@ -139,7 +139,8 @@ TEST(IconFiles, StatesLookDifferentAtTraySize) {
 TEST(IconFiles, EveryPictureHasDarkAndLightPixels) {
     for (const Sheet sheet : kSheets)
     for (const auto& file : iconFiles()) {
-        for (const QImage& image : readAll(pathOf(sheetFileName(file.name, sheet)))) {
+        const QString name = sheetFileName(file.name, sheet);
+        for (const QImage& image : readAll(pathOf(name))) {
             bool dark = false;
             bool light = false;
             int transparent = 0;
@@ -155,10 +156,10 @@ TEST(IconFiles, EveryPictureHasDarkAndLightPixels) {
                     light = light || gray > 200;
                 }
             }
-            EXPECT_TRUE(dark) << file.name.toStdString() << " at " << image.width();
-            EXPECT_TRUE(light) << file.name.toStdString() << " at " << image.width();
+            EXPECT_TRUE(dark) << name.toStdString() << " at " << image.width();
+            EXPECT_TRUE(light) << name.toStdString() << " at " << image.width();
             // Drawn on a clear background, not a filled square.
-            EXPECT_GT(transparent, 0) << file.name.toStdString() << " at " << image.width();
+            EXPECT_GT(transparent, 0) << name.toStdString() << " at " << image.width();
         }
     }
 }
