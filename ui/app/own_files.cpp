@@ -22,8 +22,9 @@ bool isListed(const std::string& name, const std::vector<std::string>& names) {
 
 bool isOwnFileName(const std::string& name, const OwnFileRules& rules) {
     if (std::find(kFixedNames.begin(), kFixedNames.end(), name) != kFixedNames.end()) return true;
-    // Animation frames, the dark-panel sheet, the help of each language, and what a settings save
-    // left behind when it was cut off (the file name and six random letters).
+    // Animation frames, the dark-panel sheet, the help of each language, and
+    // what a settings save left behind when it was cut off (the file name and
+    // six random letters).
     static const std::regex kPatterns(
         R"((prvlant|gotmail)[0-9]+\.ico|(nomail|gotmail|disabled|nonet|(prvlant|gotmail)[0-9]+)-darkpanel\.ico|prv32[^/]{3}\.html|[0-9A-F]{16}\.mpi|(prvln32\.cfg|prvlnrej\.cfg|prvlnimp\.cfg|prvlnrej\.txt)\.[A-Za-z0-9]{6})");
     if (std::regex_match(name, kPatterns)) return true;
