@@ -37,6 +37,7 @@ DisplayPage buildDisplayPage(QWidget* parent) {
 
     QGroupBox* other = newGroup(w, "grpOtherOptions", " Other options ");
     p.chkStartMin = newCheck(other, "chkStartMin", "Always start minimized");
+    p.chkStartAtLogIn = newCheck(other, "chkStartAtLogIn", "Start at log-in");
     p.chkCloseWindow = newCheck(other, "chkCloseWindow", "Close window when e-mail program starts");
     p.chkSizable = newCheck(other, "chkSizable", "Make main window sizable");
     p.chkResetIcon = newCheck(other, "chkResetIcon", "Reset tasktray icon when users acknowledges");
@@ -44,7 +45,7 @@ DisplayPage buildDisplayPage(QWidget* parent) {
     p.chkUseTabs = newCheck(other, "chkUseTabs", "Use tab pages to display each mailbox ");
     p.chkUseTabs->setVisible(false);
     auto* otherLayout = new QVBoxLayout(other);
-    for (QCheckBox* box : {p.chkStartMin, p.chkCloseWindow, p.chkSizable, p.chkResetIcon, p.chkShowInfo}) {
+    for (QCheckBox* box : {p.chkStartMin, p.chkStartAtLogIn, p.chkCloseWindow, p.chkSizable, p.chkResetIcon, p.chkShowInfo}) {
         otherLayout->addWidget(box);
     }
 

@@ -21,6 +21,7 @@ struct DisplayPage {
     QCheckBox* chkUserDrawn = nullptr;
     QCheckBox* chkShowDel = nullptr;
     QCheckBox* chkStartMin = nullptr;
+    QCheckBox* chkStartAtLogIn = nullptr;  // the autostart entry, not a setting
     QCheckBox* chkCloseWindow = nullptr;
     QCheckBox* chkSizable = nullptr;
     QCheckBox* chkResetIcon = nullptr;

@@ -30,6 +30,7 @@
 #include "config/schedule/schedule_lists.h"
 #include "core/settings/desktop_options.h"
 #include "platform/ini/ini_file.h"
+#include "platform/progman/autostart_entry.h"
 #include "widgets/common/display_text.h"
 #include "widgets/common/screen_fit.h"
 
@@ -319,6 +320,7 @@ void TfrmSettings::loadControls() {
     loadSubmissionControls(pages_.addresses, host_.model());
     loadMiscPage(pages_.misc, s);
     loadDisplayPage(pages_.display, s);
+    pages_.display.chkStartAtLogIn->setChecked(progman::startsAtLogIn());
     loadRejectPage(pages_.reject, s);
     loadImportantPage(pages_.important, s);
     loadDialUpPage(pages_.dialUp, s);
@@ -436,6 +438,9 @@ bool TfrmSettings::apply() {
     model.firstRun = false;
     host_.saveSettings();
     host_.setPagerMenuVisible(s.bUsePager != 0);
+    const progman::AutostartChange autostart =
+        progman::setStartAtLogIn(pages_.display.chkStartAtLogIn->isChecked(), host_.programPath());
+    if (!autostart.ok) prompts_->inform(tr.translate("Start at log-in could not be changed: ") + autostart.error);
     return true;
 }
 

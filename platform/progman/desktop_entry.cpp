@@ -114,7 +114,7 @@ std::string directoryEntryText(std::string_view name) {
     return std::string(kEntryGroup) + "\nType=Directory\nName=" + escapedValue(displayText(name)).value() + '\n';
 }
 
-std::optional<std::string> entryName(std::string_view text) {
+std::optional<std::string> entryValue(std::string_view text, std::string_view key) {
     bool inEntryGroup = false;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -126,7 +126,7 @@ std::optional<std::string> entryName(std::string_view text) {
         }
         const std::size_t equals = line.find('=');
         if (!inEntryGroup || equals == std::string_view::npos) continue;
-        if (trimmed(line.substr(0, equals)) == "Name") return unescapedValue(trimmed(line.substr(equals + 1)));
+        if (trimmed(line.substr(0, equals)) == key) return unescapedValue(trimmed(line.substr(equals + 1)));
     }
     return std::nullopt;
 }

@@ -22,8 +22,9 @@ std::optional<std::string> applicationEntryText(const ApplicationEntry& entry);
 
 std::string directoryEntryText(std::string_view name);
 
-// The Name key of the "[Desktop Entry]" group, unescaped; nothing when absent.
-std::optional<std::string> entryName(std::string_view text);
+// A key of the "[Desktop Entry]" group, unescaped; nothing when absent.
+std::optional<std::string> entryValue(std::string_view text, std::string_view key);
+inline std::optional<std::string> entryName(std::string_view text) { return entryValue(text, "Name"); }
 
 // The Exec value of the words, each quoted by the Exec rules where it needs
 // it, before the escaping every string value gets.

@@ -48,9 +48,11 @@ bool madeWritable(const fs::path& dir) {
 
 }  // namespace
 
+std::optional<fs::path> xdgConfigHome() { return baseDirectory("XDG_CONFIG_HOME", ".config"); }
+
 std::optional<XdgDirectories> writableXdgDirectories() {
     std::optional<fs::path> data = baseDirectory("XDG_DATA_HOME", ".local/share");
-    std::optional<fs::path> config = baseDirectory("XDG_CONFIG_HOME", ".config");
+    std::optional<fs::path> config = xdgConfigHome();
     if (!data || !config || !madeWritable(*data) || !madeWritable(*config)) return std::nullopt;
     return XdgDirectories{std::move(*data), std::move(*config)};
 }

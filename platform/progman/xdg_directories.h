@@ -15,4 +15,7 @@ struct XdgDirectories {
 // the base-directory rules ask.
 std::optional<XdgDirectories> writableXdgDirectories();
 
+// $XDG_CONFIG_HOME, else ~/.config, as it is; nothing without a home.
+std::optional<std::filesystem::path> xdgConfigHome();
+
 }  // namespace prv::progman

@@ -19,6 +19,7 @@
 #include "core/settings/desktop_options.h"
 
 #include "tests/config/properties/properties_host.h"
+#include "tests/platform/progman/xdg_test_home.h"
 
 namespace prv::test {
 namespace {
@@ -477,6 +478,37 @@ TEST_F(PropertiesApply, CaptionsAndDefaultsOfTheControls) {
                                   "Display options", "Reject Mail", "Important Mail", "DialUp", "Pager"}));
     // The loop time field lies inside its check box's caption.
     EXPECT_EQ(edit("ediLoopWav")->parentWidget(), check("chkLoopWav"));
+}
+
+// The box shows whether the autostart entry is on; OK writes or removes it
+// and leaves the settings file out of it.
+TEST_F(PropertiesApply, StartAtLogInIsTheAutostartEntry) {
+    XdgTestHome home;
+    const std::filesystem::path entry = home.configHome() / "autostart" / "prvln32.desktop";
+    open();
+    EXPECT_EQ(check("chkStartAtLogIn")->text(), QStringLiteral("Start at log-in"));
+    EXPECT_FALSE(check("chkStartAtLogIn")->isChecked());
+    const SettingsRecord before = host.model().settings;
+    check("chkStartAtLogIn")->setChecked(true);
+    click("cmdOk");
+    EXPECT_NE(fileText(entry).find("\nExec=" + host.programPath() + "\n"), std::string::npos);
+    EXPECT_EQ(host.model().settings.bStartMin, before.bStartMin);
+
+    open();
+    EXPECT_TRUE(check("chkStartAtLogIn")->isChecked());
+    check("chkStartAtLogIn")->setChecked(false);
+    click("cmdOk");
+    EXPECT_FALSE(std::filesystem::exists(entry));
+    EXPECT_TRUE(dialog->prompts.messages.empty());
+
+    // A file where the directory belongs: OK still closes, and says why.
+    std::filesystem::remove(entry.parent_path());
+    std::ofstream(entry.parent_path()) << "not a directory";
+    open();
+    check("chkStartAtLogIn")->setChecked(true);
+    click("cmdOk");
+    ASSERT_EQ(dialog->prompts.messages.size(), 1u);
+    EXPECT_TRUE(dialog->prompts.messages[0].starts_with("Start at log-in could not be changed: "));
 }
 
 }  // namespace
