@@ -1,5 +1,6 @@
 #include "core/pop3/header_cache.h"
 
+#include "core/text/text_match.h"
 #include <charconv>
 #include <vector>
 
@@ -63,20 +64,10 @@ bool readField(std::string_view cell, std::optional<std::string>& field) {
     return true;
 }
 
-std::vector<std::string_view> cells(std::string_view line) {
-    std::vector<std::string_view> out;
-    while (true) {
-        const std::size_t tab = line.find('\t');
-        out.push_back(line.substr(0, tab));
-        if (tab == std::string_view::npos) return out;
-        line.remove_prefix(tab + 1);
-    }
-}
-
 // "\t" to "\t" from "\t" date "\t" subject, then a cell per body line.
 bool readCells(std::string_view text, TopResponse& top) {
     if (!text.starts_with('\t')) return false;
-    const std::vector<std::string_view> c = cells(text.substr(1));
+    const std::vector<std::string_view> c = splitFields(text.substr(1), '\t');
     if (c.size() < 4 || !readField(c[0], top.to) || !readField(c[1], top.from) ||
         !readField(c[2], top.date) || !readField(c[3], top.subject)) {
         return false;
@@ -215,7 +206,7 @@ bool HeaderCache::read(std::string_view text) {
         const std::size_t end = text.find('\n');
         if (end == std::string_view::npos) return refuse();  // cut short
         const std::string_view line = text.substr(0, end);
-        const std::vector<std::string_view> c = cells(line);
+        const std::vector<std::string_view> c = splitFields(line, '\t');
         text.remove_prefix(end + 1);
         if (c[0] == "M" && c.size() == 2) {
             if (!unescape(c[1], mailbox)) return refuse();

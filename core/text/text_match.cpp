@@ -39,4 +39,14 @@ bool listMatch(const std::vector<std::string>& list, std::string_view value) {
     });
 }
 
+std::vector<std::string_view> splitFields(std::string_view line, char separator) {
+    std::vector<std::string_view> out;
+    while (true) {
+        const std::size_t at = line.find(separator);
+        out.push_back(line.substr(0, at));
+        if (at == std::string_view::npos) return out;
+        line.remove_prefix(at + 1);
+    }
+}
+
 }  // namespace prv

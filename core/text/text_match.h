@@ -18,4 +18,7 @@ std::string trimBlanks(std::string_view text);
 // Equal when compared without regard to ASCII case (charset names, tokens).
 bool equalsNoCase(std::string_view a, std::string_view b);
 
+// The fields of a line between separators; an empty line is one empty field.
+std::vector<std::string_view> splitFields(std::string_view line, char separator);
+
 }  // namespace prv

@@ -1,5 +1,6 @@
 #include "platform/imap/imap_profiles.h"
 
+#include "core/text/text_match.h"
 #include <sys/stat.h>
 
 #include <charconv>
@@ -12,16 +13,6 @@ namespace prv {
 namespace {
 
 constexpr std::string_view kHeader = "# Parvolant 32 IMAP profiles: name, host, port, security, login name\n";
-
-std::vector<std::string_view> fields(std::string_view line) {
-    std::vector<std::string_view> out;
-    while (true) {
-        const std::size_t tab = line.find('\t');
-        out.push_back(line.substr(0, tab));
-        if (tab == std::string_view::npos) return out;
-        line.remove_prefix(tab + 1);
-    }
-}
 
 bool plainField(std::string_view s) { return s.find_first_of(std::string_view("\t\r\n\0", 4)) == std::string_view::npos; }
 
@@ -65,7 +56,7 @@ std::vector<ImapProfile> readImapProfiles(const std::string& path) {
         rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
         if (line.ends_with('\r')) line.remove_suffix(1);
         if (line.empty() || line.starts_with('#')) continue;
-        const auto f = fields(line);
+        const auto f = splitFields(line, '\t');
         if (f.size() != 5) continue;
         ImapProfile p;
         p.name = f[0];
