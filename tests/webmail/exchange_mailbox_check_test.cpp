@@ -175,7 +175,8 @@ protected:
         ASSERT_TRUE(loop.runUntil([&] { return done; }));
     }
     bool hasLine(const std::string& text) const {
-        return std::find(lines.texts().begin(), lines.texts().end(), text) != lines.texts().end();
+        const std::vector<std::string> texts = lines.texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
     TempDir dir{"prv-exchange-check"};
@@ -311,7 +312,8 @@ TEST_F(ExchangeMailboxCheckTest, FailuresAreReported) {
         c.arrange(account, sessions);
         check();
         EXPECT_EQ(lines.text(0), "Office  ( Error )");
-        EXPECT_EQ(std::vector<std::string>(lines.texts().begin() + 1, lines.texts().end()), c.expected);
+        const std::vector<std::string> texts = lines.texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.expected);
     }
 }
 
