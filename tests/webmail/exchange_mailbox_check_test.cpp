@@ -193,7 +193,7 @@ TEST_F(ExchangeMailboxCheckTest, CountsUnreadMessagesWithARunningCount) {
                              {false, "d@x", "Read 2"}, {true, "e@x", "Three"}};
     selectFolders({"F1", "not on the server"});
     std::vector<std::string> seen;
-    account.onRead = [&] { seen.push_back(lines.text(0)); };
+    account.onRead = [&] { seen.emplace_back(lines.text(0)); };
     check();
     EXPECT_EQ(lines.text(0), "Office  ( 3 messages )");
     // Each message is read before its handler runs: the title shows the count so far.
