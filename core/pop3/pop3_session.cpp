@@ -467,8 +467,8 @@ void Pop3Session::onUidlPart(std::string_view response) {
     // ids it has are still right.
     noteUidlList(response_.text());
     if (cache_ && !response_.cut()) {
-        std::unordered_set<std::string> listed;
-        uidls_.forEach([&listed](std::string_view uidl) { listed.emplace(uidl); });
+        std::unordered_set<std::string_view> listed;
+        uidls_.forEach([&listed](std::string_view uidl) { listed.insert(uidl); });
         cache_->keepOnly(cacheKey_, listed);
     }
     response_.clear();
