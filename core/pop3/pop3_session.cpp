@@ -795,11 +795,13 @@ void Pop3Session::failAfterQuit(std::string_view message, std::optional<std::str
 void Pop3Session::fail(std::string_view message, std::optional<std::string_view> response) {
     deletionsNotConfirmed();
     phase_ = Phase::Ended;
+    uidls_.clear();  // the store keeps those of the messages
     reportSessionError(env_, channel_, mailbox_, message, response);
 }
 
 void Pop3Session::finish() {
     phase_ = Phase::Ended;
+    uidls_.clear();  // the store keeps those of the messages
     post(" ", mailboxCode());
     post(" ", mailboxCode());
     channel_.startNextMailbox();
