@@ -68,12 +68,14 @@ struct Program {
 // Bounded by the cache itself; an unreadable or foreign file is ignored and
 // replaced.
 void loadHeaderCache(HeaderCache& cache, const std::string& path) {
-    const FileReadResult file = prv::readWholeFile(path);
-    if (file.status == FileReadResult::Status::Read) cache.read(file.bytes);
+    std::ifstream file(path, std::ios::binary);
+    if (file) cache.readFrom(file);
 }
 
 void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
-    const FileWriteResult written = writeFileAtomically(path, cache.write());
+    // Written as it is made: the text of a full cache is megabytes.
+    const FileWriteResult written =
+        writeFileAtomically(path, [&cache](const BytePut& put) { return cache.writeTo(put); });
     if (!written.ok) std::fprintf(stderr, "prvln32-check: cannot write %s: %s\n", path.c_str(),
                                   written.error.c_str());
 }
@@ -116,7 +118,12 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
 
-    for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
+    const HeaderLines& lines = cycle.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines.text(i);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
     std::printf("%s\n", window.status.c_str());
     if (!window.news.empty()) std::printf("\n%s\n", window.news.c_str());
     std::fflush(stdout);
