@@ -10,6 +10,6 @@ function(prv_program_module target file_name)
   target_link_libraries(${target} PRIVATE ${M_DEPS})
   target_link_options(${target} PRIVATE -Wl,--exclude-libs,ALL)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME ${file_name} PREFIX lib
-    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON AUTOMOC ON)
+    CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
   set_property(GLOBAL APPEND PROPERTY PRV_INSTALL_SET_TARGETS ${target})
 endfunction()
