@@ -102,17 +102,26 @@ def cpu_seconds(pid):
 
 
 def context_switches(pid):
-    """Voluntary and involuntary switches of every thread of the process."""
-    total = 0
+    """Voluntary and involuntary switches of each thread of the process, by thread id."""
+    counts = {}
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
                 for line in f:
                     if line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
-                        total += int(line.split()[1])
+                        counts[task] = counts.get(task, 0) + int(line.split()[1])
         except FileNotFoundError:
             pass  # a thread that ended meanwhile
-    return total
+    return counts
+
+
+def switches_between(before, after):
+    """Switches during the window, and the threads that ended in it. An ended
+    thread's last switches are lost with it: its end counts as one."""
+    ended = [t for t in before if t not in after]
+    total = sum(n - before.get(t, 0) for t, n in after.items()) + len(ended)
+    busy = {t: n - before.get(t, 0) for t, n in after.items() if n != before.get(t, 0)}
+    return total, len(ended), busy
 
 
 def resident_mb(pid):
@@ -221,7 +230,14 @@ def run(bin_dir, idle_seconds, repeat, platform):
         switches_before = context_switches(proc.pid)
         time.sleep(idle_seconds)
         cpu_used = cpu_seconds(proc.pid) - cpu_before
-        wakeups = (context_switches(proc.pid) - switches_before) / idle_seconds
+        switches, ended_threads, busy = switches_between(switches_before, context_switches(proc.pid))
+        for tid, n in busy.items():
+            try:
+                name = open(f"/proc/{proc.pid}/task/{tid}/comm").read().strip()
+            except OSError:
+                name = "?"
+            print(f"  thread {tid} ({name}): {n} switches in the window")
+        wakeups = switches / idle_seconds
         memory = resident_mb(proc.pid)
         alive = proc.poll() is None
         stop_program(proc)
@@ -243,7 +259,8 @@ def run(bin_dir, idle_seconds, repeat, platform):
         print(f"idle CPU over {idle_seconds} s: {cpu_used:.3f} s = {share:.3f} % of one core -- "
               f"goal under {CPU_GOAL_PERCENT} %: {verdict(share < CPU_GOAL_PERCENT)}")
         print(f"idle wakeups: {wakeups:.2f} per second -- goal at most {WAKEUP_GOAL_PER_SECOND}: "
-              f"{verdict(wakeups <= WAKEUP_GOAL_PER_SECOND)}")
+              f"{verdict(wakeups <= WAKEUP_GOAL_PER_SECOND)}"
+              + (f" ({ended_threads} thread(s) ended in the window)" if ended_threads else ""))
     finally:
         display.close()
         if server is not None:

@@ -1,8 +1,6 @@
 #include "core/pop3/apop_digest.h"
 
-#include <memory>
-
-#include <openssl/evp.h>
+#include "core/base/md5.h"
 
 namespace prv {
 namespace {
@@ -26,23 +24,9 @@ std::string apopDigest(std::string_view greeting, std::string_view password) {
     const std::string_view stamp = timeStampOf(greeting);
     if (stamp.empty()) return {};
 
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    unsigned char digest[EVP_MAX_MD_SIZE];
-    unsigned int length = 0;
-    if (!ctx || EVP_DigestInit_ex(ctx.get(), EVP_md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(ctx.get(), stamp.data(), stamp.size()) != 1 ||
-        EVP_DigestUpdate(ctx.get(), password.data(), password.size()) != 1 ||
-        EVP_DigestFinal_ex(ctx.get(), digest, &length) != 1) {
-        return {};  // as with a missing time stamp: the server will refuse
-    }
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(length * 2);
-    for (unsigned int i = 0; i < length; ++i) {
-        hex.push_back(kHex[digest[i] >> 4]);
-        hex.push_back(kHex[digest[i] & 0x0F]);
-    }
-    return hex;
+    std::string secret(stamp);
+    secret.append(password);
+    return md5Hex(secret);
 }
 
 }  // namespace prv

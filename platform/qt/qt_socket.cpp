@@ -10,6 +10,8 @@
 
 #include <cstdlib>
 
+#include <unistd.h>
+
 namespace prv {
 namespace {
 
@@ -41,45 +43,87 @@ QList<QSslCertificate> extraAuthorities() {
 
 }  // namespace
 
-QtSocket::QtSocket(QObject* parent) : QObject(parent) {
-    connect(&socket_, &QTcpSocket::connected, this, &QtSocket::onConnected);
-    connect(&socket_, &QTcpSocket::readyRead, this, &QtSocket::onReadyRead);
-    connect(&socket_, &QTcpSocket::disconnected, this, &QtSocket::onDisconnected);
-    connect(&socket_, &QTcpSocket::errorOccurred, this, &QtSocket::onErrorOccurred);
-    connect(&socket_, &QSslSocket::encrypted, this, &QtSocket::onEncrypted);
-    connect(&socket_, &QSslSocket::sslErrors, this, &QtSocket::onSslErrors);
-}
+QtSocket::QtSocket(QObject* parent) : QObject(parent) { useSocket(false); }
 
 QtSocket::~QtSocket() {
     events_ = nullptr;
-    socket_.abort();
+    socket_->disconnect(this);
+    socket_->abort();
+}
+
+void QtSocket::replaceSocket(QTcpSocket* next) {
+    if (socket_ != nullptr) {
+        socket_->disconnect(this);
+        socket_->abort();
+        // It may be the sender of the signal being handled.
+        socket_->deleteLater();
+    }
+    socket_ = next;
+    connect(socket_, &QTcpSocket::connected, this, &QtSocket::onConnected);
+    connect(socket_, &QTcpSocket::readyRead, this, &QtSocket::onReadyRead);
+    connect(socket_, &QTcpSocket::disconnected, this, &QtSocket::onDisconnected);
+    connect(socket_, &QTcpSocket::errorOccurred, this, &QtSocket::onErrorOccurred);
+    if (QSslSocket* secure = secureSocket()) {
+        connect(secure, &QSslSocket::encrypted, this, &QtSocket::onEncrypted);
+        connect(secure, &QSslSocket::sslErrors, this, &QtSocket::onSslErrors);
+    }
+}
+
+void QtSocket::useSocket(bool secure) {
+    if (socket_ != nullptr && (secureSocket() != nullptr) == secure) {
+        socket_->abort();
+        return;
+    }
+    replaceSocket(secure ? new QSslSocket(this) : new QTcpSocket(this));
+}
+
+bool QtSocket::moveToSecureSocket() {
+    // The secure socket takes a duplicate of the descriptor; closing the
+    // plain one then leaves the connection itself standing. Bytes the plain
+    // socket still holds came after the grant and are dropped, as the
+    // session drops them.
+    const int descriptor = ::dup(static_cast<int>(socket_->socketDescriptor()));
+    auto* secure = new QSslSocket(this);
+    replaceSocket(secure);
+    if (descriptor < 0) return false;
+    if (!secure->setSocketDescriptor(descriptor, QAbstractSocket::ConnectedState)) {
+        ::close(descriptor);
+        return false;
+    }
+    return true;
 }
 
 void QtSocket::connectTo(const std::string& host, int port) {
     closeReported_ = true;
-    socket_.abort();
+    useSocket(false);
     ++number_;
     closeReported_ = false;
     handshaking_ = false;
     refusal_.reset();
-    socket_.connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
+    socket_->connectToHost(QString::fromStdString(host), static_cast<quint16>(port));
 }
 
 void QtSocket::connectEncrypted(const std::string& host, int port, const TlsPeer& peer) {
     closeReported_ = true;
-    socket_.abort();
+    useSocket(true);
     ++number_;
     closeReported_ = false;
     prepareTls(peer);
-    socket_.connectToHostEncrypted(QString::fromStdString(host), static_cast<quint16>(port),
-                                   QString::fromStdString(peer.verifyName));
+    secureSocket()->connectToHostEncrypted(QString::fromStdString(host), static_cast<quint16>(port),
+                                           QString::fromStdString(peer.verifyName));
 }
 
 void QtSocket::startTls(const TlsPeer& peer) {
-    if (closeReported_ || socket_.state() != QAbstractSocket::ConnectedState) return;
+    if (closeReported_ || socket_->state() != QAbstractSocket::ConnectedState) return;
+    if (secureSocket() == nullptr && !moveToSecureSocket()) {
+        closeReported_ = true;
+        if (events_) events_->onError(static_cast<int>(QAbstractSocket::SslInternalError),
+                                      "The connection could not be handed to TLS.");
+        return;
+    }
     prepareTls(peer);
-    socket_.setPeerVerifyName(QString::fromStdString(peer.verifyName));
-    socket_.startClientEncryption();
+    secureSocket()->setPeerVerifyName(QString::fromStdString(peer.verifyName));
+    secureSocket()->startClientEncryption();
 }
 
 void QtSocket::prepareTls(const TlsPeer& peer) {
@@ -95,13 +139,15 @@ void QtSocket::prepareTls(const TlsPeer& peer) {
     }
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
     config.setProtocol(QSsl::TlsV1_2OrLater);
-    socket_.setSslConfiguration(config);
+    secureSocket()->setSslConfiguration(config);
 }
 
 CertificateReport QtSocket::certificateReport() const {
     CertificateReport report;
     report.host = peer_.verifyName;
-    const QSslCertificate cert = socket_.peerCertificate();
+    const QSslSocket* secure = secureSocket();
+    if (secure == nullptr) return report;
+    const QSslCertificate cert = secure->peerCertificate();
     if (cert.isNull()) return report;
     report.fingerprint = cert.digest(QCryptographicHash::Sha256).toHex(':').toUpper().toStdString();
     report.subject = nameText(cert, false);
@@ -114,8 +160,8 @@ CertificateReport QtSocket::certificateReport() const {
 void QtSocket::onEncrypted() {
     handshaking_ = false;
     TlsSessionInfo info;
-    info.protocol = protocolName(socket_.sessionProtocol());
-    info.cipher = socket_.sessionCipher().name().toStdString();
+    info.protocol = protocolName(secureSocket()->sessionProtocol());
+    info.cipher = secureSocket()->sessionCipher().name().toStdString();
     info.certificate = certificateReport();
     if (events_) events_->onEncrypted(info);
 }
@@ -123,7 +169,7 @@ void QtSocket::onEncrypted() {
 void QtSocket::onSslErrors(const QList<QSslError>& errors) {
     const CertificateReport report = certificateReport();
     if (!peer_.acceptedFingerprint.empty() && report.fingerprint == peer_.acceptedFingerprint) {
-        socket_.ignoreSslErrors(errors);
+        secureSocket()->ignoreSslErrors(errors);
         return;
     }
     QStringList reasons;
@@ -134,28 +180,28 @@ void QtSocket::onSslErrors(const QList<QSslError>& errors) {
 }
 
 void QtSocket::send(std::string_view bytes) {
-    if (socket_.state() == QAbstractSocket::UnconnectedState) return;
-    socket_.write(bytes.data(), static_cast<qint64>(bytes.size()));
+    if (socket_->state() == QAbstractSocket::UnconnectedState) return;
+    socket_->write(bytes.data(), static_cast<qint64>(bytes.size()));
     // Hand the command to the system now rather than on the next pass of the
     // event loop: a check is one round trip per message.
-    if (socket_.state() == QAbstractSocket::ConnectedState) socket_.flush();
+    if (socket_->state() == QAbstractSocket::ConnectedState) socket_->flush();
 }
 
 void QtSocket::abort() {
     closeReported_ = true;
-    socket_.abort();
+    socket_->abort();
 }
 
 void QtSocket::close() {
     if (closeReported_) return;
-    if (socket_.state() == QAbstractSocket::ConnectedState) {
+    if (socket_->state() == QAbstractSocket::ConnectedState) {
         // disconnected() follows once what was written has gone out.
-        socket_.disconnectFromHost();
+        socket_->disconnectFromHost();
         return;
     }
     // Still looking up or connecting: there is nothing to close gracefully,
     // but the closed event is owed all the same.
-    socket_.abort();
+    socket_->abort();
     const int closing = number_;
     QTimer::singleShot(0, this, [this, closing] {
         if (number_ == closing) raiseClosed();
@@ -163,7 +209,7 @@ void QtSocket::close() {
 }
 
 bool QtSocket::isOpen() const {
-    return !closeReported_ && socket_.state() != QAbstractSocket::UnconnectedState;
+    return !closeReported_ && socket_->state() != QAbstractSocket::UnconnectedState;
 }
 
 void QtSocket::onConnected() {
@@ -172,8 +218,8 @@ void QtSocket::onConnected() {
 
 void QtSocket::onReadyRead() {
     const int connection = number_;
-    while (socket_.bytesAvailable() > 0 && number_ == connection) {
-        const QByteArray chunk = socket_.read(kMaxReceiveLength);
+    while (socket_->bytesAvailable() > 0 && number_ == connection) {
+        const QByteArray chunk = socket_->read(kMaxReceiveLength);
         if (chunk.isEmpty()) break;
         if (events_) events_->onDataAvailable(std::string(chunk.constData(), chunk.size()));
     }
@@ -186,7 +232,7 @@ void QtSocket::onDisconnected() {
         return;
     }
     // Data that came with the close is delivered first.
-    if (socket_.bytesAvailable() > 0) onReadyRead();
+    if (socket_->bytesAvailable() > 0) onReadyRead();
     raiseClosed();
 }
 
@@ -201,8 +247,8 @@ void QtSocket::onErrorOccurred(QAbstractSocket::SocketError error) {
     if (error == QAbstractSocket::RemoteHostClosedError && !handshaking_) return;
     if (closeReported_) return;
     closeReported_ = true;
-    const std::string text = socket_.errorString().toStdString();
-    const bool tls = handshaking_ && socket_.state() != QAbstractSocket::HostLookupState &&
+    const std::string text = socket_->errorString().toStdString();
+    const bool tls = handshaking_ && socket_->state() != QAbstractSocket::HostLookupState &&
                      (refusal_ || error == QAbstractSocket::SslHandshakeFailedError ||
                       error == QAbstractSocket::RemoteHostClosedError ||
                       error == QAbstractSocket::SslInternalError ||
@@ -214,7 +260,7 @@ void QtSocket::onErrorOccurred(QAbstractSocket::SocketError error) {
     }
     handshaking_ = false;
     refusal_.reset();
-    socket_.abort();
+    socket_->abort();
     if (!events_) return;
     if (tls) {
         // Told from the event loop: a session may connect again at once,

@@ -1,6 +1,8 @@
 #pragma once
-// The program's one socket over QSslSocket, raising the events the check
-// cycle expects and handing over at most 8192 bytes per event. TLS checks the
+// The program's one socket, raising the events the check cycle expects and
+// handing over at most 8192 bytes per event. A connection in the clear runs
+// on a plain QTcpSocket, so that a check that never uses TLS never loads the
+// TLS library; STLS hands the open connection to a QSslSocket. TLS checks the
 // server's certificate against the system's trusted authorities (and those of
 // the file SSL_CERT_FILE names, when set) and against the server's name; a
 // certificate that does not verify is taken only when its fingerprint is the
@@ -9,6 +11,7 @@
 #include <QObject>
 #include <QSslError>
 #include <QSslSocket>
+#include <QTcpSocket>
 
 #include <optional>
 
@@ -42,8 +45,16 @@ private:
     void raiseClosed();
     void prepareTls(const TlsPeer& peer);
     CertificateReport certificateReport() const;
+    // The socket for the next connection: plain or secure, the present one
+    // when it is of that kind.
+    void useSocket(bool secure);
+    // Moves the open plain connection onto a secure socket; false when the
+    // system refuses, and the connection is then gone.
+    bool moveToSecureSocket();
+    void replaceSocket(QTcpSocket* next);
+    QSslSocket* secureSocket() const { return qobject_cast<QSslSocket*>(socket_); }
 
-    QSslSocket socket_;
+    QTcpSocket* socket_ = nullptr;  // a child of this object
     TlsPeer peer_;
     bool handshaking_ = false;
     // Why the certificate was refused, kept until the handshake's error comes.

@@ -8,6 +8,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,6 +63,30 @@ struct QtSocketTest : ::testing::Test {
     Recorder recorder;
 };
 QCoreApplication* QtSocketTest::app = nullptr;
+
+bool tlsLibraryLoaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("libssl") != std::string::npos || line.find("tls/libq") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+// A check in the clear must not pay for TLS: loading the library costs the
+// process megabytes.
+TEST_F(QtSocketTest, AConnectionInTheClearLoadsNoTlsLibrary) {
+    ASSERT_FALSE(tlsLibraryLoaded()) << "loaded before the test";
+    socket.connectTo("127.0.0.1", server.serverPort());
+    ASSERT_TRUE(waitFor([&] { return peer != nullptr && !recorder.events.empty(); }));
+    socket.send("CAPA\r\n");
+    ASSERT_TRUE(waitFor([&] { return peer->bytesAvailable() >= 6; }));
+    peer->write("+OK\r\n.\r\n");
+    ASSERT_TRUE(waitFor([&] { return recorder.received.size() == 8; }));
+    socket.close();
+    ASSERT_TRUE(waitFor([&] { return recorder.events.size() == 2; }));
+    EXPECT_FALSE(tlsLibraryLoaded());
+}
 
 TEST_F(QtSocketTest, HandsOverAtMost8192BytesAnEventAndReportsThePeersClose) {
     socket.connectTo("127.0.0.1", server.serverPort());
