@@ -55,7 +55,12 @@ std::string_view MultiLineResponse::text() const {
 }
 
 void MultiLineResponse::clear() {
-    text_.clear();
+    // A long listing's room is given back; a TOP reply's is used again.
+    if (text_.capacity() > kKeptRoom) {
+        std::string().swap(text_);
+    } else {
+        text_.clear();
+    }
     tail_.clear();
     end_ = std::string::npos;
     cut_ = false;

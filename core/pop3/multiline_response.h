@@ -27,6 +27,8 @@ public:
     void clear();
 
 private:
+    static constexpr std::size_t kKeptRoom = 64 * 1024;
+
     bool appendBeyondLimit(std::string_view part);
     void closeCut();
 

@@ -126,9 +126,7 @@ bool Pop3Session::takeMark(int n, const std::string& key, const std::string& uid
     return false;
 }
 
-void Pop3Session::noteUidl(int n, std::string uidl) {
-    if (n > 0 && !uidl.empty()) uidls_[n] = std::move(uidl);
-}
+void Pop3Session::noteUidl(int n, std::string_view uidl) { uidls_.note(n, uidl); }
 
 // S: +OK
 // S: 1 whqtswO00WBw418f9t5JxYwZ
@@ -138,13 +136,8 @@ void Pop3Session::noteUidlList(std::string_view response) {
         int n = 0;
         const auto [afterNumber, ec] = std::from_chars(line.data(), line.data() + line.size(), n);
         if (ec != std::errc() || afterNumber == line.data() + line.size() || *afterNumber != ' ') return;
-        noteUidl(n, std::string(line.substr(static_cast<std::size_t>(afterNumber - line.data()) + 1)));
+        noteUidl(n, line.substr(static_cast<std::size_t>(afterNumber - line.data()) + 1));
     });
-}
-
-std::string Pop3Session::uidlOf(int n) const {
-    const auto it = uidls_.find(n);
-    return it != uidls_.end() ? it->second : std::string();
 }
 
 void Pop3Session::receive(std::string_view data) {
@@ -475,7 +468,7 @@ void Pop3Session::onUidlPart(std::string_view response) {
     noteUidlList(response_.text());
     if (cache_ && !response_.cut()) {
         std::unordered_set<std::string> listed;
-        for (const auto& [n, uidl] : uidls_) listed.insert(uidl);
+        uidls_.forEach([&listed](std::string_view uidl) { listed.emplace(uidl); });
         cache_->keepOnly(cacheKey_, listed);
     }
     response_.clear();
@@ -511,7 +504,7 @@ void Pop3Session::recordList() {
     forEachListedLine(response_.text(), [this](std::string_view line) {
         const std::size_t blank = line.find(' ');
         if (blank != std::string_view::npos) {
-            env_.currentStore.append(mailbox_, std::string(line.substr(blank)));
+            env_.currentStore.append(mailbox_, line.substr(blank));
         }
     });
 }

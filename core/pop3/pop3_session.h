@@ -27,6 +27,7 @@
 #include "core/pop3/pop3_capabilities.h"
 #include "core/pop3/pop3_reply_stream.h"
 #include "core/pop3/top_response.h"
+#include "core/pop3/uidl_list.h"
 #include "core/ports/tls.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_env.h"
@@ -98,7 +99,7 @@ public:
 
     // The unique id of message n (RFC 1939 section 7, UIDL) as the server
     // gave it in this session. With one, a delete mark is matched by it.
-    void noteUidl(int n, std::string uidl);
+    void noteUidl(int n, std::string_view uidl);
     // Every "n uidl" line of a UIDL response.
     void noteUidlList(std::string_view response);
 
@@ -156,7 +157,7 @@ private:
     void collectMarks();
     // Whether message n (key, UIDL) is one the user marked; a mark is used once.
     bool takeMark(int n, const std::string& key, const std::string& uidl);
-    std::string uidlOf(int n) const;
+    std::string uidlOf(int n) const { return std::string(uidls_.of(n)); }
 
     // QUIT was answered "+OK": the pending deletions happened.
     void confirmDeletions();
@@ -221,7 +222,7 @@ private:
     std::vector<Mark> marks_;
     std::unordered_map<std::string, std::vector<std::size_t>> marksByKey_;
     std::unordered_map<std::string, int> previousKeyCount_;
-    std::unordered_map<int, std::string> uidls_;
+    UidlList uidls_;
 };
 
 }  // namespace prv

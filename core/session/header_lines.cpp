@@ -19,31 +19,52 @@ int codeOfOwner(LineOwner owner) {
 
 void HeaderLines::post(std::string text, int code, int lineNumber) {
     if (lineNumber < 0) {
-        append(std::move(text), code, ownerOfCode(code));
+        append(text, code, ownerOfCode(code));
         return;
     }
     if (lineNumber >= size()) return;  // no such line: nothing changed, nothing to tell
-    texts_[static_cast<std::size_t>(lineNumber)] = visibleLine(text);
+    lines_[static_cast<std::size_t>(lineNumber)].text = arena_.add(visibleLine(text));
     if (sink_ != nullptr) sink_->refreshHeaderList(lineNumber);
 }
 
 void HeaderLines::postMessageLine(std::string text, int mailbox, int position) {
     const LineOwner owner{mailbox, position};
-    append(std::move(text), codeOfOwner(owner), owner);
+    append(text, codeOfOwner(owner), owner);
 }
 
-void HeaderLines::append(std::string text, int code, LineOwner owner) {
-    codes_.push_back(code);
-    owners_.push_back(owner);
+void HeaderLines::append(std::string_view text, int code, LineOwner owner) {
+    if (code != codeOfOwner(owner)) ownerlessCodes_[size()] = code;
     // Lines are shown and printed; what a server sent may not steer the screen.
-    texts_.push_back(visibleLine(text));
+    lines_.push_back(Line{arena_.add(visibleLine(text)), owner});
     if (sink_ != nullptr) sink_->refreshHeaderList(-1);
+}
+
+int HeaderLines::code(int i) const {
+    if (!ownerlessCodes_.empty()) {
+        const auto it = ownerlessCodes_.find(i);
+        if (it != ownerlessCodes_.end()) return it->second;
+    }
+    return codeOfOwner(owner(i));
+}
+
+std::vector<int> HeaderLines::codes() const {
+    std::vector<int> out;
+    out.reserve(lines_.size());
+    for (int i = 0; i < size(); ++i) out.push_back(code(i));
+    return out;
+}
+
+std::vector<std::string> HeaderLines::texts() const {
+    std::vector<std::string> out;
+    out.reserve(lines_.size());
+    for (int i = 0; i < size(); ++i) out.emplace_back(text(i));
+    return out;
 }
 
 void HeaderLines::messagesRemoved(int mailbox, const std::vector<int>& positions) {
     if (positions.empty()) return;
-    for (std::size_t i = 0; i < owners_.size(); ++i) {
-        LineOwner& o = owners_[i];
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        LineOwner& o = lines_[i].owner;
         if (o.mailbox != mailbox || o.message < positions.front()) continue;
         const auto below = std::lower_bound(positions.begin(), positions.end(), o.message);
         if (below != positions.end() && *below == o.message) {
@@ -51,7 +72,7 @@ void HeaderLines::messagesRemoved(int mailbox, const std::vector<int>& positions
         } else {
             o.message -= static_cast<int>(below - positions.begin());
         }
-        codes_[i] = codeOfOwner(o);
+        if (!ownerlessCodes_.empty()) ownerlessCodes_.erase(static_cast<int>(i));  // its owner's code now
     }
 }
 
@@ -61,9 +82,10 @@ std::string HeaderLines::mailboxId(int mailbox) const {
 }
 
 void HeaderLines::clear() {
-    codes_.clear();
-    owners_.clear();
-    texts_.clear();
+    lines_.clear();
+    lines_.shrink_to_fit();
+    arena_.clear();
+    ownerlessCodes_.clear();
     if (sink_ != nullptr) sink_->clearHeaderList();
 }
 

@@ -9,8 +9,18 @@
 // message's header-store position), and the walk keeps the identifiers of
 // the mailboxes it checked, so that a line still finds its mailbox after the
 // list has been reordered or shortened.
+//
+// A check of a large mailbox posts tens of thousands of lines: their texts
+// lie in one arena and each line keeps only where its text is and its owner.
+// The code follows from the owner; only a code that names no owner (below
+// the first mailbox's) is kept beside.
+#include <deque>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "core/text/text_arena.h"
 
 namespace prv {
 
@@ -51,20 +61,28 @@ public:
     std::string mailboxId(int mailbox) const;
     int walkMailboxCount() const { return static_cast<int>(mailboxIds_.size()); }
 
-    int size() const { return static_cast<int>(texts_.size()); }
+    int size() const { return static_cast<int>(lines_.size()); }
     int lastIndex() const { return size() - 1; }
-    int code(int i) const { return codes_[static_cast<std::size_t>(i)]; }
-    LineOwner owner(int i) const { return owners_[static_cast<std::size_t>(i)]; }
-    const std::string& text(int i) const { return texts_[static_cast<std::size_t>(i)]; }
-    const std::vector<int>& codes() const { return codes_; }
-    const std::vector<std::string>& texts() const { return texts_; }
+    int code(int i) const;
+    LineOwner owner(int i) const { return lines_[static_cast<std::size_t>(i)].owner; }
+    // Valid until the line is replaced or the list cleared.
+    std::string_view text(int i) const { return arena_.view(lines_[static_cast<std::size_t>(i)].text); }
+    std::size_t textSize(int i) const { return lines_[static_cast<std::size_t>(i)].text.size; }
+    // Copies of all codes and texts, in line order.
+    std::vector<int> codes() const;
+    std::vector<std::string> texts() const;
 
 private:
-    void append(std::string text, int code, LineOwner owner);
+    void append(std::string_view text, int code, LineOwner owner);
 
-    std::vector<int> codes_;
-    std::vector<LineOwner> owners_;
-    std::vector<std::string> texts_;
+    struct Line {
+        TextArena::Ref text;
+        LineOwner owner;
+    };
+    // Blocks of lines: growing never holds two copies of the list.
+    std::deque<Line> lines_;
+    TextArena arena_;
+    std::unordered_map<int, int> ownerlessCodes_;  // line -> its code
     std::vector<std::string> mailboxIds_;
     MainWindowSink* sink_ = nullptr;
 };

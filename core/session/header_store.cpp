@@ -13,28 +13,44 @@ void HeaderStore::append(std::string entry) {
     auto [afterNumber, ec] = std::from_chars(begin, end, m);
     const bool hasNumber = ec == std::errc() && afterNumber != begin && *begin != '-' && m >= 0;
     if (!hasNumber || afterNumber == end || *afterNumber != '-') {
-        append(kNoMailbox, std::move(entry));
+        append(kNoMailbox, entry);
         return;
     }
     const std::size_t tagStart = static_cast<std::size_t>(afterNumber - begin) + 1;
     const std::size_t question = entry.find('?', tagStart);
+    const std::string_view text(entry);
     if (question == std::string::npos) {
-        append(m, entry.substr(tagStart));
+        append(m, text.substr(tagStart));
     } else {
-        append(m, entry.substr(tagStart, question - tagStart), entry.substr(question + 1));
+        append(m, text.substr(tagStart, question - tagStart), text.substr(question + 1));
     }
 }
 
-void HeaderStore::append(int m, std::string tag, std::optional<std::string> key) {
-    MailboxEntries& block = entriesOf(m);
-    block.entries.push_back(Entry{m, std::move(tag), std::move(key), {}});
+void HeaderStore::append(int m, std::string_view tag, std::optional<std::string_view> key) {
+    add(entriesOf(m), tag, key, {});
+}
+
+void HeaderStore::add(MailboxEntries& block, std::string_view tag, std::optional<std::string_view> key,
+                      std::string_view uidl) {
+    Entry e;
+    e.tag = arena_.add(tag);
+    if (key) {
+        e.key = arena_.add(*key);
+        e.hasKey = true;
+    }
+    e.uidl = arena_.add(uidl);
+    block.entries.push_back(e);
     block.live.pushBack();
     ++size_;
 }
 
+TextArena::Ref HeaderStore::place(TextArena::Ref present, std::string_view text) {
+    return arena_.view(present) == text ? present : arena_.add(text);
+}
+
 HeaderStore::MailboxEntries& HeaderStore::entriesOf(int m) {
     auto [it, added] = blockOf_.try_emplace(m, mailboxes_.size());
-    if (added) mailboxes_.emplace_back();
+    if (added) mailboxes_.push_back(MailboxEntries{m, {}, {}});
     return mailboxes_[it->second];
 }
 
@@ -53,41 +69,38 @@ HeaderStore::Entry* HeaderStore::find(int m, int k) {
 
 std::string HeaderStore::getTag(int m, int k) const {
     const Entry* e = find(m, k);
-    return e != nullptr ? e->tag : std::string();
+    return e != nullptr ? textOf(e->tag) : std::string();
 }
 
 std::string HeaderStore::getKey(int m, int k) const {
     const Entry* e = find(m, k);
-    return e != nullptr && e->key ? *e->key : std::string();
+    return e != nullptr && e->hasKey ? textOf(e->key) : std::string();
 }
 
-void HeaderStore::set(int m, int k, const std::string& tag, std::optional<std::string> key) {
+void HeaderStore::set(int m, int k, std::string_view tag, std::optional<std::string_view> key) {
     Entry* e = find(m, k);
     if (e == nullptr) return;
-    e->tag = tag;
-    if (key) {
-        e->key = std::move(key);
-    } else if (!e->key) {
-        e->key = std::string();  // the entry is rewritten with its "?"
-    }
+    e->tag = place(e->tag, tag);
+    if (key) e->key = place(e->key, *key);
+    e->hasKey = true;  // without a key given, the entry is rewritten with its "?"
 }
 
 void HeaderStore::remove(int m, int k) {
     if (find(m, k) == nullptr) return;
     MailboxEntries& block = mailboxes_[blockOf_.at(m)];
     const std::size_t slot = block.live.slotOfRank(static_cast<std::size_t>(k));
-    block.entries[slot] = Entry{m, {}, {}, {}};  // frees its texts; the slot stays
+    block.entries[slot] = Entry{};  // the slot stays
     block.live.release(slot);
     --size_;
 }
 
-void HeaderStore::setUidl(int m, int k, std::string uidl) {
-    if (Entry* e = find(m, k)) e->uidl = std::move(uidl);
+void HeaderStore::setUidl(int m, int k, std::string_view uidl) {
+    if (Entry* e = find(m, k)) e->uidl = place(e->uidl, uidl);
 }
 
 std::string HeaderStore::getUidl(int m, int k) const {
     const Entry* e = find(m, k);
-    return e != nullptr ? e->uidl : std::string();
+    return e != nullptr ? textOf(e->uidl) : std::string();
 }
 
 HeaderStore HeaderStore::remapped(const std::vector<int>& newIndexOf) const {
@@ -96,15 +109,14 @@ HeaderStore HeaderStore::remapped(const std::vector<int>& newIndexOf) const {
         for (std::size_t rank = 0; rank < block.live.inUse(); ++rank) {
             const Entry& e = block.entries[block.live.slotOfRank(rank)];
             int m = kNoMailbox;
-            if (e.mailbox != kNoMailbox) {
-                if (e.mailbox < 0 || static_cast<std::size_t>(e.mailbox) >= newIndexOf.size()) continue;
-                m = newIndexOf[static_cast<std::size_t>(e.mailbox)];
+            if (block.mailbox != kNoMailbox) {
+                if (block.mailbox < 0 || static_cast<std::size_t>(block.mailbox) >= newIndexOf.size()) continue;
+                m = newIndexOf[static_cast<std::size_t>(block.mailbox)];
                 if (m < 0) continue;
             }
-            MailboxEntries& to = out.entriesOf(m);
-            to.entries.push_back(Entry{m, e.tag, e.key, e.uidl});
-            to.live.pushBack();
-            ++out.size_;
+            std::optional<std::string_view> key;
+            if (e.hasKey) key = arena_.view(e.key);
+            out.add(out.entriesOf(m), arena_.view(e.tag), key, arena_.view(e.uidl));
         }
     }
     return out;
@@ -119,6 +131,7 @@ int HeaderStore::countOf(int m) const {
 void HeaderStore::clear() {
     mailboxes_.clear();
     blockOf_.clear();
+    arena_.clear();
     size_ = 0;
 }
 
@@ -135,9 +148,9 @@ std::string HeaderStore::entryText(int i) const {
             continue;
         }
         const Entry& e = block.entries[block.live.slotOfRank(rank)];
-        if (e.mailbox == kNoMailbox) return e.tag;
-        std::string text = std::to_string(e.mailbox) + "-" + e.tag;
-        if (e.key) text.append("?").append(*e.key);
+        if (block.mailbox == kNoMailbox) return textOf(e.tag);
+        std::string text = std::to_string(block.mailbox) + "-" + textOf(e.tag);
+        if (e.hasKey) text.append("?").append(arena_.view(e.key));
         return text;
     }
     return {};

@@ -4,12 +4,15 @@
 // message for deletion at the next check. The key ("From" display line and
 // "Date" display line) recognises the message across checks. Entries of one
 // mailbox are contiguous and in message order.
+#include <deque>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/session/ranked_slots.h"
+#include "core/text/text_arena.h"
 
 namespace prv {
 
@@ -17,16 +20,16 @@ class HeaderStore {
 public:
     void append(std::string entry);
     // The same without the text form: an entry "m-tag" or "m-tag?key".
-    void append(int m, std::string tag, std::optional<std::string> key = std::nullopt);
+    void append(int m, std::string_view tag, std::optional<std::string_view> key = std::nullopt);
     // Entry k (0-based) of mailbox m.
     std::string getTag(int m, int k) const;
     std::string getKey(int m, int k) const;
     // Rewrites the entry as "m-tag?key"; without a key the present key stays.
-    void set(int m, int k, const std::string& tag, std::optional<std::string> key = std::nullopt);
+    void set(int m, int k, std::string_view tag, std::optional<std::string_view> key = std::nullopt);
     void remove(int m, int k);
     // The message's unique id (UIDL) when the server gave one; it is no part
     // of the text form.
-    void setUidl(int m, int k, std::string uidl);
+    void setUidl(int m, int k, std::string_view uidl);
     std::string getUidl(int m, int k) const;
     // The same entries under the mailbox indices that the mailboxes have
     // now: mailbox m becomes newIndexOf[m]; a mailbox mapped to -1 (gone) or
@@ -45,15 +48,17 @@ private:
     // Checks add entries in mailbox order and read them back by (m, k), up to
     // tens of thousands a check: lookups must not scan the whole store. Each
     // mailbox keeps its own entries; removed ones stay in place, and the
-    // ranked slots find the k-th that is left.
+    // ranked slots find the k-th that is left. The texts lie in the store's
+    // arena; a rewritten one leaves its old characters there until clear().
     struct Entry {
-        int mailbox;
-        std::string tag;
-        std::optional<std::string> key;
-        std::string uidl;
+        TextArena::Ref tag;
+        TextArena::Ref key;
+        TextArena::Ref uidl;
+        bool hasKey = false;
     };
     struct MailboxEntries {
-        std::vector<Entry> entries;
+        int mailbox;
+        std::deque<Entry> entries;  // grows without copying what it holds
         RankedSlots live;
     };
     // An appended text without "<number>-" is kept as it is and belongs to
@@ -63,9 +68,15 @@ private:
     const Entry* find(int m, int k) const;
     Entry* find(int m, int k);
     MailboxEntries& entriesOf(int m);
+    void add(MailboxEntries& block, std::string_view tag, std::optional<std::string_view> key,
+             std::string_view uidl);
+    std::string textOf(TextArena::Ref ref) const { return std::string(arena_.view(ref)); }
+    // The text's place: the present one when it is unchanged.
+    TextArena::Ref place(TextArena::Ref present, std::string_view text);
 
     std::vector<MailboxEntries> mailboxes_;       // in the order they first appeared
     std::unordered_map<int, std::size_t> blockOf_;  // mailbox -> index into mailboxes_
+    TextArena arena_;
     int size_ = 0;
 };
 

@@ -20,7 +20,7 @@ inline std::ostream& operator<<(std::ostream& os, const Line& l) {
 
 inline std::vector<Line> postedLines(const HeaderLines& lines) {
     std::vector<Line> out;
-    for (int i = 0; i < lines.size(); ++i) out.push_back({lines.text(i), lines.code(i)});
+    for (int i = 0; i < lines.size(); ++i) out.push_back({std::string(lines.text(i)), lines.code(i)});
     return out;
 }
 

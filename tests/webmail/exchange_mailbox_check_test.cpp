@@ -175,7 +175,8 @@ protected:
         ASSERT_TRUE(loop.runUntil([&] { return done; }));
     }
     bool hasLine(const std::string& text) const {
-        return std::find(lines.texts().begin(), lines.texts().end(), text) != lines.texts().end();
+        const std::vector<std::string> texts = lines.texts();
+        return std::find(texts.begin(), texts.end(), text) != texts.end();
     }
 
     TempDir dir{"prv-exchange-check"};
@@ -192,7 +193,7 @@ TEST_F(ExchangeMailboxCheckTest, CountsUnreadMessagesWithARunningCount) {
                              {false, "d@x", "Read 2"}, {true, "e@x", "Three"}};
     selectFolders({"F1", "not on the server"});
     std::vector<std::string> seen;
-    account.onRead = [&] { seen.push_back(lines.text(0)); };
+    account.onRead = [&] { seen.emplace_back(lines.text(0)); };
     check();
     EXPECT_EQ(lines.text(0), "Office  ( 3 messages )");
     // Each message is read before its handler runs: the title shows the count so far.
@@ -311,7 +312,8 @@ TEST_F(ExchangeMailboxCheckTest, FailuresAreReported) {
         c.arrange(account, sessions);
         check();
         EXPECT_EQ(lines.text(0), "Office  ( Error )");
-        EXPECT_EQ(std::vector<std::string>(lines.texts().begin() + 1, lines.texts().end()), c.expected);
+        const std::vector<std::string> texts = lines.texts();
+        EXPECT_EQ(std::vector<std::string>(texts.begin() + 1, texts.end()), c.expected);
     }
 }
 

@@ -123,7 +123,12 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
 
-    for (const std::string& line : cycle.lines().texts()) std::printf("%s\n", line.c_str());
+    const HeaderLines& lines = cycle.lines();
+    for (int i = 0; i < lines.size(); ++i) {
+        const std::string_view line = lines.text(i);
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+    }
     std::printf("%s\n", window.status.c_str());
     if (!window.news.empty()) std::printf("\n%s\n", window.news.c_str());
     std::fflush(stdout);

@@ -139,15 +139,14 @@ void HeaderCommands::startEmailProgram(int line) {
 
 std::string HeaderCommands::lineValue(int line) const {
     if (!lineExists(line)) return {};
-    const std::string& text = host_.lines().text(line);
+    const std::string_view text = host_.lines().text(line);
     const std::size_t tab = text.find('\t');
-    return trimmed(tab == std::string::npos ? std::string_view(text)
-                                            : std::string_view(text).substr(tab + 1));
+    return trimmed(tab == std::string_view::npos ? text : text.substr(tab + 1));
 }
 
 void HeaderCommands::addToList(int line, AddTarget target) {
     if (!lineExists(line)) return;
-    const std::string& text = host_.lines().text(line);
+    const std::string_view text = host_.lines().text(line);
     Translator& tr = host_.translator();
     SettingsModel& model = host_.model();
     const bool remove = target == AddTarget::RemoveList;
@@ -162,8 +161,8 @@ void HeaderCommands::addToList(int line, AddTarget target) {
     // The value starts after the tab and the blank behind it; a line
     // without a tab has no value to add.
     const std::size_t tab = text.find('\t');
-    if (list != nullptr && tab != std::string::npos) {
-        list->push_back(text.substr(std::min(tab + 2, text.size()), kMaxListEntry));
+    if (list != nullptr && tab != std::string_view::npos) {
+        list->push_back(std::string(text.substr(std::min(tab + 2, text.size()), kMaxListEntry)));
     }
     host_.saveSettings();
 }

@@ -72,7 +72,7 @@ void HeaderLinesModel::clearLines() {
 }
 
 std::size_t HeaderLinesModel::lengthOf(int row) const {
-    return lines_.text(row).size();
+    return lines_.textSize(row);
 }
 
 void HeaderLinesModel::measure(int from, int to) {

@@ -15,16 +15,16 @@ LineMenuState lineMenuState(HeadersHost& host, int line) {
 
     // The captions follow the label words anywhere in the line, so a
     // subject naming "From" offers the sender lists.
-    const std::string& text = lines.text(line);
+    const std::string_view text = lines.text(line);
     Translator& tr = host.translator();
     state.addVisible = true;
-    if (text.find(tr.translate("From")) != std::string::npos) {
+    if (text.find(tr.translate("From")) != std::string_view::npos) {
         state.addRemoveCaption = "Add address to remove-from list";
         state.addImportantCaption = "Add address to important-from list";
-    } else if (text.find(tr.translate("To")) != std::string::npos) {
+    } else if (text.find(tr.translate("To")) != std::string_view::npos) {
         state.addRemoveCaption = "Add address to remove-to list";
         state.addImportantCaption = "Add address to important-to list";
-    } else if (text.find(tr.translate("Subject")) != std::string::npos) {
+    } else if (text.find(tr.translate("Subject")) != std::string_view::npos) {
         state.addRemoveCaption = "Add subject to remove list";
         state.addImportantCaption = "Add subject to important list";
     } else {

@@ -15,9 +15,9 @@ struct MessageText {
 };
 
 // The value of a line "<label>:\t<value>" of this label; empty otherwise.
-bool valueOf(const std::string& line, const std::string& label, std::string& value) {
+bool valueOf(std::string_view line, const std::string& label, std::string& value) {
     const std::string prefix = label + ":\t";
-    if (line.compare(0, prefix.size(), prefix) != 0) return false;
+    if (!line.starts_with(prefix)) return false;
     value = line.substr(prefix.size());
     return true;
 }

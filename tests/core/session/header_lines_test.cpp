@@ -21,6 +21,31 @@ TEST(HeaderLines, AppendAndReplaceTellTheWindowWhichLine) {
     EXPECT_EQ(lines.codes(), (std::vector<int>{10000, 10000, 10001}));
 }
 
+// Lines share their storage: replacing one or renumbering the owners after
+// deletions leaves every other line's text as it was, and a code that names
+// no owner stays the line's own.
+TEST(HeaderLines, ReplacingAndRenumberingKeepTheOtherLines) {
+    HeaderLines lines;
+    lines.post("Home  ( 3 messages )", mailboxLineCode(0));
+    for (int k = 0; k < 3; ++k) lines.postMessageLine("Subject:\t" + std::string(100 + k, 'a' + k), 0, k);
+    lines.post("Deleting message...", mailboxLineCode(0));
+    lines.post("status", 7);
+    lines.post("older status", -2);
+    lines.postMessageLine("From:\tB", 1, 0);
+
+    lines.post("Message deleted!", 12345, 4);
+    lines.messagesRemoved(0, {0});
+
+    const std::vector<std::string> expected = {
+        "Home  ( 3 messages )", "Subject:\t" + std::string(100, 'a'), "Subject:\t" + std::string(101, 'b'),
+        "Subject:\t" + std::string(102, 'c'), "Message deleted!", "status", "older status", "From:\tB"};
+    EXPECT_EQ(lines.texts(), expected);
+    EXPECT_EQ(lines.codes(), (std::vector<int>{10000, 10000, 10001, 10002, 10000, 7, -2, 20001}));
+    EXPECT_EQ(lines.owner(5), (LineOwner{-1, 6}));
+    EXPECT_EQ(lines.owner(2), (LineOwner{0, 0}));
+    for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(lines.textSize(i), expected[static_cast<std::size_t>(i)].size());
+}
+
 TEST(HeaderLines, ReplacingALineThatDoesNotExistChangesNothing) {
     test::RecordingSink sink;
     HeaderLines lines;

@@ -358,7 +358,8 @@ TEST_F(CheckTest, CachedHeadersRejectByUidlAfterAnotherClientsDeletion) {
     EXPECT_NE(socket.sent.find("DELE 2\r\nDELE 4\r\nQUIT\r\n"), std::string::npos) << socket.sent;
     EXPECT_EQ(subjectsOf(dovecot().messages(user)), (std::vector<std::string>{"First", "Fourth"}));
     EXPECT_FALSE(run.hasLine("Subject:\t Second"));
-    EXPECT_EQ(std::count(run.lines().begin(), run.lines().end(), "Message deleted!"), 2);
+    const std::vector<std::string> lines = run.lines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Message deleted!"), 2);
 }
 
 }  // namespace

@@ -97,7 +97,7 @@ public:
         return window.finished > before;
     }
 
-    const std::vector<std::string>& lines() { return cycle().lines().texts(); }
+    std::vector<std::string> lines() { return cycle().lines().texts(); }
     // Success when the header window holds the line; the failure lists them all.
     ::testing::AssertionResult hasLine(const std::string& text) {
         std::string all;
