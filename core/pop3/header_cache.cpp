@@ -144,7 +144,7 @@ void HeaderCache::storeCells(const std::string& mailbox, const std::string& uidl
     entries[uidl] = std::move(e);
 }
 
-void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<std::string>& listed) {
+void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<std::string_view>& listed) {
     const auto m = mailboxes_.find(mailbox);
     if (m == mailboxes_.end()) return;
     for (auto it = m->second.begin(); it != m->second.end();) {
@@ -170,6 +170,16 @@ void HeaderCache::clear() {
 }
 
 std::string HeaderCache::write() const {
+    std::string out;
+    writeTo([&out](std::string_view piece) {
+        out += piece;
+        return true;
+    });
+    return out;
+}
+
+bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put) const {
+    constexpr std::size_t kPiece = 64 * 1024;
     std::string out(kFileHeading);
     out += '\n';
     for (const auto& [key, entries] : mailboxes_) {
@@ -183,9 +193,12 @@ std::string HeaderCache::write() const {
             out += std::to_string(e.bodyLines);
             out += e.cells;
             out += '\n';
+            if (out.size() < kPiece) continue;
+            if (!put(out)) return false;
+            out.clear();
         }
     }
-    return out;
+    return put(out);
 }
 
 bool HeaderCache::read(std::string_view text) {
@@ -200,34 +213,54 @@ bool HeaderCache::read(std::string_view text) {
         return refuse();
     }
     text.remove_prefix(headingEnd + 1);
-    std::string mailbox;
-    bool inMailbox = false;
+    std::optional<std::string> mailbox;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (end == std::string_view::npos) return refuse();  // cut short
-        const std::string_view line = text.substr(0, end);
-        const std::vector<std::string_view> c = splitFields(line, '\t');
+        if (!readLine(text.substr(0, end), mailbox)) return refuse();
         text.remove_prefix(end + 1);
-        if (c[0] == "M" && c.size() == 2) {
-            if (!unescape(c[1], mailbox)) return refuse();
-            inMailbox = true;
-            continue;
-        }
-        if (c[0] != "U" || c.size() < 7 || !inMailbox) return refuse();
-        std::string uidl;
-        Entry e;
-        const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), e.bodyLines);
-        const bool countRead = ec == std::errc() && ptr == c[2].data() + c[2].size();
-        if (!countRead || c.size() - 7 > e.bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
-            return refuse();
-        }
-        const auto fieldsAt = static_cast<std::size_t>(c[3].data() - line.data()) - 1;
-        const std::string_view cellText = line.substr(fieldsAt);
-        TopResponse top;
-        if (!readCells(cellText, top)) return refuse();
-        e.cells = std::string(cellText);
-        storeCells(mailbox, uidl, std::move(e));
     }
+    return true;
+}
+
+bool HeaderCache::readFrom(std::istream& in) {
+    clear();
+    const auto refuse = [this] {
+        clear();
+        return false;
+    };
+    std::string line;
+    // A line that reaches the end of the file without its line end was cut short.
+    if (!std::getline(in, line) || in.eof() || line != kFileHeading) return refuse();
+    std::size_t bytes = line.size() + 1;
+    std::optional<std::string> mailbox;
+    while (std::getline(in, line)) {
+        bytes += line.size() + 1;
+        if (in.eof() || bytes > maxBytes_ * 2 || !readLine(line, mailbox)) return refuse();
+    }
+    return true;
+}
+
+bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox) {
+    const std::vector<std::string_view> c = splitFields(line, '\t');
+    if (c[0] == "M" && c.size() == 2) {
+        mailbox.emplace();
+        return unescape(c[1], *mailbox);
+    }
+    if (c[0] != "U" || c.size() < 7 || !mailbox) return false;
+    std::string uidl;
+    Entry e;
+    const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), e.bodyLines);
+    const bool countRead = ec == std::errc() && ptr == c[2].data() + c[2].size();
+    if (!countRead || c.size() - 7 > e.bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
+        return false;
+    }
+    const auto fieldsAt = static_cast<std::size_t>(c[3].data() - line.data()) - 1;
+    const std::string_view cellText = line.substr(fieldsAt);
+    TopResponse top;
+    if (!readCells(cellText, top)) return false;
+    e.cells = std::string(cellText);
+    storeCells(*mailbox, uidl, std::move(e));
     return true;
 }
 

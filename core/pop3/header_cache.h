@@ -6,6 +6,8 @@
 // whole cache is bounded in bytes. It only saves the fetching: what is done
 // with a message is decided in the session, as for a fetched one.
 #include <cstddef>
+#include <functional>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,7 +37,7 @@ public:
     void store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
                const TopResponse& top);
     // Forgets the mailbox's entries whose UIDL the server no longer lists.
-    void keepOnly(const std::string& mailbox, const std::unordered_set<std::string>& listed);
+    void keepOnly(const std::string& mailbox, const std::unordered_set<std::string_view>& listed);
 
     std::size_t bytes() const { return bytes_; }
     std::size_t entries() const;
@@ -45,6 +47,12 @@ public:
     // anything else (false, the cache left empty).
     std::string write() const;
     bool read(std::string_view text);
+    // The same from a file read line by line, so that reading never holds
+    // the whole text beside the entries.
+    bool readFrom(std::istream& in);
+    // write()'s text in pieces of some kilobytes, for a file written as it
+    // is made; false when put gave up.
+    bool writeTo(const std::function<bool(std::string_view piece)>& put) const;
 
 private:
     // The fields in their file form (tab-separated cells): tens of
@@ -59,6 +67,9 @@ private:
     const Entry* entry(const std::string& mailbox, const std::string& uidl,
                        std::size_t bodyLines) const;
     void storeCells(const std::string& mailbox, const std::string& uidl, Entry entry);
+    // A line after the heading, without its line end; false for one that is
+    // not of the file form. `mailbox` is that of the last "M" line, if any.
+    bool readLine(std::string_view line, std::optional<std::string>& mailbox);
 
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;

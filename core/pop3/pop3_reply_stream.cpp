@@ -64,6 +64,8 @@ std::optional<Pop3ReplyStream::Reply> Pop3ReplyStream::next() {
         inFlight_ -= head.commandBytes;
         std::string text = bytes_.substr(0, length);
         bytes_.erase(0, length);
+        // The room a long listing took is given back once it has been read.
+        if (bytes_.empty() && bytes_.capacity() > kKeptRoom) std::string().swap(bytes_);
         scanned_ = 0;
         if (head.dropped) continue;
         return Reply{head.tag, std::move(text)};

@@ -48,6 +48,8 @@ private:
         std::size_t commandBytes;
         bool dropped;
     };
+    static constexpr std::size_t kKeptRoom = 64 * 1024;
+
     // The length of the head reply in bytes_, or npos while incomplete.
     std::size_t headLength();
 

@@ -467,8 +467,8 @@ void Pop3Session::onUidlPart(std::string_view response) {
     // ids it has are still right.
     noteUidlList(response_.text());
     if (cache_ && !response_.cut()) {
-        std::unordered_set<std::string> listed;
-        uidls_.forEach([&listed](std::string_view uidl) { listed.emplace(uidl); });
+        std::unordered_set<std::string_view> listed;
+        uidls_.forEach([&listed](std::string_view uidl) { listed.insert(uidl); });
         cache_->keepOnly(cacheKey_, listed);
     }
     response_.clear();
@@ -795,11 +795,13 @@ void Pop3Session::failAfterQuit(std::string_view message, std::optional<std::str
 void Pop3Session::fail(std::string_view message, std::optional<std::string_view> response) {
     deletionsNotConfirmed();
     phase_ = Phase::Ended;
+    uidls_.clear();  // the store keeps those of the messages
     reportSessionError(env_, channel_, mailbox_, message, response);
 }
 
 void Pop3Session::finish() {
     phase_ = Phase::Ended;
+    uidls_.clear();  // the store keeps those of the messages
     post(" ", mailboxCode());
     post(" ", mailboxCode());
     channel_.startNextMailbox();

@@ -80,6 +80,10 @@ FileReadResult readWholeFile(const std::string& path) {
 }
 
 FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes) {
+    return writeFileAtomically(path, [bytes](const BytePut& put) { return put(bytes); });
+}
+
+FileWriteResult writeFileAtomically(const std::string& path, const std::function<bool(const BytePut& put)>& produce) {
     FileWriteResult result;
     std::string temp = path + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);
@@ -94,7 +98,13 @@ FileWriteResult writeFileAtomically(const std::string& path, std::string_view by
         return result;
     };
     if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) return discard(errno);
-    if (!writeAll(fd, bytes)) return discard(errno);
+    int writeError = 0;
+    const bool written = produce([fd, &writeError](std::string_view piece) {
+        if (writeAll(fd, piece)) return true;
+        writeError = errno;
+        return false;
+    });
+    if (!written) return discard(writeError != 0 ? writeError : EIO);
     if (::fsync(fd) != 0) return discard(errno);
     const int closed = ::close(fd);
     fd = -1;

@@ -1,5 +1,6 @@
 #pragma once
 // Whole-file reading and writing for the files that hold settings.
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ struct FileWriteResult {
 // file or the new one, never a part. The file gets mode 0600: settings hold
 // passwords.
 FileWriteResult writeFileAtomically(const std::string& path, std::string_view bytes);
+// The same for bytes made while they are written: `produce` hands them to
+// `put` piece by piece, and gives up (false) when put does.
+using BytePut = std::function<bool(std::string_view piece)>;
+FileWriteResult writeFileAtomically(const std::string& path, const std::function<bool(const BytePut& put)>& produce);
 
 // Removes what a write killed before its rename left in the directory: files
 // named after one of `names` with the temporary file's six-character suffix,

@@ -67,12 +67,14 @@ struct Program {
 // Bounded by the cache itself; an unreadable or foreign file is ignored and
 // replaced.
 void loadHeaderCache(HeaderCache& cache, const std::string& path) {
-    const FileReadResult file = prv::readWholeFile(path);
-    if (file.status == FileReadResult::Status::Read) cache.read(file.bytes);
+    std::ifstream file(path, std::ios::binary);
+    if (file) cache.readFrom(file);
 }
 
 void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
-    const FileWriteResult written = writeFileAtomically(path, cache.write());
+    // Written as it is made: the text of a full cache is megabytes.
+    const FileWriteResult written =
+        writeFileAtomically(path, [&cache](const BytePut& put) { return cache.writeTo(put); });
     if (!written.ok) std::fprintf(stderr, "prvln32-check: cannot write %s: %s\n", path.c_str(),
                                   written.error.c_str());
 }

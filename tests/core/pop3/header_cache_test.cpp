@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 namespace prv {
 namespace {
 
@@ -54,6 +56,12 @@ TEST(HeaderCache, FileFormReadsBackAndRefusesAnythingElse) {
     ASSERT_TRUE(back.read(c.write()));
     expectSame(back.find("id\nserver\nuser", "u\t1", 3), sample());
     EXPECT_TRUE(back.find("id\nserver\nuser", "u2", 0));
+    std::istringstream file(c.write());
+    HeaderCache fromFile;
+    ASSERT_TRUE(fromFile.readFrom(file));
+    expectSame(fromFile.find("id\nserver\nuser", "u\t1", 3), sample());
+    EXPECT_TRUE(fromFile.find("id\nserver\nuser", "u2", 0));
+    EXPECT_EQ(fromFile.entries(), 2u);
 
     const std::string good = c.write();
     for (const std::string& bad :
@@ -64,6 +72,9 @@ TEST(HeaderCache, FileFormReadsBackAndRefusesAnythingElse) {
           std::string("prvln32 header cache 1\nM\tb\nU\tu\t1\t-\t-\t-\t-\tone\ttwo\n")}) {
         HeaderCache r;
         EXPECT_FALSE(r.read(bad)) << bad;
+        EXPECT_EQ(r.entries(), 0u);
+        std::istringstream file(bad);
+        EXPECT_FALSE(r.readFrom(file)) << bad;
         EXPECT_EQ(r.entries(), 0u);
     }
 }
