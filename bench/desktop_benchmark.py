@@ -24,6 +24,9 @@ Options:
   --repeat 3       start-up measurements; the median is shown
   --platform P     Qt platform: "xvfb" (a private Xvfb display, when Xvfb is
                    installed) or "offscreen"; default xvfb when available
+  --no-tray        on xvfb, no system tray: the header window stands in for
+                   the icon (by default trayer, an XEmbed tray, docks it when
+                   it is installed, as on a desktop with a panel)
 
 Needs Debian's /usr/bin/python3 and dovecot-pop3d. Everything runs on
 loopback in a temporary directory that is removed at the end.
@@ -115,6 +118,17 @@ def context_switches(pid):
     return counts
 
 
+def thread_names(pid):
+    names = {}
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/comm") as f:
+                names[task] = f.read().strip()
+        except FileNotFoundError:
+            pass
+    return names
+
+
 def switches_between(before, after):
     """Switches during the window, and the threads that ended in it. An ended
     thread's last switches are lost with it: its end counts as one."""
@@ -135,9 +149,10 @@ def resident_mb(pid):
 class Display:
     """A private Xvfb, or Qt's offscreen platform."""
 
-    def __init__(self, kind):
+    def __init__(self, kind, tray):
         self.kind = kind
         self.proc = None
+        self.tray = None
         self.env = dict(os.environ)
         if kind == "xvfb":
             number = 90 + os.getpid() % 9
@@ -147,11 +162,26 @@ class Display:
             time.sleep(1.0)
             self.env["DISPLAY"] = f":{number}"
             self.env["QT_QPA_PLATFORM"] = "xcb"
+            if tray and shutil.which("trayer"):
+                self.tray = subprocess.Popen(
+                    ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
+                     "--width", "200", "--heighttype", "pixel", "--height", "32",
+                     "--SetDockType", "true"],
+                    env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+                time.sleep(1.0)
         else:
             self.env["QT_QPA_PLATFORM"] = "offscreen"
         self.env["QT_LOGGING_RULES"] = "prv.startup.info=true"
 
+    def describe(self):
+        if self.kind != "xvfb":
+            return self.kind
+        return "xvfb with an XEmbed tray (trayer)" if self.tray else "xvfb without a system tray"
+
     def close(self):
+        if self.tray:
+            self.tray.terminate()
+            self.tray.wait()
         if self.proc:
             self.proc.terminate()
             self.proc.wait()
@@ -192,12 +222,12 @@ def verdict(ok):
     return "meets the goal" if ok else "MISSES the goal"
 
 
-def run(bin_dir, idle_seconds, repeat, platform):
+def run(bin_dir, idle_seconds, repeat, platform, tray):
     program = os.path.join(bin_dir, "prvln32")
     checker = os.path.join(bin_dir, "prvln32-check")
     work = tempfile.mkdtemp(prefix="prv-desktop-bench-")
     instance = DovecotInstance(os.path.join(work, "dovecot"))
-    display = Display(platform)
+    display = Display(platform, tray)
     server = None
     try:
         ports, server = instance.start(foreground=True)
@@ -228,9 +258,13 @@ def run(bin_dir, idle_seconds, repeat, platform):
         time.sleep(8)
         cpu_before = cpu_seconds(proc.pid)
         switches_before = context_switches(proc.pid)
+        names_before = thread_names(proc.pid)
         time.sleep(idle_seconds)
         cpu_used = cpu_seconds(proc.pid) - cpu_before
         switches, ended_threads, busy = switches_between(switches_before, context_switches(proc.pid))
+        for tid in switches_before:
+            if tid not in busy and not os.path.exists(f"/proc/{proc.pid}/task/{tid}"):
+                print(f"  thread {tid} ({names_before.get(tid, '?')}) ended in the window")
         for tid, n in busy.items():
             try:
                 name = open(f"/proc/{proc.pid}/task/{tid}/comm").read().strip()
@@ -242,7 +276,7 @@ def run(bin_dir, idle_seconds, repeat, platform):
         alive = proc.poll() is None
         stop_program(proc)
 
-        print(f"platform: {platform}; {MAILBOXES} mailboxes of {MESSAGES} messages")
+        print(f"platform: {display.describe()}; {MAILBOXES} mailboxes of {MESSAGES} messages")
         if startups:
             startups.sort()
             median = startups[len(startups) // 2]
@@ -275,8 +309,9 @@ def main(argv):
     parser.add_argument("--repeat", type=int, default=3)
     parser.add_argument("--platform", choices=["xvfb", "offscreen"],
                         default="xvfb" if shutil.which("Xvfb") else "offscreen")
+    parser.add_argument("--no-tray", action="store_true")
     options = parser.parse_args(argv[1:])
-    run(options.bin, options.idle, options.repeat, options.platform)
+    run(options.bin, options.idle, options.repeat, options.platform, not options.no_tray)
     return 0
 
 

@@ -33,6 +33,7 @@ struct DesktopContext {
     PropertiesDialogFactory propertiesFactory;  // empty: Properties does nothing
     MailClientAccounts* accounts = nullptr;     // the bFastPref update; may be null
     std::function<bool()> trayAvailable;        // empty: the desktop is asked
+    int trayRecheckMs = 0;                      // besides the desktop's events; 0: the usual half minute
 };
 
 class DesktopProgram {

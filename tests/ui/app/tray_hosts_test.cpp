@@ -163,6 +163,42 @@ TEST_F(TrayHosts, XEmbedTrayDocksTheIconAndItsClicksAndMenuReachTheProgram) {
     EXPECT_EQ(program->waitForExit(std::chrono::seconds(60)), 0) << program->output();
 }
 
+// The panel starting after the program: the tray's announcement docks the
+// icon, long before the program would have asked again by itself, and the
+// window that stood in for the icon goes; it comes back with the panel gone.
+TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
+    DesktopSession desktop({});
+    const XDisplay x(desktop);
+    auto program = startProgram(desktop);
+    ASSERT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }))
+        << "no window stands in for the icon" << program->output();
+
+    const auto started = std::chrono::steady_clock::now();
+    ChildProgram trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
+                         "--heighttype", "pixel", "--height", "32", "--SetDockType", "true"},
+                        desktop.env(), root.path() / "trayer.out");
+    QRect icon;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const QRect panel = x.windowOfClassName("panel");
+            for (const QRect& r : x.windowsOf(program->pid())) {
+                if (!panel.isEmpty() && panel.contains(r)) icon = r;
+            }
+            return !icon.isEmpty();
+        },
+        std::chrono::seconds(15)))
+        << program->output();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    EXPECT_TRUE(eventually([&] { return windowsShown(x, program->pid()).empty(); }, std::chrono::seconds(10)))
+        << "the stand-in window stayed";
+
+    // The panel going away takes the tray's window with it: the window
+    // stands in again.
+    trayer.terminate();
+    EXPECT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }, std::chrono::seconds(15)))
+        << "no window after the tray went";
+}
+
 std::vector<std::string> shownLabels(const MenuEntry& menu) {
     std::vector<std::string> labels;
     for (const MenuEntry& e : menu.children) {

@@ -137,7 +137,7 @@ protected:
     void startProgram() {
         DesktopContext context{dir(programDir), dir(programDir) + "prvln32", dir(dataDir), model, store,
                                library, registry, clock, options, false, factory, accounts,
-                               [this] { return trayPresent; }};
+                               [this] { return trayPresent; }, kTrayRecheckMs};
         program = std::make_unique<DesktopProgram>(std::move(context));
         QObject::connect(&tray(), &TaskIcon::iconChanged,
                          [this](const QString& path) { shown.push_back(QFileInfo(path).fileName().toStdString()); });
@@ -201,6 +201,7 @@ protected:
         return o;
     }();
     bool trayPresent = true;  // what the program finds when it asks for a system tray
+    static constexpr int kTrayRecheckMs = 200;  // the tests flip trayPresent, which raises no event
     SettingsStore store{dir(settingsDir), library};
     PropertiesDialogFactory factory;
     std::vector<StandInProperties*> made;

@@ -68,14 +68,14 @@ TEST_F(TrayAbsenceTest, DocksWhenATrayAppearsAndTellsOnlyOnce) {
     ASSERT_TRUE(waitUntil([&] { return noTrayMessage(head()) == nullptr; }));
 
     trayPresent = true;
-    ASSERT_TRUE(waitUntil([&] { return head().docked(); }, 3 * TrayPresence::kIntervalMs));
+    ASSERT_TRUE(waitUntil([&] { return head().docked(); }, 3 * kTrayRecheckMs));
     EXPECT_EQ(head().findChild<QMenuBar*>(), nullptr);
     EXPECT_FALSE(head().isVisible()) << "hidden again, as stored";
     EXPECT_TRUE(tray().enabled());
     EXPECT_NE(head().minimumSize(), head().maximumSize()) << "bWinSizable is on here";
 
     trayPresent = false;
-    ASSERT_TRUE(waitUntil([&] { return !head().docked(); }, 3 * TrayPresence::kIntervalMs));
+    ASSERT_TRUE(waitUntil([&] { return !head().docked(); }, 3 * kTrayRecheckMs));
     EXPECT_TRUE(head().isVisible());
     EXPECT_EQ(noTrayMessage(head()), nullptr) << "the message is shown once a run";
 }
