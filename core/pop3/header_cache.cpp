@@ -92,27 +92,27 @@ std::string HeaderCache::mailboxKey(const MailboxRecord& mailbox) {
     return key;
 }
 
-std::size_t HeaderCache::sizeOf(const std::string& uidl, const Entry& e) {
-    return uidl.size() + e.cells.size() + 96;  // with the map's own share
+std::size_t HeaderCache::sizeOf(std::string_view uidl, std::string_view cells) {
+    return uidl.size() + cells.size() + 96;  // with the index's own share
 }
 
-const HeaderCache::Entry* HeaderCache::entry(const std::string& mailbox, const std::string& uidl,
-                                             std::size_t bodyLines) const {
+std::optional<HeaderCache::Entry> HeaderCache::entry(const std::string& mailbox, const std::string& uidl,
+                                                     std::size_t bodyLines) const {
     const auto m = mailboxes_.find(mailbox);
-    if (m == mailboxes_.end()) return nullptr;
-    const auto e = m->second.find(uidl);
-    if (e == m->second.end() || e->second.bodyLines != bodyLines) return nullptr;
-    return &e->second;
+    if (m == mailboxes_.end()) return std::nullopt;
+    const std::optional<Entry> e = m->second.find(uidl);
+    if (!e || e->bodyLines != bodyLines) return std::nullopt;
+    return e;
 }
 
 bool HeaderCache::contains(const std::string& mailbox, const std::string& uidl,
                            std::size_t bodyLines) const {
-    return entry(mailbox, uidl, bodyLines) != nullptr;
+    return entry(mailbox, uidl, bodyLines).has_value();
 }
 
 std::optional<TopResponse> HeaderCache::find(const std::string& mailbox, const std::string& uidl,
                                              std::size_t bodyLines) const {
-    const Entry* e = entry(mailbox, uidl, bodyLines);
+    const std::optional<Entry> e = entry(mailbox, uidl, bodyLines);
     if (!e) return std::nullopt;
     TopResponse top;
     if (!readCells(e->cells, top)) return std::nullopt;
@@ -122,39 +122,37 @@ std::optional<TopResponse> HeaderCache::find(const std::string& mailbox, const s
 void HeaderCache::store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
                         const TopResponse& top) {
     if (uidl.empty()) return;
-    Entry e{bodyLines, {}};
-    putField(e.cells, top.to);
-    putField(e.cells, top.from);
-    putField(e.cells, top.date);
-    putField(e.cells, top.subject);
+    std::string cells;
+    putField(cells, top.to);
+    putField(cells, top.from);
+    putField(cells, top.date);
+    putField(cells, top.subject);
     for (const std::string& line : top.bodyLines) {
-        e.cells += '\t';
-        putEscaped(e.cells, line);
+        cells += '\t';
+        putEscaped(cells, line);
     }
-    storeCells(mailbox, uidl, std::move(e));
+    storeCells(mailbox, uidl, bodyLines, cells);
 }
 
-void HeaderCache::storeCells(const std::string& mailbox, const std::string& uidl, Entry e) {
-    const std::size_t size = sizeOf(uidl, e);
-    Entries& entries = mailboxes_[mailbox];
-    const auto old = entries.find(uidl);
-    const std::size_t oldSize = old != entries.end() ? sizeOf(uidl, old->second) : 0;
+void HeaderCache::storeCells(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
+                             std::string_view cells) {
+    const std::size_t size = sizeOf(uidl, cells);
+    HeaderCacheEntries& entries = mailboxes_[mailbox];
+    const std::optional<Entry> old = entries.find(uidl);
+    const std::size_t oldSize = old ? sizeOf(uidl, old->cells) : 0;
     if (bytes_ - oldSize + size > maxBytes_) return;
     bytes_ = bytes_ - oldSize + size;
-    entries[uidl] = std::move(e);
+    entries.put(uidl, bodyLines, cells);
 }
 
 void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<std::string_view>& listed) {
     const auto m = mailboxes_.find(mailbox);
     if (m == mailboxes_.end()) return;
-    for (auto it = m->second.begin(); it != m->second.end();) {
-        if (listed.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        bytes_ -= sizeOf(it->first, it->second);
-        it = m->second.erase(it);
-    }
+    m->second.keepOnly([&](const Entry& e) {
+        if (listed.contains(e.uidl)) return true;
+        bytes_ -= sizeOf(e.uidl, e.cells);
+        return false;
+    });
     if (m->second.empty()) mailboxes_.erase(m);
 }
 
@@ -186,17 +184,20 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
         out += "M\t";
         putEscaped(out, key);
         out += '\n';
-        for (const auto& [uidl, e] : entries) {
+        bool failed = false;
+        entries.forEach([&](const Entry& e) {
+            if (failed) return;
             out += "U\t";
-            putEscaped(out, uidl);
+            putEscaped(out, e.uidl);
             out += '\t';
             out += std::to_string(e.bodyLines);
             out += e.cells;
             out += '\n';
-            if (out.size() < kPiece) continue;
-            if (!put(out)) return false;
+            if (out.size() < kPiece) return;
+            failed = !put(out);
             out.clear();
-        }
+        });
+        if (failed) return false;
     }
     return put(out);
 }
@@ -249,18 +250,17 @@ bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& ma
     }
     if (c[0] != "U" || c.size() < 7 || !mailbox) return false;
     std::string uidl;
-    Entry e;
-    const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), e.bodyLines);
+    std::size_t bodyLines = 0;
+    const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), bodyLines);
     const bool countRead = ec == std::errc() && ptr == c[2].data() + c[2].size();
-    if (!countRead || c.size() - 7 > e.bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
+    if (!countRead || c.size() - 7 > bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
         return false;
     }
     const auto fieldsAt = static_cast<std::size_t>(c[3].data() - line.data()) - 1;
     const std::string_view cellText = line.substr(fieldsAt);
     TopResponse top;
     if (!readCells(cellText, top)) return false;
-    e.cells = std::string(cellText);
-    storeCells(*mailbox, uidl, std::move(e));
+    storeCells(*mailbox, uidl, bodyLines, cellText);
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "core/pop3/header_cache_entries.h"
 #include "core/pop3/top_response.h"
 
 namespace prv {
@@ -55,25 +56,23 @@ public:
     bool writeTo(const std::function<bool(std::string_view piece)>& put) const;
 
 private:
-    // The fields in their file form (tab-separated cells): tens of
+    // The fields are kept in their file form (tab-separated cells): tens of
     // thousands of entries take a third of the memory they would as
     // separate strings.
-    struct Entry {
-        std::size_t bodyLines = 0;
-        std::string cells;
-    };
-    using Entries = std::unordered_map<std::string, Entry>;
-    static std::size_t sizeOf(const std::string& uidl, const Entry& e);
-    const Entry* entry(const std::string& mailbox, const std::string& uidl,
-                       std::size_t bodyLines) const;
-    void storeCells(const std::string& mailbox, const std::string& uidl, Entry entry);
+    using Entry = HeaderCacheEntries::Entry;
+    // The share of the bound an entry takes.
+    static std::size_t sizeOf(std::string_view uidl, std::string_view cells);
+    std::optional<Entry> entry(const std::string& mailbox, const std::string& uidl,
+                               std::size_t bodyLines) const;
+    void storeCells(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
+                    std::string_view cells);
     // A line after the heading, without its line end; false for one that is
     // not of the file form. `mailbox` is that of the last "M" line, if any.
     bool readLine(std::string_view line, std::optional<std::string>& mailbox);
 
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;
-    std::unordered_map<std::string, Entries> mailboxes_;
+    std::unordered_map<std::string, HeaderCacheEntries> mailboxes_;
 };
 
 }  // namespace prv
