@@ -446,6 +446,7 @@ void Pop3Session::onListPart(std::string_view response) {
     recordList();
     response_.clear();
     if (capabilities_.uidl) {
+        uidls_.reserve(static_cast<std::size_t>(env_.currentStore.countOf(mailbox_)));
         if (!pipelined_) channel_.sendLine("UIDL");
         step_ = Pop3Step::UidlSent;
         return;

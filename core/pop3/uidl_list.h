@@ -3,6 +3,7 @@
 // message number: one arena for their characters and one place a number,
 // since a listing names the messages 1 to n in turn. Numbers far beyond
 // those noted so far are kept aside, so a stray one costs no more than it.
+#include <cstddef>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -24,6 +25,8 @@ public:
         }
         for (const auto& [n, ref] : aside_) visit(arena_.view(ref));
     }
+    // Room for the ids of messages 1 to n, as many as LIST gave.
+    void reserve(std::size_t n) { byNumber_.reserve(n); }
     void clear();
 
 private:

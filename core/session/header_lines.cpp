@@ -23,7 +23,7 @@ void HeaderLines::post(std::string text, int code, int lineNumber) {
         return;
     }
     if (lineNumber >= size()) return;  // no such line: nothing changed, nothing to tell
-    lines_[static_cast<std::size_t>(lineNumber)].text = arena_.add(visibleLine(text));
+    lines_[static_cast<std::size_t>(lineNumber)].text = keep(text);
     if (sink_ != nullptr) sink_->refreshHeaderList(lineNumber);
 }
 
@@ -34,9 +34,14 @@ void HeaderLines::postMessageLine(std::string text, int mailbox, int position) {
 
 void HeaderLines::append(std::string_view text, int code, LineOwner owner) {
     if (code != codeOfOwner(owner)) ownerlessCodes_[size()] = code;
-    // Lines are shown and printed; what a server sent may not steer the screen.
-    lines_.push_back(Line{arena_.add(visibleLine(text)), owner});
+    lines_.push_back(Line{keep(text), owner});
     if (sink_ != nullptr) sink_->refreshHeaderList(-1);
+}
+
+std::uint32_t HeaderLines::keep(std::string_view text) {
+    // Lines are shown and printed; what a server sent may not steer the screen.
+    const std::string shown = visibleLine(text);
+    return arena_.add(std::string_view(shown.c_str(), shown.size() + 1)).at;  // with its NUL
 }
 
 int HeaderLines::code(int i) const {

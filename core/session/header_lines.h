@@ -11,9 +11,11 @@
 // list has been reordered or shortened.
 //
 // A check of a large mailbox posts tens of thousands of lines: their texts
-// lie in one arena and each line keeps only where its text is and its owner.
+// lie in one arena, each ended by a NUL (visibleLine leaves none in a line),
+// and each line keeps only where its text begins and its owner.
 // The code follows from the owner; only a code that names no owner (below
 // the first mailbox's) is kept beside.
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -66,8 +68,8 @@ public:
     int code(int i) const;
     LineOwner owner(int i) const { return lines_[static_cast<std::size_t>(i)].owner; }
     // Valid until the line is replaced or the list cleared.
-    std::string_view text(int i) const { return arena_.view(lines_[static_cast<std::size_t>(i)].text); }
-    std::size_t textSize(int i) const { return lines_[static_cast<std::size_t>(i)].text.size; }
+    std::string_view text(int i) const { return arena_.start(lines_[static_cast<std::size_t>(i)].text); }
+    std::size_t textSize(int i) const { return text(i).size(); }
     // Copies of all codes and texts, in line order.
     std::vector<int> codes() const;
     std::vector<std::string> texts() const;
@@ -76,9 +78,10 @@ private:
     void append(std::string_view text, int code, LineOwner owner);
 
     struct Line {
-        TextArena::Ref text;
+        std::uint32_t text;  // where it begins in the arena
         LineOwner owner;
     };
+    std::uint32_t keep(std::string_view text);
     // Blocks of lines: growing never holds two copies of the list.
     std::deque<Line> lines_;
     TextArena arena_;

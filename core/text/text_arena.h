@@ -28,7 +28,11 @@ public:
     Ref add(std::string_view text);
     std::string_view view(Ref ref) const {
         if (ref.size == 0) return {};
-        return {blocks_[ref.at >> kBlockShift].bytes.get() + (ref.at & kBlockMask), ref.size};
+        return {start(ref.at), ref.size};
+    }
+    // Where the text at ref.at of a non-empty ref begins.
+    const char* start(std::uint32_t at) const {
+        return blocks_[at >> kBlockShift].bytes.get() + (at & kBlockMask);
     }
     // Bytes taken from the heap.
     std::size_t reserved() const { return reserved_; }
