@@ -3,7 +3,7 @@
 # been read, so that it takes the programs that exist.
 #
 # Other directories add what the program directory should hold with
-#   set_property(GLOBAL APPEND PROPERTY PRV_INSTALL_SET_TARGETS <target>)   (language libraries)
+#   set_property(GLOBAL APPEND PROPERTY PRV_INSTALL_SET_TARGETS <target>)   (language libraries, modules)
 #   set_property(GLOBAL APPEND PROPERTY PRV_INSTALL_SET_DATA <file>)        (icons, help)
 # Data files are shipped SZDD-compressed, libraries as they are.
 function(prv_define_install_set installer_source_dir)

@@ -1,10 +1,8 @@
 #pragma once
-// An IMAP4rev1 client connection over the system's IMAP library, as the
-// Exchange session needs it. Every call answers with a value; nothing of the
-// library shows here.
+// An IMAP4rev1 client connection, as the Exchange session needs it. Every
+// call answers with a value; nothing of the library beneath shows here.
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -66,42 +64,36 @@ struct ImapSummary {
     std::string replyHeader;
 };
 
+// A connection; ImapModule (imap_module.h) makes them.
 class ImapClient {
 public:
-    explicit ImapClient(ImapTrafficLog log = {}, int timeoutSeconds = 30);
-    ~ImapClient();
-    ImapClient(const ImapClient&) = delete;
-    ImapClient& operator=(const ImapClient&) = delete;
+    virtual ~ImapClient() = default;
 
     // Connects, secures the connection and checks the server's certificate
     // against the host name. The reason when it fails.
-    std::optional<std::string> connect(const ImapServer& server);
+    virtual std::optional<std::string> connect(const ImapServer& server) = 0;
     enum class LogIn { Done, Refused, Failed };
-    LogIn logIn(const std::string& user, const std::string& password);
-    bool hasCapability(std::string_view name);
+    virtual LogIn logIn(const std::string& user, const std::string& password) = 0;
+    virtual bool hasCapability(std::string_view name) = 0;
 
-    std::optional<std::vector<ImapMailbox>> list();
+    virtual std::optional<std::vector<ImapMailbox>> list() = 0;
     // EXAMINE, or SELECT when the mailbox is to be changed.
-    std::optional<ImapOpened> open(const std::string& mailbox, bool writable);
+    virtual std::optional<ImapOpened> open(const std::string& mailbox, bool writable) = 0;
     // Flags of every message of the open mailbox, in UID order.
-    std::optional<std::vector<ImapFlags>> flags();
-    std::optional<std::vector<ImapSummary>> summaries(const std::vector<std::uint32_t>& uids);
+    virtual std::optional<std::vector<ImapFlags>> flags() = 0;
+    virtual std::optional<std::vector<ImapSummary>> summaries(const std::vector<std::uint32_t>& uids) = 0;
     // Up to maxBytes of one body part, transfer encoding undone.
-    std::optional<std::string> bodyPart(std::uint32_t uid, const std::string& section, const std::string& encoding,
-                                        std::size_t maxBytes);
-    bool markDeleted(std::uint32_t uid);
-    bool expungeUid(std::uint32_t uid);  // UIDPLUS
-    bool expungeAll();
-    void logOut();
+    virtual std::optional<std::string> bodyPart(std::uint32_t uid, const std::string& section,
+                                                const std::string& encoding, std::size_t maxBytes) = 0;
+    virtual bool markDeleted(std::uint32_t uid) = 0;
+    virtual bool expungeUid(std::uint32_t uid) = 0;  // UIDPLUS
+    virtual bool expungeAll() = 0;
+    virtual void logOut() = 0;
 
     // From any thread: the call that waits now fails, and every later one.
-    void interrupt();
+    virtual void interrupt() = 0;
     // The last failure's words, for the log and the status lines.
-    const std::string& lastError() const;
-
-private:
-    class Impl;
-    std::unique_ptr<Impl> impl_;
+    virtual const std::string& lastError() const = 0;
 };
 
 // A mailbox name as a person reads it: modified UTF-7 decoded to UTF-8. A

@@ -15,8 +15,7 @@
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
 #include "ui/exchange/exchange_over_imap.h"
-#include "platform/dbus/modem_manager/modem_manager_pager_line.h"
-#include "platform/dbus/network_manager/network_manager_dial_up.h"
+#include "platform/dbus/dial_up_services/dial_up_services.h"
 #include "platform/language/language_library.h"
 #include "platform/options/program_options_file.h"
 #include "platform/paths/program_paths.h"
@@ -84,10 +83,18 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
     const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
     PosixSystemInfo system(p.translator);
-    // Dials, hangs up and pages as the tray program does.
-    const QDBusConnection systemBus = QDBusConnection::systemBus();
-    NetworkManagerDialUp dialUp(systemBus);
-    ModemManagerPagerLine pager(systemBus, &dialUp);
+    // Dials, hangs up and pages as the tray program does, on the system bus;
+    // a check without either does not reach the bus at all. Without the
+    // module nothing is dialled, as where the system has no dial-up.
+    std::unique_ptr<DialUpServices> dialUpServices;
+    const SettingsRecord& s = p.model.settings;
+    if (s.bUseDialup || s.bSuspendNoDial || s.bUsePager) {
+        DialUpServicesLoaded loaded = loadDialUpServices(p.programDir);
+        if (!loaded.services) std::fprintf(stderr, "prvln32-check: no dial-up: %s\n", loaded.error.c_str());
+        dialUpServices = std::move(loaded.services);
+    }
+    NoDialUp noDialUp;
+    DialUp& dialUp = dialUpServices ? dialUpServices->dialUp() : noDialUp;
     QtSocket socket;
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
@@ -99,7 +106,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }, &web.session(), &exchange.check(), &pager});
+        }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr});
     const std::string cachePath =
         (std::filesystem::path(store.directory()) / "headers.cache").string();
     cycle.keepHeaders(headerCache);

@@ -242,7 +242,7 @@ private:
 
 class ImapSession final : public ExchangeSession {
 public:
-    explicit ImapSession(const ImapSessionOptions& options) : options_(options) {}
+    ImapSession(const ImapSessionOptions& options, ImapModule& module) : options_(options), module_(module) {}
 
     bool logOn(const std::string& profileName, const std::string& password) override {
         connectionError_.clear();
@@ -250,7 +250,11 @@ public:
         const auto profiles = readImapProfiles(options_.profilesPath);
         const ImapProfile* profile = findImapProfile(profiles, profileName);
         if (!profile) return false;
-        auto client = std::make_unique<ImapClient>(options_.log, options_.timeoutSeconds);
+        auto client = module_.newClient(options_.log, options_.timeoutSeconds);
+        if (!client) {
+            connectionError_ = module_.error();
+            return false;
+        }
         {
             std::lock_guard lock(clientMutex_);
             client_ = std::move(client);
@@ -373,6 +377,7 @@ public:
 
 private:
     const ImapSessionOptions& options_;
+    ImapModule& module_;
     std::mutex clientMutex_;
     bool interrupted_ = false;  // guarded by clientMutex_
     std::unique_ptr<ImapClient> client_;
@@ -393,6 +398,9 @@ std::unique_ptr<ExchangeFolder> ImapStore::rootFolder() {
 
 }  // namespace
 
-std::unique_ptr<ExchangeSession> ImapExchangeSessions::create() { return std::make_unique<ImapSession>(options_); }
+std::unique_ptr<ExchangeSession> ImapExchangeSessions::create() {
+    if (!module_.available()) return nullptr;
+    return std::make_unique<ImapSession>(options_, module_);
+}
 
 }  // namespace prv

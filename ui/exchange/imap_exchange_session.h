@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/imap/imap_client.h"
+#include "platform/imap/imap_module.h"
 #include "platform/imap/imap_profiles.h"
 #include "webmail/exchange/exchange_session.h"
 
@@ -22,16 +23,21 @@ struct ImapSessionOptions {
     // Lets the user choose a profile and give its password; nothing when the
     // user cancels. Called on the thread that logs on.
     std::function<std::optional<ImapChosenProfile>()> chooseProfile;
+    // Where the IMAP module lies; the program directory when empty.
+    std::string moduleDirectory;
 };
 
 class ImapExchangeSessions final : public ExchangeSessions {
 public:
-    explicit ImapExchangeSessions(ImapSessionOptions options) : options_(std::move(options)) {}
+    explicit ImapExchangeSessions(ImapSessionOptions options)
+        : options_(std::move(options)), module_(options_.moduleDirectory) {}
+    // Nothing when the IMAP module cannot be opened: no session can be made.
     std::unique_ptr<ExchangeSession> create() override;
     const ImapSessionOptions& options() const { return options_; }
 
 private:
     ImapSessionOptions options_;
+    ImapModule module_;
 };
 
 // The store's ID: the account, "login@host".

@@ -198,14 +198,18 @@ void ExchangeProfileChooser::test() {
         ImapClient::LogIn logIn = ImapClient::LogIn::Failed;
         std::string error;
     };
+    std::unique_ptr<ImapClient> client = module_.newClient();
+    if (!client) {
+        tell_(tr("You don't have MAPI installed") + u'!');
+        return;
+    }
     const Outcome outcome = waitOffThread([&] {
-        ImapClient client;
         Outcome o;
-        o.connectError = client.connect(server);
+        o.connectError = client->connect(server);
         if (o.connectError) return o;
-        o.logIn = client.logIn(login, password);
-        o.error = client.lastError();
-        if (o.logIn == ImapClient::LogIn::Done) client.logOut();
+        o.logIn = client->logIn(login, password);
+        o.error = client->lastError();
+        if (o.logIn == ImapClient::LogIn::Done) client->logOut();
         return o;
     });
     if (outcome.connectError) {

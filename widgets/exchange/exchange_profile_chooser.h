@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/ports/translator.h"
+#include "platform/imap/imap_module.h"
 #include "platform/imap/imap_profiles.h"
 
 class QComboBox;
@@ -60,6 +61,7 @@ private:
 
     std::string path_;
     std::string trustFile_;
+    ImapModule module_;  // Test's connections
     Translator& translator_;
     std::vector<ImapProfile> profiles_;
     FieldsPrompt prompt_;

@@ -302,6 +302,15 @@ TEST_F(HeadlessChecker, ExchangeMailboxOverImapWithTheConversationLogged) {
     ASSERT_EQ(runCommand(run + "--import " + (dir.path() / "in.ini").string() + " " + settings.string() + " 2>&1").status,
               0);
 
+    // The IMAP module is not beside the program: the mailbox fails as one
+    // without a session object does, and no server answered.
+    const Result without = runCommand(run + settings.string() + " 2>&1");
+    EXPECT_EQ(without.status, 2) << without.out;
+    EXPECT_NE(without.out.find("Office  ( Error )\n \nCouldn't connect to server.\nError: You don't have MAPI installed\n"),
+              std::string::npos)
+        << without.out;
+
+    fs::copy_file(fs::path(PRV_BINARY_DIR) / "bin" / "libprvimap.so", program / "libprvimap.so");
     const Result checked = runCommand(run + "/logall " + settings.string() + " 2>&1");
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_NE(checked.out.find("Office  ( 1 message )\n \nTo:\tBo\nFrom:\tAnn <ann@example.com>\nDate:\t"),
@@ -314,6 +323,17 @@ TEST_F(HeadlessChecker, ExchangeMailboxOverImapWithTheConversationLogged) {
     EXPECT_NE(log.find("LOGIN"), std::string::npos) << log;
     EXPECT_NE(log.find("BODY.PEEK"), std::string::npos) << "the check reads without marking read\n" << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+// What only some mailboxes need comes from modules, opened when they do:
+// the program itself links neither the IMAP and TLS libraries nor the bus.
+TEST_F(HeadlessChecker, ProgramLinksNoImapTlsOrBusLibrary) {
+    const Result needed = runCommand("readelf -d " + std::string(PRV_BINARY_DIR) + "/bin/prvln32-check");
+    ASSERT_EQ(needed.status, 0) << needed.out;
+    ASSERT_NE(needed.out.find("(NEEDED)"), std::string::npos) << needed.out;
+    for (const char* library : {"libetpan", "libgnutls", "libQt6DBus", "libdbus"}) {
+        EXPECT_EQ(needed.out.find(library), std::string::npos) << library << "\n" << needed.out;
+    }
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "platform/imap/imap_client.h"
+#include "platform/imap/imap_module.h"
 
 #include <gnutls/gnutls.h>
 #include <gnutls/x509.h>
@@ -15,8 +16,6 @@
 #include <cstring>
 #include <ctime>
 #include <mutex>
-
-#include "core/text/utf8.h"
 
 namespace prv {
 namespace {
@@ -192,14 +191,14 @@ void setServerName(mailstream_ssl_context* context, void* data) {
 
 }  // namespace
 
-class ImapClient::Impl {
+class SystemImapClient final : public ImapClient {
 public:
-    Impl(ImapTrafficLog log, int timeout) : log_(std::move(log)), timeout_(timeout) {
+    SystemImapClient(ImapTrafficLog log, int timeout) : log_(std::move(log)), timeout_(timeout) {
         imap_ = mailimap_new(0, nullptr);
         mailimap_set_timeout(imap_, timeout);
-        if (log_) mailimap_set_logger(imap_, &Impl::onTraffic, this);
+        if (log_) mailimap_set_logger(imap_, &SystemImapClient::onTraffic, this);
     }
-    ~Impl() {
+    ~SystemImapClient() override {
         {
             std::lock_guard lock(fdMutex_);
             fd_ = -1;
@@ -208,7 +207,7 @@ public:
     }
 
     static void onTraffic(mailimap*, int type, const char* data, size_t size, void* self) {
-        auto* impl = static_cast<Impl*>(self);
+        auto* impl = static_cast<SystemImapClient*>(self);
         switch (type) {
             case MAILSTREAM_LOG_TYPE_DATA_RECEIVED: impl->log_("REC", std::string_view(data, size)); break;
             case MAILSTREAM_LOG_TYPE_DATA_SENT: impl->log_("SND", std::string_view(data, size)); break;
@@ -230,7 +229,7 @@ public:
         return false;
     }
 
-    std::optional<std::string> connect(const ImapServer& server) {
+    std::optional<std::string> connect(const ImapServer& server) override {
         if (!usable()) return error_;
         host_ = server.host;
         const std::string where = host_ + ":" + std::to_string(server.port);
@@ -312,7 +311,7 @@ public:
         fd_ = -1;
     }
 
-    ImapClient::LogIn logIn(const std::string& user, const std::string& password) {
+    ImapClient::LogIn logIn(const std::string& user, const std::string& password) override {
         if (!usable()) return LogIn::Failed;
         const int r = mailimap_login(imap_, user.c_str(), password.c_str());
         if (r == MAILIMAP_NO_ERROR) {
@@ -325,11 +324,11 @@ public:
         return r == MAILIMAP_ERROR_LOGIN && !interrupted_ ? LogIn::Refused : LogIn::Failed;
     }
 
-    bool hasCapability(std::string_view name) {
+    bool hasCapability(std::string_view name) override {
         return mailimap_has_extension(imap_, const_cast<char*>(std::string(name).c_str())) != 0;
     }
 
-    std::optional<std::vector<ImapMailbox>> list() {
+    std::optional<std::vector<ImapMailbox>> list() override {
         if (!usable()) return std::nullopt;
         MailboxListResult result;
         if (!check(mailimap_list(imap_, "", "*", &result.p), "LIST failed")) return std::nullopt;
@@ -355,7 +354,7 @@ public:
         return out;
     }
 
-    std::optional<ImapOpened> open(const std::string& mailbox, bool writable) {
+    std::optional<ImapOpened> open(const std::string& mailbox, bool writable) override {
         if (!usable()) return std::nullopt;
         const int r = writable ? mailimap_select(imap_, mailbox.c_str()) : mailimap_examine(imap_, mailbox.c_str());
         if (!check(r, writable ? "SELECT failed" : "EXAMINE failed")) return std::nullopt;
@@ -371,7 +370,7 @@ public:
         return opened;
     }
 
-    std::optional<std::vector<ImapFlags>> flags() {
+    std::optional<std::vector<ImapFlags>> flags() override {
         if (!usable()) return std::nullopt;
         FetchType type(mailimap_fetch_type_new_fetch_att_list_empty());
         mailimap_fetch_type_new_fetch_att_list_add(type.p, mailimap_fetch_att_new_uid());
@@ -409,7 +408,7 @@ public:
         return out;
     }
 
-    std::optional<std::vector<ImapSummary>> summaries(const std::vector<std::uint32_t>& uids) {
+    std::optional<std::vector<ImapSummary>> summaries(const std::vector<std::uint32_t>& uids) override {
         if (!usable()) return std::nullopt;
         if (uids.empty()) return std::vector<ImapSummary>{};
         FetchType type(mailimap_fetch_type_new_fetch_att_list_empty());
@@ -462,7 +461,7 @@ public:
     }
 
     std::optional<std::string> bodyPart(std::uint32_t uid, const std::string& section, const std::string& encoding,
-                                        std::size_t maxBytes) {
+                                        std::size_t maxBytes) override {
         if (!usable()) return std::nullopt;
         FetchType type(mailimap_fetch_type_new_fetch_att(mailimap_fetch_att_new_body_peek_section_partial(
             partSection(section), 0, static_cast<uint32_t>(maxBytes))));
@@ -497,7 +496,7 @@ public:
         return out;
     }
 
-    bool markDeleted(std::uint32_t uid) {
+    bool markDeleted(std::uint32_t uid) override {
         if (!usable()) return false;
         mailimap_flag_list* list = mailimap_flag_list_new_empty();
         mailimap_flag_list_add(list, mailimap_flag_new_deleted());
@@ -508,25 +507,25 @@ public:
         return ok;
     }
 
-    bool expungeUid(std::uint32_t uid) {
+    bool expungeUid(std::uint32_t uid) override {
         if (!usable()) return false;
         UidSet set(mailimap_set_new_single(uid));
         return check(mailimap_uid_expunge(imap_, set.p), "UID EXPUNGE failed");
     }
 
-    bool expungeAll() { return usable() && check(mailimap_expunge(imap_), "EXPUNGE failed"); }
+    bool expungeAll() override { return usable() && check(mailimap_expunge(imap_), "EXPUNGE failed"); }
 
-    void logOut() {
+    void logOut() override {
         if (usable() && imap_->imap_stream) mailimap_logout(imap_);
     }
 
-    void interrupt() {
+    void interrupt() override {
         interrupted_ = true;
         std::lock_guard lock(fdMutex_);
         if (fd_ >= 0) ::shutdown(fd_, SHUT_RDWR);
     }
 
-    const std::string& lastError() const { return error_; }
+    const std::string& lastError() const override { return error_; }
 
 private:
     ImapTrafficLog log_;
@@ -539,74 +538,10 @@ private:
     int fd_ = -1;
 };
 
-ImapClient::ImapClient(ImapTrafficLog log, int timeoutSeconds)
-    : impl_(std::make_unique<Impl>(std::move(log), timeoutSeconds)) {}
-ImapClient::~ImapClient() = default;
-
-std::optional<std::string> ImapClient::connect(const ImapServer& server) { return impl_->connect(server); }
-ImapClient::LogIn ImapClient::logIn(const std::string& user, const std::string& password) {
-    return impl_->logIn(user, password);
-}
-bool ImapClient::hasCapability(std::string_view name) { return impl_->hasCapability(name); }
-std::optional<std::vector<ImapMailbox>> ImapClient::list() { return impl_->list(); }
-std::optional<ImapOpened> ImapClient::open(const std::string& mailbox, bool writable) {
-    return impl_->open(mailbox, writable);
-}
-std::optional<std::vector<ImapFlags>> ImapClient::flags() { return impl_->flags(); }
-std::optional<std::vector<ImapSummary>> ImapClient::summaries(const std::vector<std::uint32_t>& uids) {
-    return impl_->summaries(uids);
-}
-std::optional<std::string> ImapClient::bodyPart(std::uint32_t uid, const std::string& section,
-                                                const std::string& encoding, std::size_t maxBytes) {
-    return impl_->bodyPart(uid, section, encoding, maxBytes);
-}
-bool ImapClient::markDeleted(std::uint32_t uid) { return impl_->markDeleted(uid); }
-bool ImapClient::expungeUid(std::uint32_t uid) { return impl_->expungeUid(uid); }
-bool ImapClient::expungeAll() { return impl_->expungeAll(); }
-void ImapClient::logOut() { impl_->logOut(); }
-void ImapClient::interrupt() { impl_->interrupt(); }
-const std::string& ImapClient::lastError() const { return impl_->lastError(); }
-
-std::string imapMailboxDisplayName(std::string_view name) {
-    static constexpr std::string_view kAlphabet =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+,";
-    std::string out;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] != '&') {
-            out += name[i];
-            continue;
-        }
-        const std::size_t end = name.find('-', i + 1);
-        if (end == std::string_view::npos) return std::string(name);
-        if (end == i + 1) {
-            out += '&';
-            i = end;
-            continue;
-        }
-        // Base64 of UTF-16BE, "," for "/".
-        std::vector<std::uint16_t> units;
-        unsigned bits = 0;
-        int count = 0;
-        for (std::size_t j = i + 1; j < end; ++j) {
-            const std::size_t v = kAlphabet.find(name[j]);
-            if (v == std::string_view::npos) return std::string(name);
-            bits = (bits << 6) | static_cast<unsigned>(v);
-            count += 6;
-            if (count >= 16) {
-                count -= 16;
-                units.push_back(static_cast<std::uint16_t>((bits >> count) & 0xFFFF));
-            }
-        }
-        for (std::size_t k = 0; k < units.size(); ++k) {
-            std::uint32_t cp = units[k];
-            if (cp >= 0xD800 && cp <= 0xDBFF && k + 1 < units.size()) {
-                cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++k] - 0xDC00);
-            }
-            appendUtf8(out, static_cast<char32_t>(cp));
-        }
-        i = end;
-    }
-    return out;
-}
-
 }  // namespace prv
+
+// The module's one export: a new connection, owned by the caller.
+extern "C" __attribute__((visibility("default"))) prv::ImapClient* prv_new_imap_client_v1(
+    const prv::ImapTrafficLog* log, int timeoutSeconds) {
+    return new prv::SystemImapClient(log ? *log : prv::ImapTrafficLog(), timeoutSeconds);
+}
