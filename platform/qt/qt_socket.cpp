@@ -41,6 +41,8 @@ QList<QSslCertificate> extraAuthorities() {
     return QSslCertificate::fromPath(QString::fromLocal8Bit(extra), QSsl::Pem);
 }
 
+constexpr qint64 kReadBufferSize = 64 * 1024;
+
 }  // namespace
 
 QtSocket::QtSocket(QObject* parent) : QObject(parent) { useSocket(false); }
@@ -59,6 +61,9 @@ void QtSocket::replaceSocket(QTcpSocket* next) {
         socket_->deleteLater();
     }
     socket_ = next;
+    // Replies are handed on as they come; a fast server must not pile up
+    // megabytes in the socket while the check works through them.
+    socket_->setReadBufferSize(kReadBufferSize);
     connect(socket_, &QTcpSocket::connected, this, &QtSocket::onConnected);
     connect(socket_, &QTcpSocket::readyRead, this, &QtSocket::onReadyRead);
     connect(socket_, &QTcpSocket::disconnected, this, &QtSocket::onDisconnected);
