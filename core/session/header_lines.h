@@ -67,7 +67,7 @@ public:
     int lastIndex() const { return size() - 1; }
     int code(int i) const;
     LineOwner owner(int i) const { return lines_[static_cast<std::size_t>(i)].owner; }
-    // Valid until the line is replaced or the list cleared.
+    // Valid until clear(), even after the line is replaced.
     std::string_view text(int i) const { return arena_.start(lines_[static_cast<std::size_t>(i)].text); }
     std::size_t textSize(int i) const { return text(i).size(); }
     // Copies of all codes and texts, in line order.

@@ -110,8 +110,9 @@ HeaderStore HeaderStore::remapped(const std::vector<int>& newIndexOf) const {
             const Entry& e = block.entries[block.live.slotOfRank(rank)];
             int m = kNoMailbox;
             if (block.mailbox != kNoMailbox) {
-                if (block.mailbox < 0 || static_cast<std::size_t>(block.mailbox) >= newIndexOf.size()) continue;
-                m = newIndexOf[static_cast<std::size_t>(block.mailbox)];
+                const auto from = static_cast<std::size_t>(block.mailbox);
+                if (block.mailbox < 0 || from >= newIndexOf.size()) continue;
+                m = newIndexOf[from];
                 if (m < 0) continue;
             }
             std::optional<std::string_view> key;

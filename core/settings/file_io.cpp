@@ -83,7 +83,8 @@ FileWriteResult writeFileAtomically(const std::string& path, std::string_view by
     return writeFileAtomically(path, [bytes](const BytePut& put) { return put(bytes); });
 }
 
-FileWriteResult writeFileAtomically(const std::string& path, const std::function<bool(const BytePut& put)>& produce) {
+FileWriteResult writeFileAtomically(const std::string& path,
+                                    const std::function<bool(const BytePut& put)>& produce) {
     FileWriteResult result;
     std::string temp = path + ".XXXXXX";
     int fd = ::mkostemp(temp.data(), O_CLOEXEC);

@@ -29,7 +29,8 @@ FileWriteResult writeFileAtomically(const std::string& path, std::string_view by
 // The same for bytes made while they are written: `produce` hands them to
 // `put` piece by piece, and gives up (false) when put does.
 using BytePut = std::function<bool(std::string_view piece)>;
-FileWriteResult writeFileAtomically(const std::string& path, const std::function<bool(const BytePut& put)>& produce);
+FileWriteResult writeFileAtomically(const std::string& path,
+                                    const std::function<bool(const BytePut& put)>& produce);
 
 // Removes what a write killed before its rename left in the directory: files
 // named after one of `names` with the temporary file's six-character suffix,

@@ -23,19 +23,19 @@ TextArena& TextArena::operator=(const TextArena& other) {
 
 TextArena::Ref TextArena::add(std::string_view text) {
     if (text.empty()) return {};
+    const std::size_t spanned = (text.size() + kBlockMask) >> kBlockShift;  // 1 but for a long text
     if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < text.size()) {
-        const std::size_t spanned = (text.size() + kBlockMask) >> kBlockShift;
         if (blocks_.size() + spanned > (std::size_t{1} << (32 - kBlockShift))) {
             throw std::length_error("TextArena: more text than it can address");
         }
-        const std::uint32_t capacity = text.size() > kBlockSize ? static_cast<std::uint32_t>(text.size()) : kBlockSize;
+        const std::uint32_t capacity =
+            text.size() > kBlockSize ? static_cast<std::uint32_t>(text.size()) : kBlockSize;
         blocks_.push_back(Block{std::make_unique_for_overwrite<char[]>(capacity), capacity, 0});
         reserved_ += capacity;
         // Places without room: the next text starts a block of its own.
         for (std::size_t i = 1; i < spanned; ++i) blocks_.emplace_back();
     }
-    const std::size_t index = text.size() > kBlockSize ? blocks_.size() - ((text.size() + kBlockMask) >> kBlockShift)
-                                                       : blocks_.size() - 1;
+    const std::size_t index = blocks_.size() - spanned;
     Block& block = blocks_[index];
     std::memcpy(block.bytes.get() + block.used, text.data(), text.size());
     const Ref ref{static_cast<std::uint32_t>((index << kBlockShift) + block.used),

@@ -43,7 +43,9 @@ TEST(HeaderLines, ReplacingAndRenumberingKeepTheOtherLines) {
     EXPECT_EQ(lines.codes(), (std::vector<int>{10000, 10000, 10001, 10002, 10000, 7, -2, 20001}));
     EXPECT_EQ(lines.owner(5), (LineOwner{-1, 6}));
     EXPECT_EQ(lines.owner(2), (LineOwner{0, 0}));
-    for (int i = 0; i < lines.size(); ++i) EXPECT_EQ(lines.textSize(i), expected[static_cast<std::size_t>(i)].size());
+    for (int i = 0; i < lines.size(); ++i) {
+        EXPECT_EQ(lines.textSize(i), expected[static_cast<std::size_t>(i)].size());
+    }
 }
 
 TEST(HeaderLines, ReplacingALineThatDoesNotExistChangesNothing) {

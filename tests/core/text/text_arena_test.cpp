@@ -13,7 +13,8 @@ namespace {
 // whole, also from a copy and after the original is gone.
 TEST(TextArena, EveryTextReadsBackAsItWasAcrossBlocksAndCopies) {
     const std::size_t block = 64 * 1024;
-    const std::vector<std::size_t> sizes = {1, 0, block - 3, 5, block, 2, block + 1, 7, 3 * block + 11, 0, 40};
+    const std::vector<std::size_t> sizes = {1,         0, block - 3, 5, block, 2,
+                                            block + 1, 7, 3 * block + 11, 0, 40};
     std::vector<std::string> texts;
     std::vector<TextArena::Ref> refs;
     auto arena = std::make_unique<TextArena>();
