@@ -126,7 +126,21 @@ bool Pop3Session::takeMark(int n, const std::string& key, const std::string& uid
     return false;
 }
 
-void Pop3Session::noteUidl(int n, std::string_view uidl) { uidls_.note(n, uidl); }
+// Kept once: in the store entry of message n when LIST gave it one (the
+// store keeps it for the next check), else aside.
+void Pop3Session::noteUidl(int n, std::string_view uidl) {
+    if (n <= 0 || uidl.empty()) return;
+    if (n <= env_.currentStore.countOf(mailbox_)) {
+        env_.currentStore.setUidl(mailbox_, n - 1, uidl);
+    } else {
+        uidls_.note(n, uidl);
+    }
+}
+
+std::string Pop3Session::uidlOf(int n) const {
+    const std::string_view stored = n > 0 ? env_.currentStore.uidlView(mailbox_, n - 1) : std::string_view();
+    return std::string(stored.empty() ? uidls_.of(n) : stored);
+}
 
 // S: +OK
 // S: 1 whqtswO00WBw418f9t5JxYwZ
@@ -446,7 +460,6 @@ void Pop3Session::onListPart(std::string_view response) {
     recordList();
     response_.clear();
     if (capabilities_.uidl) {
-        uidls_.reserve(static_cast<std::size_t>(env_.currentStore.countOf(mailbox_)));
         if (!pipelined_) channel_.sendLine("UIDL");
         step_ = Pop3Step::UidlSent;
         return;
@@ -469,6 +482,11 @@ void Pop3Session::onUidlPart(std::string_view response) {
     noteUidlList(response_.text());
     if (cache_ && !response_.cut()) {
         std::unordered_set<std::string_view> listed;
+        const int stored = env_.currentStore.countOf(mailbox_);
+        for (int k = 0; k < stored; ++k) {
+            const std::string_view uidl = env_.currentStore.uidlView(mailbox_, k);
+            if (!uidl.empty()) listed.insert(uidl);
+        }
         uidls_.forEach([&listed](std::string_view uidl) { listed.insert(uidl); });
         cache_->keepOnly(cacheKey_, listed);
     }

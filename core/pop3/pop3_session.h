@@ -157,7 +157,7 @@ private:
     void collectMarks();
     // Whether message n (key, UIDL) is one the user marked; a mark is used once.
     bool takeMark(int n, const std::string& key, const std::string& uidl);
-    std::string uidlOf(int n) const { return std::string(uidls_.of(n)); }
+    std::string uidlOf(int n) const;
 
     // QUIT was answered "+OK": the pending deletions happened.
     void confirmDeletions();
@@ -222,7 +222,7 @@ private:
     std::vector<Mark> marks_;
     std::unordered_map<std::string, std::vector<std::size_t>> marksByKey_;
     std::unordered_map<std::string, int> previousKeyCount_;
-    UidlList uidls_;
+    UidlList uidls_;  // those of messages the store has no entry for
 };
 
 }  // namespace prv

@@ -25,8 +25,6 @@ public:
         }
         for (const auto& [n, ref] : aside_) visit(arena_.view(ref));
     }
-    // Room for the ids of messages 1 to n, as many as LIST gave.
-    void reserve(std::size_t n) { byNumber_.reserve(n); }
     void clear();
 
 private:

@@ -98,9 +98,11 @@ void HeaderStore::setUidl(int m, int k, std::string_view uidl) {
     if (Entry* e = find(m, k)) e->uidl = place(e->uidl, uidl);
 }
 
-std::string HeaderStore::getUidl(int m, int k) const {
+std::string HeaderStore::getUidl(int m, int k) const { return std::string(uidlView(m, k)); }
+
+std::string_view HeaderStore::uidlView(int m, int k) const {
     const Entry* e = find(m, k);
-    return e != nullptr ? textOf(e->uidl) : std::string();
+    return e != nullptr ? arena_.view(e->uidl) : std::string_view();
 }
 
 HeaderStore HeaderStore::remapped(const std::vector<int>& newIndexOf) const {

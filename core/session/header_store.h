@@ -31,6 +31,8 @@ public:
     // of the text form.
     void setUidl(int m, int k, std::string_view uidl);
     std::string getUidl(int m, int k) const;
+    // The same as a view, valid until clear().
+    std::string_view uidlView(int m, int k) const;
     // The same entries under the mailbox indices that the mailboxes have
     // now: mailbox m becomes newIndexOf[m]; a mailbox mapped to -1 (gone) or
     // beyond the map loses its entries.
