@@ -12,8 +12,10 @@ ProgramModule::ProgramModule(std::string directory, std::string fileName)
 void* ProgramModule::symbol(const std::string& exportName) {
     std::lock_guard lock(mutex_);
     if (!std::exchange(tried_, true)) {
-        // RTLD_NOW: a module whose libraries are missing fails here, not in a
-        // call halfway through a check. RTLD_NODELETE: it is never unloaded.
+        // Only a path is opened: a bare name would be looked for on the
+        // library path. RTLD_NOW: a module whose libraries are missing fails
+        // here, not in a call halfway through a check. RTLD_NODELETE: it is
+        // never unloaded.
         handle_ = path_.find('/') == std::string::npos ? nullptr
                                                         : dlopen(path_.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
         if (!handle_) {

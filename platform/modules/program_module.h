@@ -22,7 +22,6 @@ public:
     // error() says why. Opening is tried once; any thread may ask.
     void* symbol(const std::string& exportName);
     std::string error() const;
-    const std::string& path() const { return path_; }
 
 private:
     const std::string path_;
