@@ -23,10 +23,7 @@ TrayPresence::TrayPresence(Probe probe, int intervalMs, QObject* parent)
     if (!probe_) {
         probe_ = [] { return QSystemTrayIcon::isSystemTrayAvailable(); };
         watchBus(QDBusConnection::sessionBus());
-        if (QCoreApplication* app = QCoreApplication::instance()) {
-            app->installNativeEventFilter(this);
-            filtering_ = true;
-        }
+        if (QCoreApplication* app = QCoreApplication::instance()) app->installNativeEventFilter(this);
     }
     present_ = probe_();
     timer_.setInterval(intervalMs);
@@ -39,7 +36,8 @@ TrayPresence::TrayPresence(Probe probe, int intervalMs, QObject* parent)
 }
 
 TrayPresence::~TrayPresence() {
-    if (filtering_ && QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
+    // Harmless when it was never installed.
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeNativeEventFilter(this);
 }
 
 void TrayPresence::watchBus(const QDBusConnection& bus) {

@@ -45,7 +45,6 @@ private:
     QTimer timer_;
     QTimer settle_;
     bool present_ = false;
-    bool filtering_ = false;
 };
 
 }  // namespace prv
