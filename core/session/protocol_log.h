@@ -15,10 +15,15 @@ public:
 
     bool enabled() const { return clock_ != nullptr && !path_.empty(); }
     // "hh:mm:ss TAG  nnnnn  text": the socket number right-aligned in 5 places.
+    // What was sent ("SND") is logged with its form secrets masked.
     void log(std::string_view tag, int socketNumber, std::string_view text) const;
 
     static std::string formatLine(std::string_view time, std::string_view tag, int socketNumber,
                                   std::string_view text);
+    // A form post as the log shows it: the value of each password field of
+    // its body is "xxxxxx", as the secret of PASS and APOP is. Other texts
+    // are returned as they are.
+    static std::string maskedFormPost(std::string_view sent);
 
 private:
     std::string path_;

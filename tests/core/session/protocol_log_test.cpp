@@ -96,5 +96,43 @@ TEST(LogMasking, SecretsOfPassAndApopNeverReachTheLog) {
     for (const Case& c : cases) EXPECT_EQ(maskedForLog(c.sent), c.logged) << c.sent;
 }
 
+// The web-mail log-in posts: the password field of a form body, wherever it
+// stands and however empty, is masked; the rest of the request stays.
+TEST(LogMasking, PasswordFieldsOfFormPostsNeverReachTheLog) {
+    const std::string head =
+        "POST /cgi-bin/start HTTP/1.1\r\nAccept: */*\r\n"
+        "content-type: Application/X-WWW-Form-Urlencoded\r\nHost: h.example\r\n"
+        "Content-Length: 9\r\n\r\n";
+    struct Case {
+        std::string sent;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {head + "login=jo&passwd=p%26ss%3Dw+%2B1%25&enter=Enter\r\n\r\n",
+         head + "login=jo&passwd=xxxxxx&enter=Enter\r\n\r\n"},
+        {head + ".done=x&login=jo&passwd=s3cret\r\n\r\n", head + ".done=x&login=jo&passwd=xxxxxx\r\n\r\n"},
+        {head + "passwd=&PASSWORD=two", head + "passwd=xxxxxx&PASSWORD=xxxxxx"},
+        {head + "login=jo&mypasswd=keep\r\n\r\n", head + "login=jo&mypasswd=keep\r\n\r\n"},
+        // Not a form post: nothing to mask.
+        {"POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\npasswd=shown\r\n",
+         "POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\npasswd=shown\r\n"},
+        {"passwd=shown", "passwd=shown"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProtocolLog::maskedFormPost(c.sent), c.logged) << c.sent;
+}
+
+TEST_F(ProtocolLogFile, SentFormPostsAreLoggedMasked) {
+    ProtocolLog log(path_.string(), &clock_);
+    const std::string post =
+        "POST /config/login HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n"
+        "login=jo&passwd=s3cret\r\n\r\n";
+    log.log("SND", 4, post);
+    log.log("REC", 4, "passwd=echoed");
+    const std::string text = readFile(path_);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    EXPECT_NE(text.find("login=jo&passwd=xxxxxx\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("REC      4  passwd=echoed"), std::string::npos) << "only what was sent";
+}
+
 }  // namespace
 }  // namespace prv

@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "tests/integration/check/real_check.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/servers/tinyproxy_server.h"
 #include "tests/support/servers/web_page_server.h"
 #include "webmail/mailboxes/web_mailboxes.h"
@@ -142,6 +145,26 @@ TEST_F(WebCheck, BothServicesThroughTinyproxy) {
     EXPECT_TRUE(run.hasLine("Subject:\tGrüße"));
     EXPECT_EQ(servers->hotmail->requests().size(), 3u);
     EXPECT_EQ(servers->yahoo->requests().size(), 4u);
+}
+
+// The protocol log holds both log-in posts, their passwords masked.
+TEST_F(WebCheck, LogInPostsAreLoggedWithoutThePassword) {
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "prvln32a.log";
+    run.log = ProtocolLog(path.string(), &run.clock);
+    servers->hotmail->configure(kHotmailInbox);
+    servers->yahoo->configure(kYahooInbox);
+    mailbox("Hot", kind::Hotmail, kPassword);
+    mailbox("Yah", kind::Yahoo, kPassword);
+    ASSERT_TRUE(run.checkOnce());
+    ASSERT_TRUE(run.hasLine("Yah  ( 2 messages )"));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    EXPECT_EQ(log.find("p%26ss"), std::string::npos) << log;
+    EXPECT_NE(log.find("login=jo&passwd=xxxxxx&enter=Enter"), std::string::npos) << log;
+    EXPECT_NE(log.find("&login=jo&passwd=xxxxxx\r\n"), std::string::npos) << log;
 }
 
 TEST_F(WebCheck, FailuresEndEachMailboxAndTheNextGoesOn) {
