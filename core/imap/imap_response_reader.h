@@ -24,6 +24,10 @@ struct ImapLimits {
     std::size_t literal = 1024 * 1024;
     // A whole response, literals included.
     std::size_t response = 16 * 1024 * 1024;
+    // Folders of one account: more than any account holds.
+    std::size_t folders = 250'000;
+    // Untagged responses one command may draw beyond those it asks for.
+    std::size_t untaggedExtra = 10'000;
 };
 
 // One literal of a response: its "{n}" marker starts at `marker`, its n

@@ -70,7 +70,7 @@ void ImapSession::begin(ImapSessionOptions options) {
     nextTag_ = 1;
     pending_.clear();
     untagged_ = 0;
-    untaggedLimit_ = kMaxImapUntaggedExtra;
+    untaggedLimit_ = limits_.untaggedExtra;
     authResponse_.clear();
     byeText_.clear();
     pendingEnd_ = {};
@@ -417,7 +417,7 @@ void ImapSession::list() {
     if (capabilities_.listStatus) {
         command += capabilities_.objectId ? " RETURN (STATUS (UNSEEN MAILBOXID))" : " RETURN (STATUS (UNSEEN))";
     }
-    send({{command, Command::List}}, 2 * kMaxImapFolders);
+    send({{command, Command::List}}, 2 * limits_.folders);
 }
 
 void ImapSession::onListData(const ImapRawResponse& raw, const ImapResponse& r) {
@@ -454,7 +454,7 @@ void ImapSession::onListData(const ImapRawResponse& raw, const ImapResponse& r) 
         return;
     }
     if (folderByName_.count(folder.name)) return;
-    if (folders_.size() >= kMaxImapFolders) {
+    if (folders_.size() >= limits_.folders) {
         fail(ImapEndReason::TooLong);
         return;
     }
@@ -746,7 +746,7 @@ bool ImapSession::send(const std::vector<Outgoing>& commands, std::size_t expect
         lines.push_back(tag + " " + c.text);
         pending_.push_back({tag, c.command, c.chunk});
     }
-    untaggedLimit_ = kMaxImapUntaggedExtra + expectedUntagged;
+    untaggedLimit_ = limits_.untaggedExtra + expectedUntagged;
     if (!channel_.sendLines(lines)) {
         fail(ImapEndReason::CommandFailed, "a command could not be sent");
         return false;

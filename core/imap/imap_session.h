@@ -47,12 +47,8 @@
 
 namespace prv {
 
-// More folders than any account holds.
-inline constexpr std::size_t kMaxImapFolders = 250'000;
 // A longer folder name is left out of the listing.
 inline constexpr std::size_t kMaxImapFolderName = 1024;
-// Untagged responses one command may draw beyond those it asks for.
-inline constexpr std::size_t kMaxImapUntaggedExtra = 10'000;
 
 struct ImapFolderInfo {
     std::string name;        // as the server spells it (modified UTF-7)
@@ -127,7 +123,7 @@ struct ImapSessionOptions {
 class ImapSession {
 public:
     ImapSession(SessionChannel& channel, ImapSessionEvents& events, ImapLimits limits = {})
-        : channel_(channel), events_(events), reader_(limits) {}
+        : channel_(channel), events_(events), limits_(limits), reader_(limits) {}
 
     // The connection is being opened; the greeting comes next.
     void begin(ImapSessionOptions options);
@@ -208,6 +204,7 @@ private:
 
     SessionChannel& channel_;
     ImapSessionEvents& events_;
+    ImapLimits limits_;
     ImapResponseReader reader_;
     ImapSessionOptions options_;
     Phase phase_ = Phase::Ended;
@@ -217,7 +214,7 @@ private:
     unsigned nextTag_ = 1;
     std::deque<Pending> pending_;
     std::size_t untagged_ = 0;       // since the last tagged response
-    std::size_t untaggedLimit_ = kMaxImapUntaggedExtra;
+    std::size_t untaggedLimit_ = 0;
     std::string authResponse_;       // PLAIN's response, waiting for "+" without SASL-IR
     std::string byeText_;
     ImapEnd pendingEnd_;             // told once the logout is through

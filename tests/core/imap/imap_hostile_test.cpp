@@ -35,7 +35,8 @@ TEST(ImapHostileServer, EndlessUntaggedLinesEndTheSessionWithinItsBound) {
         mostHeld = std::max(mostHeld, h.session.bufferedBytes());
     }
     EXPECT_EQ(h.reason(), ImapEndReason::TooLong);
-    EXPECT_LE(fed, (2 * kMaxImapFolders + kMaxImapUntaggedExtra + 1) * 17 + chunk.size());
+    const ImapLimits limits;
+    EXPECT_LE(fed, (2 * limits.folders + limits.untaggedExtra + 1) * 17 + chunk.size());
     EXPECT_LE(mostHeld, 2 * chunk.size());
     EXPECT_EQ(h.channel.closedNow, 1);
     EXPECT_TRUE(h.channel.takeSent().empty());
