@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/private_file.h"
 #include "core/check/after_check_task.h"
 #include "core/check/mailbox_kinds.h"
 #include "core/news/news_fetch.h"
@@ -62,6 +63,8 @@ struct CheckCycleDeps {
     // The voice line for the pager; without one, a pager call reports that
     // no modem can place it.
     PagerLine* pager = nullptr;
+    // Hears when the status log cannot be written; the check goes on.
+    FileProblemReport reportFileProblem;
 };
 
 class CheckCycle : private SocketEvents {
@@ -162,6 +165,8 @@ private:
     void finishNews();
     void followUpAfterNews();
     void startSending();
+    // The conversation is over: what did not go is told.
+    void finishSending();
     void finishAfterCheck();
     void dialled(const std::string& errorText);
 
