@@ -617,7 +617,11 @@ void CheckCycle::complete() {
 
     const CheckStatus status = checkStatus(tally_, suspended_, d_.tr);
     if (s.bCheckingLoggFile) {
-        appendStatusLog(d_.dataDir + "prvln32.log", d_.clock.now(), status.text);
+        const std::string path = d_.dataDir + "prvln32.log";
+        const PrivateFileResult written = appendStatusLog(path, d_.clock.now(), status.text);
+        if (!written.ok && d_.reportFileProblem) {
+            d_.reportFileProblem("The status log " + path + " is not written: " + written.error);
+        }
     }
     statusText_ = status.text + " (" + completionTime_ + ")";
     importantChanged_ =

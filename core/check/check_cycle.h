@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/private_file.h"
 #include "core/check/after_check_task.h"
 #include "core/check/mailbox_kinds.h"
 #include "core/news/news_fetch.h"
@@ -63,6 +64,8 @@ struct CheckCycleDeps {
     // The voice line for the pager; without one, a pager call reports that
     // no modem can place it.
     PagerLine* pager = nullptr;
+    // Hears when the status log cannot be written; the check goes on.
+    FileProblemReport reportFileProblem;
 };
 
 class CheckCycle : private SocketEvents {

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "core/base/date_time.h"
-#include "core/base/private_file.h"
 #include "core/ports/clock.h"
 #include "core/text/text_match.h"
 #include "core/text/visible_text.h"
@@ -81,7 +80,10 @@ void ProtocolLog::log(std::string_view tag, int socketNumber, std::string_view t
         formatLine(formatHourMinuteSecond(clock_->now()), tag, socketNumber, shown) + "\n";
     // Opened and closed for every line, so that the log survives a crash; a
     // log that cannot be written must not stop a check.
-    appendToPrivateFile(path_, line);
+    const PrivateFileResult written = appendToPrivateLog(path_, line);
+    if (written.ok || reported_ || !report_) return;
+    reported_ = true;
+    report_("The protocol log " + path_ + " is not written: " + written.error);
 }
 
 }  // namespace prv

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/private_file.h"
+
 namespace prv {
 
 class Clock;
@@ -11,7 +13,10 @@ class Clock;
 class ProtocolLog {
 public:
     ProtocolLog() = default;  // off
-    ProtocolLog(std::string path, const Clock* clock) : path_(std::move(path)), clock_(clock) {}
+    // `report` hears once when a line cannot be written (the log is a link
+    // or not a regular file, the disk is full); the check goes on.
+    ProtocolLog(std::string path, const Clock* clock, FileProblemReport report = {})
+        : path_(std::move(path)), clock_(clock), report_(std::move(report)) {}
 
     bool enabled() const { return clock_ != nullptr && !path_.empty(); }
     // "hh:mm:ss TAG  nnnnn  text": the socket number right-aligned in 5 places.
@@ -28,6 +33,8 @@ public:
 private:
     std::string path_;
     const Clock* clock_ = nullptr;
+    FileProblemReport report_;
+    mutable bool reported_ = false;
 };
 
 }  // namespace prv

@@ -31,8 +31,22 @@
 namespace prv {
 namespace {
 
+void printMessage(const std::string& message) {
+    std::fprintf(stderr, "prvln32-check: %s\n", message.c_str());
+}
+
 void printMessages(const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) std::fprintf(stderr, "prvln32-check: %s\n", m.c_str());
+    for (const std::string& m : messages) printMessage(m);
+}
+
+// "-" is standard output; any other name gets a file only its owner reads.
+bool writeExport(const std::string& file, const std::string& text) {
+    if (file == "-") {
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    }
+    const PrivateFileResult written = writePrivateFile(file, text);
+    if (!written.ok) printMessage("cannot write " + file + ": " + written.error);
+    return written.ok;
 }
 
 bool readWholeFile(const std::string& path, std::string& text) {
@@ -81,7 +95,8 @@ void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
 
 int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
-    const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
+    const ProtocolLog log =
+        logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock, printMessage) : ProtocolLog();
     PosixSystemInfo system(p.translator);
     // Dials, hangs up and pages as the tray program does, on the system bus;
     // a check without either does not reach the bus at all. Without the
@@ -106,7 +121,8 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr});
+        }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr,
+        printMessage});
     const std::string cachePath =
         (std::filesystem::path(store.directory()) / "headers.cache").string();
     cycle.keepHeaders(headerCache);
@@ -153,11 +169,7 @@ int runHeadless(const CheckCommand& command) {
         case CheckCommand::Action::Export: {
             const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
             // The export holds the mailbox passwords.
-            if (!writePrivateFile(command.file, exportSettingsText(p.model, &options))) {
-                std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
-                return kBadSettings;
-            }
-            return 0;
+            return writeExport(command.file, exportSettingsText(p.model, &options)) ? 0 : kBadSettings;
         }
         case CheckCommand::Action::Import: {
             std::string text;

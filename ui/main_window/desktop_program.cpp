@@ -35,9 +35,12 @@ Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
 namespace prv {
 namespace {
 
+// A log that cannot be written is said where the program's other warnings go.
+void warnAboutFile(const std::string& message) { qWarning().noquote() << displayText(message); }
+
 ProtocolLog protocolLogFor(const DesktopContext& c) {
     if (!c.logAll) return ProtocolLog();
-    return ProtocolLog(c.dataDir + "prvln32a.log", &c.clock);
+    return ProtocolLog(c.dataDir + "prvln32a.log", &c.clock, warnAboutFile);
 }
 
 }  // namespace
@@ -53,9 +56,9 @@ public:
           system_(c_.library),
           log_(protocolLogFor(c_)),
           exchange_(log_, loop_, c_.dataDir, c_.options.imapTrustFile),
-          cycle_(withPager(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
-                                          c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); },
-                                          &web_.session(), &exchange_.check()})),
+          cycle_(withPagerAndWarnings(CheckCycleDeps{
+              c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_, c_.options, log_,
+              c_.programDir, c_.dataDir, [this] { saveAutomatically(); }, &web_.session(), &exchange_.check()})),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
@@ -191,8 +194,9 @@ private:
         certificateDialog_->open();
     }
 
-    CheckCycleDeps withPager(CheckCycleDeps deps) {
+    CheckCycleDeps withPagerAndWarnings(CheckCycleDeps deps) {
         deps.pager = &pager_;
+        deps.reportFileProblem = warnAboutFile;
         return deps;
     }
 

@@ -6,7 +6,7 @@
 // One connection per page: connect, one request, the answer up to "</html>"
 // or the server's close. A close with a URL pending (a redirect, a frame, a
 // link) opens the next connection; otherwise the page reader decides. The
-// cookies of all answers are collected for the requests that carry them.
+// cookies of the answers are kept for the requests to their hosts and paths.
 //
 // A mailbox's session ends exactly once, by its count, by an error report or
 // by a socket failure; a server cannot keep it going without end: lines,
@@ -124,6 +124,8 @@ private:
     std::size_t pageBytes_ = 0;   // received on this connection
     bool firstLine_ = true;
     bool inHeaderBlock_ = false;
+    std::string requestHost_;     // where this connection's request went
+    std::string requestPath_;
     bool awaitingClose_ = false;  // "</html>" came: the rest is not read
 };
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +69,21 @@ TEST_F(ProtocolLogFile, CreatesThenAppendsOneLinePerCall) {
     EXPECT_TRUE(readFile(path_).ends_with("\n09:08:05 CON      3  \n"));
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "an older, wider log is narrowed";
+}
+
+// A link planted at the log's name is not followed; the first line that
+// cannot be written is reported, the later ones are not.
+TEST_F(ProtocolLogFile, ALinkAtItsNameIsRefusedAndReportedOnce) {
+    const std::filesystem::path target = dir_ / "target";
+    { std::ofstream(target) << "kept\n"; }
+    std::filesystem::create_symlink(target, path_);
+    std::vector<std::string> reports;
+    ProtocolLog log(path_.string(), &clock_, [&](const std::string& m) { reports.push_back(m); });
+    log.log("REC", 1, "+OK ready");
+    log.log("SND", 1, "CAPA");
+    EXPECT_EQ(readFile(target), "kept\n");
+    EXPECT_EQ(reports, std::vector<std::string>{"The protocol log " + path_.string() +
+                                                " is not written: it is a symbolic link"});
 }
 
 TEST_F(ProtocolLogFile, SwitchedOffWritesNothing) {

@@ -133,6 +133,27 @@ TEST_F(WebCheck, YahooDirectPostsEveryPageWithTheCookies) {
     EXPECT_EQ(requests[3].header("Cookie"), "Y=v=1&n=3lq4; T=z=Ab9");
 }
 
+// The log-in's redirect leads to another host ("localhost", another server
+// there): the cookie of the log-in host's domain stays behind.
+TEST_F(WebCheck, YahooCookiesStayWithTheirDomain) {
+    WebPageServer& other = *servers->hotmail;
+    std::string config = kYahooInbox;
+    const std::string portal = "\"portal_host\": \"www.portal.example\"";
+    config.replace(config.find(portal), portal.size(),
+                   "\"portal_host\": \"localhost:" + std::to_string(other.port()) + "\"");
+    servers->yahoo->configure(config);
+    other.configure(R"({"fault": "status_404"})");
+    mailbox("Yah", kind::Yahoo, kPassword);
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Error: HTTP/1.1 404 Not Found"));
+    const std::vector<RecordedRequest> requests = other.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].line, "POST / HTTP/1.1");
+    EXPECT_EQ(requests[0].header("Host"), "localhost:" + std::to_string(other.port()));
+    EXPECT_EQ(requests[0].headerNames().front(), "Cookie");
+    EXPECT_EQ(requests[0].header("Cookie"), "");
+}
+
 // The server field names the proxy; the requests reach the servers through it.
 TEST_F(WebCheck, BothServicesThroughTinyproxy) {
     servers->hotmail->configure(kHotmailInbox);

@@ -74,11 +74,12 @@ TEST(WebSession, PageTextCannotInjectIntoRequests) {
         "Set-Cookie: b=2; path=/\r\n"
         "Location: http://ok.example/a\x01" "b\r\n"
         "Location: http://bad host.example/\r\n"
-        "\r\n<html></html>\r\n");
+        "\r\nSet-Cookie: page=1; path=/\r\n<html></html>\r\n");
     h.channel.open = false;
     h.web.session().onClosed();
-    // Neither Location was usable; the cookies but the bad one are kept.
-    EXPECT_EQ(h.web.session().state().cookieText, "a=1; b=2");
+    // Neither Location was usable; the cookies of the header block but the
+    // bad one are kept.
+    EXPECT_EQ(h.web.session().state().cookies.headerFor("login.yahoo.example", "/"), "a=1; b=2");
     EXPECT_EQ(countOf(h.channel.actions, "O: "), 0);
 }
 
