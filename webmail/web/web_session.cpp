@@ -179,7 +179,11 @@ void WebSession::captureCookie(std::string_view line) {
 
 void WebSession::captureRedirect(std::string_view line) {
     if (!inHeaderBlock_ || !beginsNoCase(line, kLocation)) return;
-    setPendingUrl(trimBlanks(withoutCr(line.substr(kLocation.size()))));
+    const std::string url = trimBlanks(withoutCr(line.substr(kLocation.size())));
+    if (setPendingUrl(url)) return;
+    // Going on without it would only lead back to the log-in.
+    reportError("The server redirected to an address that cannot be followed: " +
+                asPageLine(url.substr(0, kMaxShownUrlBytes)));
 }
 
 bool WebSession::setPendingUrl(std::string_view url) {

@@ -42,6 +42,7 @@ public:
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::size_t kMaxPageBytes = 1024 * 1024;
     static constexpr int kMaxConnections = 12;
+    static constexpr std::size_t kMaxShownUrlBytes = 200;  // of a URL in an error line
     static constexpr std::string_view kFailureText = "Couldn't connect to server.";
 
     struct Readers {
@@ -72,8 +73,9 @@ public:
     // status line, before the empty line).
     bool inHeaderBlock() const { return inHeaderBlock_; }
 
-    // A "Location: " header line sets the URL to follow. Lines of the page
-    // itself never redirect.
+    // A "Location: " header line sets the URL to follow; one that cannot be
+    // followed ends the mailbox with the error. Lines of the page itself
+    // never redirect.
     void captureRedirect(std::string_view line);
     // Sets the URL to follow: "http://host/path", or a path on the present
     // host. A URL that could break a request (blanks, control bytes, a

@@ -36,6 +36,7 @@ struct WebSessionState {
     std::string rowBuffer;       // Yahoo: a table row collected across lines
     std::string mailHostPrefix;  // Yahoo: "http://" and the mail host of the main frame
     bool inboxLinkTaken = false;  // Yahoo: the inbox link is followed once
+    bool logInPosted = false;     // Hotmail: the log-in form goes once a check
     WebOutcome outcome = WebOutcome::NothingYet;
     int loginLineIndex = -1;  // the mailbox's "Logging in..." line, later its count
     int previousCount = 0;    // the mailbox's count as it stood when the session started

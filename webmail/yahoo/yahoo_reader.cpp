@@ -73,6 +73,7 @@ void YahooReader::handleLine(WebSession& web, std::string_view line) {
         return;
     }
     web.captureRedirect(line);
+    if (web.ended()) return;
     if (st.step == WebStep::Start) {
         st.step = WebStep::Rows;  // the first line of the first answer
         return;

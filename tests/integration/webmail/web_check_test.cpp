@@ -211,8 +211,9 @@ TEST_F(WebCheck, ServerFaults) {
         {WebPageServer::Service::Yahoo, "status_404", "Error: HTTP/1.0 404 Not Found"},
         {WebPageServer::Service::Hotmail, "redirect_loop",
          "Error: The server asked for more than 12 connections for one mailbox"},
-        {WebPageServer::Service::Hotmail, "login_closes",
-         "Error: The server asked for more than 12 connections for one mailbox"},
+        {WebPageServer::Service::Hotmail, "login_closes", "Error: Invalid answer from Hotmail"},
+        {WebPageServer::Service::Hotmail, "bad_location",
+         "Error: The server redirected to an address that cannot be followed: http://mail.invalid/inbox x"},
         {WebPageServer::Service::Hotmail, "location_in_body", "Box  ( 2 messages )"},
         {WebPageServer::Service::Hotmail, "cut_mid_line", "Box  ( 2 messages )"},
         {WebPageServer::Service::Hotmail, "no_html_end", "Box  ( 2 messages )"},
@@ -231,10 +232,16 @@ TEST_F(WebCheck, ServerFaults) {
         std::string config = hotmail ? kHotmailInbox : kYahooInbox;
         config.insert(1, "\"fault\": \"" + std::string(c.fault) + "\", ");
         server.configure(config);
+        server.clearRequests();
         MailboxRecord& box = one.addMailbox("Box", "jo", kPassword, 0, hotmail ? kind::Hotmail : kind::Yahoo);
         box.sServer = "";
         ASSERT_TRUE(one.checkOnce(30000));
         EXPECT_TRUE(one.hasLine(c.line));
+        int logInPosts = 0;
+        for (const RecordedRequest& r : server.requests()) {
+            logInPosts += r.line.starts_with(hotmail ? "POST /cgi-bin/start " : "POST /config/login ") ? 1 : 0;
+        }
+        EXPECT_LE(logInPosts, 1) << "the log-in is posted once a check";
     }
 }
 
