@@ -261,9 +261,10 @@ bool SmtpSender::sendSecret(std::string_view line) {
 }
 
 void SmtpSender::timeOut() {
-    step_ = SmtpStep::QuitSent;
     replyBuffer_.clear();
-    receive("-ERR\r\n");
+    channel_.sendLine("QUIT");
+    channel_.closeOrderly();
+    step_ = SmtpStep::Done;
 }
 
 void SmtpSender::handleReply(int code) {

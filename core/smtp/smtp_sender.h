@@ -148,8 +148,8 @@ public:
     // is handled and dropped with whatever followed it. A reply beyond 64 KB
     // ends the conversation as a time-out does.
     void receive(std::string_view packet);
-    // No reply for too long: handled as "-ERR" while QUIT is sent, which
-    // sends QUIT once more and closes.
+    // No reply for too long: QUIT is sent and the connection closed; what
+    // was not sent stays queued.
     void timeOut();
 
     // What did not go, in the order it happened; cleared by begin().
