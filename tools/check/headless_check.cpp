@@ -33,6 +33,8 @@
 namespace prv {
 namespace {
 
+constexpr std::string_view kHeaderCacheFileName = "headers.cache";
+
 void printMessage(const std::string& message) {
     std::fprintf(stderr, "prvln32-check: %s\n", message.c_str());
 }
@@ -95,10 +97,10 @@ void printCertificateHint(const SettingsModel& model, int mailbox, const Certifi
 }
 
 // Bounded by the cache itself; an unreadable or foreign file is ignored and
-// replaced.
-void loadHeaderCache(HeaderCache& cache, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (file) cache.readFrom(file);
+// replaced, and what a run killed while saving left goes.
+void loadHeaderCache(HeaderCache& cache, const std::string& directory, const std::string& path) {
+    removeStaleTemporaryFiles(directory, {kHeaderCacheFileName});
+    cache.readFile(path);
 }
 
 void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
@@ -140,9 +142,9 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr,
         printMessage});
     const std::string cachePath =
-        (std::filesystem::path(store.directory()) / "headers.cache").string();
+        (std::filesystem::path(store.directory()) / kHeaderCacheFileName).string();
     cycle.keepHeaders(headerCache);
-    if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
+    if (headerCache) loadHeaderCache(cycle.headerCache(), store.directory(), cachePath);
     AutoReplyRecordFile replied(store.directory(), p.clock);
     replied.load(cycle.replyQueue().autoRepliedOn);
     MailQueueFile queued(store.directory());
