@@ -10,6 +10,7 @@
 #include "core/check/status_log.h"
 #include "core/session/line_mailbox.h"
 #include "core/settings/effective_values.h"
+#include "core/smtp/sending_report.h"
 #include "core/text/text_match.h"
 #include "core/text/visible_text.h"
 
@@ -517,8 +518,7 @@ void CheckCycle::onClosed() {
             break;
         case SocketMode::SendingMail:
             d_.socket.abort();
-            sendingMail_ = false;
-            finishAfterCheck();
+            finishSending();
             break;
         case SocketMode::News:
             finishNews();
@@ -543,8 +543,7 @@ void CheckCycle::onError(int code, const std::string& text) {
             break;
         case SocketMode::SendingMail:
             // The conversation cannot go on; what was not sent stays queued.
-            sendingMail_ = false;
-            finishAfterCheck();
+            finishSending();
             break;
         case SocketMode::Idle:
             break;
@@ -582,8 +581,7 @@ void CheckCycle::onTlsFailed(const CertificateReport& report) {
             break;
         case SocketMode::SendingMail:
             if (smtp_.tlsFailed(report)) d_.window.certificateRefused(-1, report);
-            sendingMail_ = false;
-            finishAfterCheck();
+            finishSending();
             break;
         default:
             break;
@@ -711,6 +709,12 @@ void CheckCycle::startSending() {
     } else {
         d_.socket.connectTo(server.host, server.port);
     }
+}
+
+void CheckCycle::finishSending() {
+    sendingMail_ = false;
+    for (const std::string& line : sendingReport(smtp_, d_.tr)) lines_.post(line, 0);
+    finishAfterCheck();
 }
 
 void CheckCycle::finishAfterCheck() {

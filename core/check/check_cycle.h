@@ -165,6 +165,8 @@ private:
     void finishNews();
     void followUpAfterNews();
     void startSending();
+    // The conversation is over: what did not go is told.
+    void finishSending();
     void finishAfterCheck();
     void dialled(const std::string& errorText);
 

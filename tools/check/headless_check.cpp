@@ -31,6 +31,8 @@
 namespace prv {
 namespace {
 
+constexpr std::string_view kHeaderCacheFileName = "headers.cache";
+
 void printMessage(const std::string& message) {
     std::fprintf(stderr, "prvln32-check: %s\n", message.c_str());
 }
@@ -79,10 +81,10 @@ struct Program {
 };
 
 // Bounded by the cache itself; an unreadable or foreign file is ignored and
-// replaced.
-void loadHeaderCache(HeaderCache& cache, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (file) cache.readFrom(file);
+// replaced, and what a run killed while saving left goes.
+void loadHeaderCache(HeaderCache& cache, const std::string& directory, const std::string& path) {
+    removeStaleTemporaryFiles(directory, {kHeaderCacheFileName});
+    cache.readFile(path);
 }
 
 void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
@@ -124,9 +126,9 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr,
         printMessage});
     const std::string cachePath =
-        (std::filesystem::path(store.directory()) / "headers.cache").string();
+        (std::filesystem::path(store.directory()) / kHeaderCacheFileName).string();
     cycle.keepHeaders(headerCache);
-    if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
+    if (headerCache) loadHeaderCache(cycle.headerCache(), store.directory(), cachePath);
     AutoReplyRecordFile replied(store.directory(), p.clock);
     replied.load(cycle.replyQueue().autoRepliedOn);
     cycle.start();

@@ -1,11 +1,13 @@
 // The prvln32-check program itself, run as a user runs it, against a real Dovecot.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -161,11 +163,24 @@ TEST_F(HeadlessChecker, HeaderCacheFileIsPrivateAndTheNextRunPrintsTheSame) {
     ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
 
     const fs::path cache = settings / "headers.cache";
-    writeFile(cache, "not a cache\n");  // ignored and replaced
+    // Neither is read: an endless device is not a regular file, and the
+    // other is not a cache. Both are replaced.
+    fs::create_symlink("/dev/zero", cache);
+    ASSERT_EQ(runChecker("--header-cache " + settings.string()).status, 0);
+    EXPECT_FALSE(fs::is_symlink(cache));
+    writeFile(cache, "not a cache\n");
+    // What a run killed while saving left goes with the next run.
+    const fs::path leftover = settings / "headers.cache.Ab12Cd";
+    writeFile(leftover, "prvln32 header cache 1\n");
+    ::chmod(leftover.c_str(), 0600);
+    const timespec anHourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), anHourAgo, 0), 0);
     const Result first = runChecker("--header-cache " + settings.string());
     ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_FALSE(fs::exists(leftover));
     struct stat st{};
-    ASSERT_EQ(::stat(cache.c_str(), &st), 0);
+    ASSERT_EQ(::lstat(cache.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_NE(readFile(cache).find("Also kept"), std::string::npos);
 
