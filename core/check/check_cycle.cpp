@@ -53,7 +53,7 @@ public:
         if (!isSingleLine(line)) return false;
         std::string wire(line);
         wire += "\r\n";
-        cycle_.d_.socket.send(wire);
+        send(wire);
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
         return true;
     }
@@ -63,7 +63,7 @@ public:
             if (!isSingleLine(line)) return false;
             wire.append(line).append("\r\n");
         }
-        cycle_.d_.socket.send(wire);
+        send(wire);
         if (cycle_.d_.log.enabled()) {
             for (const std::string& line : lines) {
                 cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
@@ -73,12 +73,12 @@ public:
     }
     bool sendSecretLine(std::string_view line) override {
         if (!isSingleLine(line)) return false;
-        cycle_.d_.socket.send(std::string(line) + "\r\n");
+        send(std::string(line) + "\r\n");
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), "xxxxxx");
         return true;
     }
     void sendRaw(std::string_view bytes) override {
-        cycle_.d_.socket.send(bytes);
+        send(bytes);
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), bytes);
     }
     void connectTo(const std::string& host, int port) override {
@@ -94,6 +94,12 @@ public:
     int socketNumber() const override { return cycle_.d_.socket.number(); }
 
 private:
+    // What the server sends next is the reply to this.
+    void send(std::string_view bytes) {
+        cycle_.lowSpeed_.restart();
+        cycle_.d_.socket.send(bytes);
+    }
+
     CheckCycle& cycle_;
 };
 
@@ -157,6 +163,12 @@ void CheckCycle::tick(int ticks) {
     idleCounter_ += 3 * ticks;
     if (idleCounter_ > kIdleWrap) idleCounter_ = 0;
     socketWork_ = std::min(socketWork_ + 3 * ticks, kSocketWorkCap);
+    // A reply that grows slower than the low-speed rule asks, over a window
+    // of the protocol's time-out, ends as a time-out does.
+    const int window = mode_ == SocketMode::SendingMail ? kSmtpTimeOut
+                       : mode_ == SocketMode::News      ? kNewsTimeOut
+                                                        : timeOutSeconds(s) * 10;
+    const bool tooSlow = mode_ != SocketMode::Idle && lowSpeed_.tooSlow(3 * ticks, window);
 
     if (running_) {
         if (checkingFrames_ > 0) {
@@ -165,7 +177,7 @@ void CheckCycle::tick(int ticks) {
         }
         // A time-out of 0 would end every session at once.
         const int timeOut = timeOutSeconds(s);
-        if (idleCounter_ >= timeOut * 10) {
+        if (idleCounter_ >= timeOut * 10 || (tooSlow && mode_ == SocketMode::MailboxCheck)) {
             idleCounter_ = 0;
             const std::string reason = d_.tr.translate("TimeOut in server response.");
             if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
@@ -206,12 +218,13 @@ void CheckCycle::tick(int ticks) {
         }
     }
 
-    if (sendingMail_ && (idleCounter_ >= kSmtpTimeOut || socketWork_ >= kSmtpDeadline)) {
+    if (sendingMail_ &&
+        (idleCounter_ >= kSmtpTimeOut || socketWork_ >= kSmtpDeadline || (tooSlow && mode_ == SocketMode::SendingMail))) {
         idleCounter_ = 0;
         socketWork_ = 0;
         smtp_.timeOut();
     }
-    if (mode_ == SocketMode::News && (idleCounter_ >= kNewsTimeOut || socketWork_ >= kNewsDeadline)) {
+    if (mode_ == SocketMode::News && (idleCounter_ >= kNewsTimeOut || socketWork_ >= kNewsDeadline || tooSlow)) {
         idleCounter_ = 0;
         socketWork_ = 0;
         news_.drop();
@@ -369,6 +382,7 @@ void CheckCycle::startNextMailbox() {
 void CheckCycle::handOver(int m) {
     MailboxRecord& box = d_.model.mailboxes[static_cast<std::size_t>(m)];
     socketWork_ = 0;
+    lowSpeed_.restart();
     const int code = mailboxLineCode(m);
     if (box.bDisabled) {
         lines_.post(box.sName.str() + "  ( " + d_.tr.translate("Disabled") + " )", code);
@@ -466,6 +480,7 @@ bool CheckCycle::abortRunningSession(const std::string& reason) {
 
 void CheckCycle::onConnected() {
     idleCounter_ = 0;
+    lowSpeed_.restart();
     if (d_.log.enabled()) d_.log.log("CON", d_.socket.number(), "");
     if (mode_ == SocketMode::News) channel_->sendLine(NewsFetch::kRequestLine);
     if (mode_ == SocketMode::MailboxCheck && !isPop3Kind(currentKind()) && d_.webMailbox) {
@@ -476,6 +491,7 @@ void CheckCycle::onConnected() {
 void CheckCycle::onDataAvailable(std::string data) {
     if (d_.log.enabled()) d_.log.log("REC", d_.socket.number(), data);
     idleCounter_ = 0;
+    lowSpeed_.received(data.size());
     switch (mode_) {
         case SocketMode::MailboxCheck:
             if (!currentMailboxValid()) return;
@@ -552,6 +568,7 @@ void CheckCycle::onError(int code, const std::string& text) {
 
 void CheckCycle::onEncrypted(const TlsSessionInfo& info) {
     idleCounter_ = 0;
+    lowSpeed_.restart();
     if (d_.log.enabled()) {
         d_.log.log("TLS", d_.socket.number(), "Secure connection: " + info.protocol + ", " + info.cipher);
     }
@@ -663,6 +680,7 @@ void CheckCycle::startNewsFetch() {
     news_.begin();
     idleCounter_ = 0;
     socketWork_ = 0;
+    lowSpeed_.restart();
     const HostPort host = NewsFetch::newsServer(d_.options);
     d_.socket.connectTo(host.host, host.port);
 }
@@ -701,6 +719,7 @@ void CheckCycle::startSending() {
     sendingMail_ = true;
     idleCounter_ = 0;
     socketWork_ = 0;
+    lowSpeed_.restart();
     const SubmissionPlan plan = SmtpSender::submissionPlan(d_.model, server.port);
     tlsPeer_ = TlsPeer{server.host, d_.model.security.submission.acceptedCertificate};
     smtp_.begin(plan);

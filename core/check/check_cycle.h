@@ -31,6 +31,7 @@
 #include "core/session/header_lines.h"
 #include "core/session/header_store.h"
 #include "core/session/protocol_log.h"
+#include "core/session/session_channel_speed.h"
 #include "core/settings/settings_model.h"
 #include "core/smtp/smtp_sender.h"
 
@@ -210,6 +211,7 @@ private:
     // Tenths of seconds since the current mailbox, news or mail began: a
     // server that drips a byte now and then still meets its deadline.
     int socketWork_ = 0;
+    LowSpeedRule lowSpeed_;  // of the reply being received
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be
