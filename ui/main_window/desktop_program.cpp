@@ -248,8 +248,8 @@ private:
         // A window shown while the first run goes on would end the program
         // as soon as it is activated.
         if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
-        tray_ = std::make_unique<TrayPresence>(
-            c_.trayAvailable, c_.trayRecheckMs > 0 ? c_.trayRecheckMs : TrayPresence::kIntervalMs);
+        tray_ = c_.trayAvailable ? std::make_unique<TrayPresence>(c_.trayAvailable, c_.trayRecheckMs)
+                                 : std::make_unique<TrayPresence>();
         QObject::connect(tray_.get(), &TrayPresence::changed, head_.get(), [this](bool present) { dock(present); });
         dock(tray_->present());
         head_->startTicking();
