@@ -10,6 +10,7 @@
 #include "core/check/status_log.h"
 #include "core/session/line_mailbox.h"
 #include "core/settings/effective_values.h"
+#include "core/smtp/sending_report.h"
 #include "core/text/text_match.h"
 #include "core/text/visible_text.h"
 
@@ -52,7 +53,7 @@ public:
         if (!isSingleLine(line)) return false;
         std::string wire(line);
         wire += "\r\n";
-        cycle_.d_.socket.send(wire);
+        send(wire);
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
         return true;
     }
@@ -62,7 +63,7 @@ public:
             if (!isSingleLine(line)) return false;
             wire.append(line).append("\r\n");
         }
-        cycle_.d_.socket.send(wire);
+        send(wire);
         if (cycle_.d_.log.enabled()) {
             for (const std::string& line : lines) {
                 cycle_.d_.log.log("SND", socketNumber(), maskedForLog(line));
@@ -72,12 +73,12 @@ public:
     }
     bool sendSecretLine(std::string_view line) override {
         if (!isSingleLine(line)) return false;
-        cycle_.d_.socket.send(std::string(line) + "\r\n");
+        send(std::string(line) + "\r\n");
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), "xxxxxx");
         return true;
     }
     void sendRaw(std::string_view bytes) override {
-        cycle_.d_.socket.send(bytes);
+        send(bytes);
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), bytes);
     }
     void connectTo(const std::string& host, int port) override {
@@ -93,6 +94,12 @@ public:
     int socketNumber() const override { return cycle_.d_.socket.number(); }
 
 private:
+    // What the server sends next is the reply to this.
+    void send(std::string_view bytes) {
+        cycle_.lowSpeed_.restart();
+        cycle_.d_.socket.send(bytes);
+    }
+
     CheckCycle& cycle_;
 };
 
@@ -156,6 +163,12 @@ void CheckCycle::tick(int ticks) {
     idleCounter_ += 3 * ticks;
     if (idleCounter_ > kIdleWrap) idleCounter_ = 0;
     socketWork_ = std::min(socketWork_ + 3 * ticks, kSocketWorkCap);
+    // A reply that grows slower than the low-speed rule asks, over a window
+    // of the protocol's time-out, ends as a time-out does.
+    const int window = mode_ == SocketMode::SendingMail ? kSmtpTimeOut
+                       : mode_ == SocketMode::News      ? kNewsTimeOut
+                                                        : timeOutSeconds(s) * 10;
+    const bool tooSlow = mode_ != SocketMode::Idle && lowSpeed_.tooSlow(3 * ticks, window);
 
     if (running_) {
         if (checkingFrames_ > 0) {
@@ -164,7 +177,7 @@ void CheckCycle::tick(int ticks) {
         }
         // A time-out of 0 would end every session at once.
         const int timeOut = timeOutSeconds(s);
-        if (idleCounter_ >= timeOut * 10) {
+        if (idleCounter_ >= timeOut * 10 || (tooSlow && mode_ == SocketMode::MailboxCheck)) {
             idleCounter_ = 0;
             const std::string reason = d_.tr.translate("TimeOut in server response.");
             if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
@@ -205,12 +218,13 @@ void CheckCycle::tick(int ticks) {
         }
     }
 
-    if (sendingMail_ && (idleCounter_ >= kSmtpTimeOut || socketWork_ >= kSmtpDeadline)) {
+    if (sendingMail_ &&
+        (idleCounter_ >= kSmtpTimeOut || socketWork_ >= kSmtpDeadline || (tooSlow && mode_ == SocketMode::SendingMail))) {
         idleCounter_ = 0;
         socketWork_ = 0;
         smtp_.timeOut();
     }
-    if (mode_ == SocketMode::News && (idleCounter_ >= kNewsTimeOut || socketWork_ >= kNewsDeadline)) {
+    if (mode_ == SocketMode::News && (idleCounter_ >= kNewsTimeOut || socketWork_ >= kNewsDeadline || tooSlow)) {
         idleCounter_ = 0;
         socketWork_ = 0;
         news_.drop();
@@ -369,6 +383,7 @@ void CheckCycle::startNextMailbox() {
 void CheckCycle::handOver(int m) {
     MailboxRecord& box = d_.model.mailboxes[static_cast<std::size_t>(m)];
     socketWork_ = 0;
+    lowSpeed_.restart();
     const int code = mailboxLineCode(m);
     if (box.bDisabled) {
         lines_.post(box.sName.str() + "  ( " + d_.tr.translate("Disabled") + " )", code);
@@ -467,6 +482,7 @@ bool CheckCycle::abortRunningSession(const std::string& reason) {
 
 void CheckCycle::onConnected() {
     idleCounter_ = 0;
+    lowSpeed_.restart();
     if (d_.log.enabled()) d_.log.log("CON", d_.socket.number(), "");
     if (mode_ == SocketMode::News) channel_->sendLine(NewsFetch::kRequestLine);
     if (mode_ == SocketMode::MailboxCheck && !isPop3Kind(currentKind()) && d_.webMailbox) {
@@ -477,6 +493,7 @@ void CheckCycle::onConnected() {
 void CheckCycle::onDataAvailable(std::string data) {
     if (d_.log.enabled()) d_.log.log("REC", d_.socket.number(), data);
     idleCounter_ = 0;
+    lowSpeed_.received(data.size());
     switch (mode_) {
         case SocketMode::MailboxCheck:
             if (!currentMailboxValid()) return;
@@ -519,8 +536,7 @@ void CheckCycle::onClosed() {
             break;
         case SocketMode::SendingMail:
             d_.socket.abort();
-            sendingMail_ = false;
-            finishAfterCheck();
+            finishSending();
             break;
         case SocketMode::News:
             finishNews();
@@ -545,8 +561,7 @@ void CheckCycle::onError(int code, const std::string& text) {
             break;
         case SocketMode::SendingMail:
             // The conversation cannot go on; what was not sent stays queued.
-            sendingMail_ = false;
-            finishAfterCheck();
+            finishSending();
             break;
         case SocketMode::Idle:
             break;
@@ -555,6 +570,7 @@ void CheckCycle::onError(int code, const std::string& text) {
 
 void CheckCycle::onEncrypted(const TlsSessionInfo& info) {
     idleCounter_ = 0;
+    lowSpeed_.restart();
     if (d_.log.enabled()) {
         d_.log.log("TLS", d_.socket.number(), "Secure connection: " + info.protocol + ", " + info.cipher);
     }
@@ -584,8 +600,7 @@ void CheckCycle::onTlsFailed(const CertificateReport& report) {
             break;
         case SocketMode::SendingMail:
             if (smtp_.tlsFailed(report)) d_.window.certificateRefused(-1, report);
-            sendingMail_ = false;
-            finishAfterCheck();
+            finishSending();
             break;
         default:
             break;
@@ -602,7 +617,11 @@ void CheckCycle::complete() {
 
     const CheckStatus status = checkStatus(tally_, suspended_, d_.tr);
     if (s.bCheckingLoggFile) {
-        appendStatusLog(d_.dataDir + "prvln32.log", d_.clock.now(), status.text);
+        const std::string path = d_.dataDir + "prvln32.log";
+        const PrivateFileResult written = appendStatusLog(path, d_.clock.now(), status.text);
+        if (!written.ok && d_.reportFileProblem) {
+            d_.reportFileProblem("The status log " + path + " is not written: " + written.error);
+        }
     }
     statusText_ = status.text + " (" + completionTime_ + ")";
     importantChanged_ =
@@ -665,6 +684,7 @@ void CheckCycle::startNewsFetch() {
     news_.begin();
     idleCounter_ = 0;
     socketWork_ = 0;
+    lowSpeed_.restart();
     const HostPort host = NewsFetch::newsServer(d_.options);
     d_.socket.connectTo(host.host, host.port);
 }
@@ -703,6 +723,7 @@ void CheckCycle::startSending() {
     sendingMail_ = true;
     idleCounter_ = 0;
     socketWork_ = 0;
+    lowSpeed_.restart();
     const SubmissionPlan plan = SmtpSender::submissionPlan(d_.model, server.port);
     const SubmissionSecurity& stored = d_.model.security.submission;
     tlsPeer_ = TlsPeer{server.host,
@@ -713,6 +734,12 @@ void CheckCycle::startSending() {
     } else {
         d_.socket.connectTo(server.host, server.port);
     }
+}
+
+void CheckCycle::finishSending() {
+    sendingMail_ = false;
+    for (const std::string& line : sendingReport(smtp_, d_.tr)) lines_.post(line, 0);
+    finishAfterCheck();
 }
 
 void CheckCycle::finishAfterCheck() {

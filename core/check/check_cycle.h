@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/private_file.h"
 #include "core/check/after_check_task.h"
 #include "core/check/mailbox_kinds.h"
 #include "core/news/news_fetch.h"
@@ -30,6 +31,7 @@
 #include "core/session/header_lines.h"
 #include "core/session/header_store.h"
 #include "core/session/protocol_log.h"
+#include "core/session/session_channel_speed.h"
 #include "core/settings/settings_model.h"
 #include "core/smtp/smtp_sender.h"
 
@@ -63,6 +65,8 @@ struct CheckCycleDeps {
     // The voice line for the pager; without one, a pager call reports that
     // no modem can place it.
     PagerLine* pager = nullptr;
+    // Hears when the status log cannot be written; the check goes on.
+    FileProblemReport reportFileProblem;
 };
 
 class CheckCycle : private SocketEvents {
@@ -163,6 +167,8 @@ private:
     void finishNews();
     void followUpAfterNews();
     void startSending();
+    // The conversation is over: what did not go is told.
+    void finishSending();
     void finishAfterCheck();
     void dialled(const std::string& errorText);
 
@@ -206,6 +212,7 @@ private:
     // Tenths of seconds since the current mailbox, news or mail began: a
     // server that drips a byte now and then still meets its deadline.
     int socketWork_ = 0;
+    LowSpeedRule lowSpeed_;  // of the reply being received
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "core/base/date_time.h"
+#include "core/base/private_file.h"
 
 namespace prv {
 
-// Appends one line; false when the file cannot be written.
-bool appendStatusLog(const std::string& path, DateTime when, const std::string& statusText);
+// Appends one line; not ok, with the reason, when the file cannot be written.
+PrivateFileResult appendStatusLog(const std::string& path, DateTime when, const std::string& statusText);
 
 }  // namespace prv

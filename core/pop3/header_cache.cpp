@@ -1,10 +1,16 @@
 #include "core/pop3/header_cache.h"
 
-#include "core/text/text_match.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <vector>
 
 #include "core/settings/records.h"
+#include "core/text/text_match.h"
 
 namespace prv {
 namespace {
@@ -202,44 +208,81 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
     return put(out);
 }
 
+// Lines are taken as they complete; the part of a line still open is the
+// only text held. A line holds one entry, and no entry the cache keeps is
+// larger than its bound; escaping at most doubles the whole text.
+class HeaderCache::TextReader {
+public:
+    explicit TextReader(HeaderCache& cache) : cache_(cache) {}
+
+    bool take(std::string_view piece) {
+        total_ += piece.size();
+        if (total_ > cache_.maxBytes_ * 2) return false;
+        for (;;) {
+            const std::size_t end = piece.find('\n');
+            if (end == std::string_view::npos) break;
+            if (open_.empty()) {
+                if (!takeLine(piece.substr(0, end))) return false;
+            } else {
+                open_.append(piece.substr(0, end));
+                if (!takeLine(open_)) return false;
+                open_.clear();
+            }
+            piece.remove_prefix(end + 1);
+        }
+        if (open_.size() + piece.size() > cache_.maxBytes_) return false;
+        open_.append(piece);
+        return true;
+    }
+    // A text cut short ends without its line end.
+    bool finish() const { return headingRead_ && open_.empty(); }
+
+private:
+    bool takeLine(std::string_view line) {
+        if (line.size() > cache_.maxBytes_) return false;
+        if (headingRead_) return cache_.readLine(line, mailbox_);
+        headingRead_ = true;
+        return line == kFileHeading;
+    }
+
+    HeaderCache& cache_;
+    std::size_t total_ = 0;
+    std::string open_;
+    bool headingRead_ = false;
+    std::optional<std::string> mailbox_;
+};
+
 bool HeaderCache::read(std::string_view text) {
     clear();
-    const auto refuse = [this] {
-        clear();
-        return false;
-    };
-    if (text.size() > maxBytes_ * 2) return refuse();
-    const std::size_t headingEnd = text.find('\n');
-    if (headingEnd == std::string_view::npos || text.substr(0, headingEnd) != kFileHeading) {
-        return refuse();
-    }
-    text.remove_prefix(headingEnd + 1);
-    std::optional<std::string> mailbox;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        if (end == std::string_view::npos) return refuse();  // cut short
-        if (!readLine(text.substr(0, end), mailbox)) return refuse();
-        text.remove_prefix(end + 1);
-    }
-    return true;
+    TextReader reader(*this);
+    if (reader.take(text) && reader.finish()) return true;
+    clear();
+    return false;
 }
 
-bool HeaderCache::readFrom(std::istream& in) {
+bool HeaderCache::readFile(const std::string& path) {
     clear();
-    const auto refuse = [this] {
-        clear();
-        return false;
-    };
-    std::string line;
-    // A line that reaches the end of the file without its line end was cut short.
-    if (!std::getline(in, line) || in.eof() || line != kFileHeading) return refuse();
-    std::size_t bytes = line.size() + 1;
-    std::optional<std::string> mailbox;
-    while (std::getline(in, line)) {
-        bytes += line.size() + 1;
-        if (in.eof() || bytes > maxBytes_ * 2 || !readLine(line, mailbox)) return refuse();
+    // Not blocked by a pipe at the name; refused after the open unless a
+    // regular file.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return false;
+    struct stat st{};
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+              static_cast<std::uintmax_t>(st.st_size) <= maxBytes_ * 2;
+    TextReader reader(*this);
+    std::vector<char> buffer(ok ? 64 * 1024 : 0);
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer.data(), buffer.size());
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0 && reader.finish();
+            break;
+        }
+        ok = reader.take(std::string_view(buffer.data(), static_cast<std::size_t>(n)));
     }
-    return true;
+    ::close(fd);
+    if (!ok) clear();
+    return ok;
 }
 
 bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox) {

@@ -7,7 +7,6 @@
 // with a message is decided in the session, as for a fetched one.
 #include <cstddef>
 #include <functional>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,9 +47,10 @@ public:
     // anything else (false, the cache left empty).
     std::string write() const;
     bool read(std::string_view text);
-    // The same from a file read line by line, so that reading never holds
-    // the whole text beside the entries.
-    bool readFrom(std::istream& in);
+    // The same from a regular file, read in pieces and bounded as it is read
+    // (each line, and the whole text), so that neither a file without line
+    // ends nor an endless device holds more than the bound.
+    bool readFile(const std::string& path);
     // write()'s text in pieces of some kilobytes, for a file written as it
     // is made; false when put gave up.
     bool writeTo(const std::function<bool(std::string_view piece)>& put) const;
@@ -69,6 +69,7 @@ private:
     // A line after the heading, without its line end; false for one that is
     // not of the file form. `mailbox` is that of the last "M" line, if any.
     bool readLine(std::string_view line, std::optional<std::string>& mailbox);
+    class TextReader;  // the file form taken piece by piece
 
     std::size_t maxBytes_;
     std::size_t bytes_ = 0;

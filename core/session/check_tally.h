@@ -28,20 +28,29 @@ struct CheckTally {
 // An automatic reply also carries header lines of its own (each ending in
 // CR LF; empty for other mail).
 struct ReplyQueue {
+    // Enough for days of checks that could not send; more is refused.
+    static constexpr std::size_t kMaxMails = 1000;
+
     std::vector<std::string> recipients;
     std::vector<std::string> texts;
     std::vector<std::string> replyHeaders;
+    // When sending mail i was first tried (a date-time; 0: not yet).
+    std::vector<double> firstTried;
     // Address (lower case) -> the day number an automatic reply to it was
     // sent: one a sender a day (RFC 3834 section 2). Kept for the run.
     std::map<std::string, long> autoRepliedOn;
 
     bool empty() const { return recipients.empty(); }
     std::size_t size() const { return recipients.size(); }
-    // Refuses (false) a recipient that could break out of its command line.
+    // Refuses (false) a recipient that could break out of its command line,
+    // and any mail once the queue is full.
     bool add(std::string recipient, std::string text, std::string headers = {});
-    void popFront();
-    // The header lines of the first mail; empty unless it is an automatic reply.
-    std::string_view frontHeaders() const;
+    void popFront() { erase(0); }
+    void erase(std::size_t i);
+    // The header lines of mail i; empty unless it is an automatic reply.
+    std::string_view headersAt(std::size_t i) const;
+    double firstTriedAt(std::size_t i) const;
+    void setFirstTried(std::size_t i, double when);
     // The mail goes, what was sent to whom stays.
     void dropMail();
 };

@@ -99,8 +99,8 @@ SettingsStore::SettingsStore(std::string_view directory, Translator& translator)
 SettingsLoadResult SettingsStore::load(SettingsModel& model, const SettingsEnvironment& env) {
     SettingsLoadResult result;
     Translator& tr = env.translator;
-    removeStaleTemporaryFiles(directory_, {kSettingsFileName, kRejectListFileName,
-                                           kImportantListFileName, kReplyTextFileName});
+    removeStaleTemporaryFiles(directory_, {kSettingsFileName, kRejectListFileName, kImportantListFileName,
+                                           kReplyTextFileName, kSecurityFileName});
     model.settings.iVersion = 0;
     model.firstRun = false;
     clearLists(model);

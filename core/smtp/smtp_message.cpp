@@ -78,6 +78,12 @@ std::vector<std::string> composeAutoReplyLines(std::string_view recipient, std::
     return lines;
 }
 
+std::string subjectOf(std::string_view text) {
+    const std::string_view first = text.substr(0, text.find(kLineEnd));
+    if (!equalsNoCase(first.substr(0, 8), "Subject:")) return {};
+    return trimBlanks(first.substr(8));
+}
+
 std::vector<std::string> composeMailLines(std::string_view recipient, std::string_view sender,
                                           std::string_view text,
                                           const std::optional<AuthorFacts>& author) {

@@ -32,6 +32,10 @@ std::vector<std::string> composeAutoReplyLines(std::string_view recipient, std::
 // "Thu, 31 Dec 2026 12:40:05 +0100" for a local time and its offset from UTC.
 std::string formatMailDate(double localDateTime, int utcOffsetMinutes);
 
+// The value of the text's first line when it is a "Subject:" line, blanks
+// trimmed; empty otherwise.
+std::string subjectOf(std::string_view text);
+
 std::vector<std::string> composeMailLines(std::string_view recipient, std::string_view sender,
                                           std::string_view text,
                                           const std::optional<AuthorFacts>& author);

@@ -86,6 +86,30 @@ std::vector<std::string> ehloKeywords(std::string_view reply) {
     return out;
 }
 
+// The reply as one line for a note: its lines' texts joined by blanks,
+// after the first line's code, cut at a length a line can show.
+std::string oneLine(std::string_view reply) {
+    constexpr std::size_t kMaxShown = 300;
+    std::string out;
+    for (bool first = true; !reply.empty(); first = false) {
+        const std::size_t end = reply.find("\r\n");
+        std::string_view line = reply.substr(0, end);
+        reply.remove_prefix(end == std::string_view::npos ? reply.size() : end + 2);
+        if (!first) {
+            line.remove_prefix(std::min<std::size_t>(4, line.size()));
+            out += ' ';
+        }
+        out.append(line);
+    }
+    if (out.size() > 3 && out[3] == '-') out[3] = ' ';
+    if (out.size() > kMaxShown) out.resize(kMaxShown);
+    return out;
+}
+
+bool isPermanent(int code) { return code >= 500 && code < 600; }
+// 421 closes the conversation, whatever command it answers.
+bool isTransient(int code) { return code >= 400 && code < 500 && code != 421; }
+
 bool offers(const std::vector<std::string>& keywords, std::string_view keyword) {
     return std::any_of(keywords.begin(), keywords.end(), [&](const std::string& k) {
         return k == keyword || k.starts_with(std::string(keyword) + " ");
@@ -136,7 +160,25 @@ void SmtpSender::begin(SubmissionPlan plan) {
     tlsActive_ = false;
     replyBuffer_.clear();
     ehloReply_.clear();
+    reply_.clear();
+    current_ = 0;
     mailLines_.clear();
+    notSent_.clear();
+    giveUpOldMail();
+}
+
+void SmtpSender::giveUpOldMail() {
+    const double now = clock_.now();
+    for (std::size_t i = 0; i < queue_.size();) {
+        const double first = queue_.firstTriedAt(i);
+        if (first == 0.0) queue_.setFirstTried(i, now);
+        if (first != 0.0 && now - first >= kGiveUpDays) {
+            noteNotSent(MailNotSent::Kind::GivenUp, i);
+            queue_.erase(i);
+        } else {
+            ++i;
+        }
+    }
 }
 
 void SmtpSender::receive(std::string_view packet) {
@@ -155,6 +197,7 @@ void SmtpSender::receive(std::string_view packet) {
     if (length == 0) return;
     replyBuffer_.resize(length);  // what follows the reply is dropped with it
     const int code = replyCode(replyBuffer_);
+    reply_ = oneLine(replyBuffer_);
     // EHLO's keywords are in all the lines of its reply.
     if (step_ == SmtpStep::EhloSent) ehloReply_ = std::move(replyBuffer_);
     replyBuffer_.clear();
@@ -245,7 +288,7 @@ void SmtpSender::handleReply(int code) {
             break;
         case SmtpStep::MailSent:
             if (code == 250) {
-                sendFirstRecipient();
+                if (send("RCPT TO: <" + queue_.recipients[current_] + ">")) step_ = SmtpStep::RcptSent;
             } else if (isOneOf(code, {421, 451, 452, 500, 501, 552})) {
                 quit();
             }
@@ -253,20 +296,27 @@ void SmtpSender::handleReply(int code) {
         case SmtpStep::RcptSent:
             if (code == 250 || code == 251) {
                 if (send("DATA")) step_ = SmtpStep::DataSent;
-            } else {
+            } else if (!mailRefused(code, true)) {
                 quit();
             }
             break;
         case SmtpStep::DataSent:
             if (code == 354) {
                 sendMail();
-            } else {
+            } else if (!mailRefused(code, true)) {
                 quit();
             }
             break;
         case SmtpStep::MessageSent:
             if (code == 250) {
                 mailAccepted();
+            } else if (!mailRefused(code, false)) {
+                quit();
+            }
+            break;
+        case SmtpStep::RsetSent:
+            if (code == 250) {
+                sendMailFrom();
             } else {
                 quit();
             }
@@ -322,13 +372,18 @@ void SmtpSender::handleReply(int code) {
 }
 
 void SmtpSender::sendMailFrom() {
+    // The sender's address is no fault of the mail: it stays queued.
+    if (!isSingleLine(settings_.sEmailAddress.view()) || !prepareMail()) {
+        quit();
+        return;
+    }
     if (send("MAIL FROM: <" + settings_.sEmailAddress.str() + ">")) step_ = SmtpStep::MailSent;
 }
 
-void SmtpSender::sendFirstRecipient() {
+bool SmtpSender::prepareMail() {
     const std::string support = shortenRecipient(options_.supportAddress);
-    while (!queue_.empty()) {
-        std::string& recipient = queue_.recipients.front();
+    while (current_ < queue_.size() && current_ < queue_.texts.size()) {
+        std::string& recipient = queue_.recipients[current_];
         // Checked before shortening, which could cut a line break off and
         // leave an address that was never meant.
         const bool wasOneLine = isSingleLine(recipient);
@@ -337,29 +392,29 @@ void SmtpSender::sendFirstRecipient() {
         if (!support.empty() && recipient == support) {
             author = AuthorFacts{system_.versionText(), formatShortDate(clock_.now())};
         }
-        const std::string_view replyHeaders = queue_.frontHeaders();
+        const std::string_view replyHeaders = queue_.headersAt(current_);
+        const std::string& text = queue_.texts[current_];
         if (!replyHeaders.empty()) {
             if (repliedToday(recipient)) {
-                queue_.popFront();  // one automatic reply a sender a day
+                queue_.erase(current_);  // one automatic reply a sender a day
                 continue;
             }
-            mailLines_ = composeAutoReplyLines(recipient, settings_.sEmailAddress.view(),
-                                               queue_.texts.front(), autoReplyParts(replyHeaders));
+            mailLines_ = composeAutoReplyLines(recipient, settings_.sEmailAddress.view(), text,
+                                               autoReplyParts(replyHeaders));
         } else {
-            mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(),
-                                          queue_.texts.front(), author);
+            mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(), text, author);
         }
         if (wasOneLine && isSendableAddress(recipient) &&
             std::all_of(mailLines_.begin(), mailLines_.end(),
                         [](const std::string& line) { return isSingleLine(line); })) {
-            if (send("RCPT TO: <" + recipient + ">")) step_ = SmtpStep::RcptSent;
-            return;
+            return true;
         }
-        // No server would ever take this mail; kept at the front of the
-        // queue it would hold back every mail behind it.
-        queue_.popFront();
+        // No server would ever take this mail; kept in the queue it would
+        // come back with every check.
+        noteNotSent(MailNotSent::Kind::Unsendable, current_);
+        queue_.erase(current_);
     }
-    quit();
+    return false;
 }
 
 void SmtpSender::sendMail() {
@@ -370,19 +425,37 @@ void SmtpSender::sendMail() {
 }
 
 void SmtpSender::mailAccepted() {
-    if (!queue_.frontHeaders().empty()) {
-        queue_.autoRepliedOn[lowerCase(queue_.recipients.front())] = today();
+    if (!queue_.headersAt(current_).empty()) {
+        queue_.autoRepliedOn[lowerCase(queue_.recipients[current_])] = today();
     }
-    queue_.popFront();
-    while (!queue_.empty() && !queue_.frontHeaders().empty() &&
-           repliedToday(shortenRecipient(queue_.recipients.front()))) {
-        queue_.popFront();
-    }
-    if (queue_.empty()) {
-        quit();
+    queue_.erase(current_);
+    sendMailFrom();
+}
+
+bool SmtpSender::mailRefused(int code, bool transactionOpen) {
+    if (isPermanent(code)) {
+        noteNotSent(MailNotSent::Kind::Refused, current_, reply_);
+        queue_.erase(current_);
+    } else if (isTransient(code)) {
+        noteNotSent(MailNotSent::Kind::Deferred, current_, reply_);
+        ++current_;  // stays queued for the next check
     } else {
-        sendMailFrom();
+        return false;
     }
+    // After the data the transaction is over either way; before it, RSET
+    // ends it (RFC 5321 4.1.1.5).
+    if (!transactionOpen) {
+        sendMailFrom();
+    } else if (send("RSET")) {
+        step_ = SmtpStep::RsetSent;
+    }
+    return true;
+}
+
+void SmtpSender::noteNotSent(MailNotSent::Kind kind, std::size_t i, std::string reply) {
+    notSent_.push_back(MailNotSent{kind, queue_.recipients[i],
+                                   i < queue_.texts.size() ? subjectOf(queue_.texts[i]) : std::string(),
+                                   std::move(reply)});
 }
 
 long SmtpSender::today() const { return static_cast<long>(std::floor(clock_.now())); }

@@ -22,6 +22,16 @@
 //   6 QuitSent          221                 -                         7
 //                       other               QUIT, and close           7
 //
+// A refusal of one mail lets the others go (RFC 5321 4.2.5):
+//
+//   3 RcptSent,         5xx                 RSET (the mail leaves     14
+//   4 DataSent                              the queue, with a note)
+//                       4xx but 421         RSET (the mail stays      14
+//                                           queued, with a note)
+//   5 MessageSent       5xx, 4xx but 421    as above, without RSET    2 or 6
+//  14 RsetSent          250                 MAIL FROM, or QUIT        2 or 6
+//                       other               QUIT                      6
+//
 // Mail submission extends this unless the security is None without a log-in
 // (RFC 6409):
 //
@@ -45,10 +55,11 @@
 // without a log-in takes STARTTLS whenever the server offers it, and goes on
 // in the clear only with a server that does not.
 //
-// Steps 1 and 2 wait for another reply on codes not listed. A failed mail
-// ends the conversation and stays queued with the rest for the next check.
-// Mail that no server could take (no usable address, a line break or NUL
-// inside a line) is taken off the queue before its RCPT TO.
+// Steps 1 and 2 wait for another reply on codes not listed. Any other
+// failure ends the conversation, and the mail stays queued for the next
+// check. Mail that no server could take (no usable address, a line break or
+// NUL inside a line) is taken off the queue before its MAIL FROM, and so is
+// mail first tried kGiveUpDays ago or longer.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +94,21 @@ enum class SmtpStep {
     AuthSent = 11,
     AuthLoginSent = 12,
     AuthUserSent = 13,
+    RsetSent = 14,
+};
+
+// A queued mail that did not go in this conversation, and why.
+struct MailNotSent {
+    enum class Kind {
+        Refused,     // refused for good: taken off the queue
+        Deferred,    // refused for now: stays queued
+        GivenUp,     // not sent for kGiveUpDays: taken off the queue
+        Unsendable,  // no server could take it: taken off the queue
+    };
+    Kind kind;
+    std::string recipient;
+    std::string subject;  // of its "Subject:" line, as queued
+    std::string reply;    // the server's reply, one line
 };
 
 // How this conversation reaches its server: the security (Tls: the
@@ -132,6 +158,13 @@ public:
     // sends QUIT once more and closes.
     void timeOut();
 
+    // What did not go, in the order it happened; cleared by begin().
+    const std::vector<MailNotSent>& notSent() const { return notSent_; }
+
+    // Mail is given up when it still waits this long after its first try
+    // (RFC 5321 4.5.4.1).
+    static constexpr int kGiveUpDays = 5;
+
     SmtpStep step() const { return step_; }
     std::size_t bufferedBytes() const { return replyBuffer_.size(); }
     bool done() const { return step_ == SmtpStep::Done; }
@@ -141,10 +174,16 @@ private:
     void sendEhlo();
     void onEhloReply(int code);
     bool sendSecret(std::string_view line);
+    // The next mail from the queue's position `current_` on that can go,
+    // composed; false when none is left.
+    bool prepareMail();
+    void giveUpOldMail();
     void sendMailFrom();
-    void sendFirstRecipient();
     void sendMail();
     void mailAccepted();
+    // A 4xx or 5xx refusal of the current mail, but 421; false for others.
+    bool mailRefused(int code, bool transactionOpen);
+    void noteNotSent(MailNotSent::Kind kind, std::size_t i, std::string reply = {});
     // Automatic replies: the day number, whether this recipient had one
     // today, and the Date, Message-ID and header lines of one.
     long today() const;
@@ -167,7 +206,10 @@ private:
     SubmissionPlan plan_;
     bool tlsActive_ = false;
     std::string ehloReply_;  // the lines of EHLO's reply collected so far
-    std::vector<std::string> mailLines_;  // of the queue's first mail, after "354"
+    std::string reply_;  // the reply being handled, as one line
+    std::size_t current_ = 0;  // the queued mail being sent; mail before it waits
+    std::vector<std::string> mailLines_;  // of that mail, after "354"
+    std::vector<MailNotSent> notSent_;
 };
 
 }  // namespace prv

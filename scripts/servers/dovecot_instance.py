@@ -16,10 +16,12 @@ Usage (run with Debian's /usr/bin/python3):
   dovecot_instance.py stop DIR
   dovecot_instance.py status DIR           the JSON line of a running instance, or exit 1
   dovecot_instance.py add-user DIR NAME PASSWORD
-  dovecot_instance.py deliver DIR NAME FILE|- [FOLDER [FLAGS]]
+  dovecot_instance.py deliver DIR NAME FILE|- [FOLDER [FLAGS [RECEIVED]]]
                                            FOLDER is an IMAP name with "." between
                                            levels ("" for INBOX); FLAGS are Maildir
-                                           flags ("S" read, "T" deleted; "-" none)
+                                           flags ("S" read, "T" deleted; "-" none);
+                                           RECEIVED the time of arrival (IMAP's
+                                           INTERNALDATE) in seconds since 1970
   dovecot_instance.py folder DIR NAME create FOLDER
   dovecot_instance.py folder DIR NAME rename FOLDER NEW
   dovecot_instance.py folder DIR NAME remove FOLDER
@@ -430,9 +432,10 @@ service anvil {{
     def has_user(self, name):
         return os.path.exists(self.user_file(name))
 
-    def deliver(self, name, message, namer=None, folder="", flags=""):
+    def deliver(self, name, message, namer=None, folder="", flags="", received=None):
         """Puts one message (bytes) into the user's Maildir/new (into cur/
-        with its Maildir flags when it has some); returns its file name."""
+        with its Maildir flags when it has some); returns its file name.
+        Dovecot takes the file's time as the time of arrival."""
         if not os.path.isdir(self.maildir(name)):
             raise InstanceError(f"no such user: {name!r}")
         if folder and not os.path.isdir(self.maildir(name, folder)):
@@ -448,6 +451,8 @@ service anvil {{
         with os.fdopen(fd, "wb") as f:
             f.write(data)
         self.owner.own(tmp)
+        if received is not None:
+            os.utime(tmp, (received, received))
         if flags:
             if not re.fullmatch(r"[A-Za-z]+", flags):
                 raise InstanceError(f"unusable Maildir flags: {flags!r}")
@@ -600,7 +605,7 @@ def main(argv):
             print(json.dumps(ports))
         elif command == "add-user" and len(argv) == 5:
             instance.add_user(argv[3], argv[4])
-        elif command == "deliver" and 5 <= len(argv) <= 7:
+        elif command == "deliver" and 5 <= len(argv) <= 8:
             if argv[4] == "-":
                 message = sys.stdin.buffer.read()
             else:
@@ -608,7 +613,8 @@ def main(argv):
                     message = f.read()
             folder = argv[5] if len(argv) > 5 else ""
             flags = argv[6] if len(argv) > 6 and argv[6] != "-" else ""
-            print(instance.deliver(argv[3], message, folder=folder, flags=flags))
+            received = int(argv[7]) if len(argv) > 7 else None
+            print(instance.deliver(argv[3], message, folder=folder, flags=flags, received=received))
         elif command == "folder" and len(argv) >= 6:
             action, folder = argv[4], argv[5]
             if action == "create" and len(argv) == 6:

@@ -18,6 +18,7 @@ inbox page never says </html>), "cut_mid_line" (the inbox page comes in two
 pieces, cut inside a line), "never_answer" (requests are read, nothing is
 said), "redirect_loop" (the log-in redirects to itself for ever),
 "login_closes" (the log-in answer has neither a Location nor a count),
+"bad_location" (the log-in answer's Location holds a control byte),
 "location_in_body" (the inbox page holds "Location: " lines of its own).
 Each request is recorded (page_server_base).
 """
@@ -50,10 +51,13 @@ def log_in(request, config, own):
         return base.page("200 OK", ["<html><body>", "<p>One moment, please.</p>"])
     target = "/loop" if config.get("fault") == "redirect_loop" else \
         "/cgi-bin/HoTMaiL?curmbox=ACTIVE&sid=%s" % SESSION
+    location = "http://%s%s" % (own, target)
+    if config.get("fault") == "bad_location":
+        location = "http://mail.invalid/inbox\x01x"
     return base.page("302 Moved Temporarily", ["<html><body>", '<a href="%s">Continue</a>' % target],
                      headers=["Set-Cookie: MSPAuth=%s; path=/" % SESSION,
                               "Set-Cookie: MSPProf=p1; path=/",
-                              "Location: http://%s%s" % (own, target)])
+                              "Location: " + location])
 
 
 def inbox(request, config):

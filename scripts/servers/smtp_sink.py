@@ -3,12 +3,14 @@
 
 Usage (Debian's /usr/bin/python3, package python3-aiosmtpd):
   smtp_sink.py SPOOL_DIR [--watch-stdin] [--starttls CERT KEY | --tls CERT KEY]
-               [--auth USER PASSWORD]
+               [--auth USER PASSWORD] [--refuse ADDRESS REPLY]...
 
 --starttls offers STARTTLS and takes no mail before it; --tls speaks TLS from
 the first byte; --auth takes mail only after AUTH PLAIN or LOGIN with that
 user and password (after STARTTLS when --starttls is given).  Every AUTH attempt
-is recorded in SPOOL_DIR/auth.log, one line "OK USER" or "BAD USER".
+is recorded in SPOOL_DIR/auth.log, one line "OK USER" or "BAD USER".  --refuse
+answers RCPT TO for ADDRESS with REPLY (for example "550 5.1.1 No such user");
+it may be given more than once.
 
 Listens on 127.0.0.1 on a free port and prints {"port": P, "pid": N}.  Each
 accepted mail becomes two files in SPOOL_DIR: NNNNNN.eml with the data as
@@ -29,9 +31,17 @@ from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
 class SpoolHandler:
-    def __init__(self, spool_dir):
+    def __init__(self, spool_dir, refused=None):
         self.spool_dir = spool_dir
+        self.refused = {a.lower(): reply for a, reply in (refused or {}).items()}
         self.count = 0
+
+    async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
+        reply = self.refused.get(address.lower())
+        if reply:
+            return reply
+        envelope.rcpt_tos.append(address)
+        return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
         self.count += 1
@@ -63,9 +73,9 @@ class Authenticator:
         return AuthResult(success=ok)
 
 
-async def serve(spool_dir, watch_stdin, tls_mode=None, cert=None, key=None, auth=None):
+async def serve(spool_dir, watch_stdin, tls_mode=None, cert=None, key=None, auth=None, refused=None):
     loop = asyncio.get_running_loop()
-    handler = SpoolHandler(spool_dir)
+    handler = SpoolHandler(spool_dir, refused)
     context = None
     if tls_mode:
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
@@ -96,6 +106,7 @@ async def serve(spool_dir, watch_stdin, tls_mode=None, cert=None, key=None, auth
 def main(argv):
     args = [a for a in argv[1:] if a != "--watch-stdin"]
     tls_mode = cert = key = auth = None
+    refused = {}
     try:
         while len(args) > 1 and args[1].startswith("--"):
             option = args.pop(1)
@@ -103,6 +114,9 @@ def main(argv):
                 tls_mode, cert, key = option[2:], args.pop(1), args.pop(1)
             elif option == "--auth":
                 auth = (args.pop(1), args.pop(1))
+            elif option == "--refuse":
+                address = args.pop(1)
+                refused[address] = args.pop(1)
             else:
                 raise IndexError(option)
     except IndexError:
@@ -111,7 +125,7 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     os.makedirs(args[0], exist_ok=True)
-    asyncio.run(serve(args[0], "--watch-stdin" in argv[1:], tls_mode, cert, key, auth))
+    asyncio.run(serve(args[0], "--watch-stdin" in argv[1:], tls_mode, cert, key, auth, refused))
     return 0
 
 

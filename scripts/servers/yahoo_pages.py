@@ -13,9 +13,9 @@ POST /ym/Welcome        a page with the link to the inbox
 POST /ym/ShowFolder     the inbox: "Inbox for: " and one table row of five
                         cells per message over several lines ("Folder Inbox
                         is Empty" without messages)
-The log-in answer sets the cookie Y, the mail start page (which wants Y) the
-cookie T, one an answer, as a proxy may pass on only one; every later page
-wants both.  Without them a page is no inbox.  config "inbox": {"rows": [{"id", "unread", "from",
+The log-in answer sets the cookie Y for the domain of this server's host, the
+mail start page (which wants Y) the cookie T for its host alone, one an
+answer, as a proxy may pass on only one; every later page wants both.  Without them a page is no inbox.  config "inbox": {"rows": [{"id", "unread", "from",
 "subject", "date", "name"}]} ("name" of the checkbox: "mid" or "message").
 config "fault": "status_404" (every answer "HTTP/1.0 404"), "no_inbox" (the
 welcome page has no inbox link), "never_answer".  Each request is recorded.
@@ -42,7 +42,7 @@ def log_in(request, config, own):
         return base.page("200 OK", ["<html><body>", "<p><big>Invalid Password</big><p>"])
     portal = config.get("portal_host", own)
     return base.page("302 Found", ["<html><body>", "<p>Moved.</p>"],
-                     headers=["Set-Cookie: Y=v=1&n=3lq4; path=/; domain=.yahoo.invalid",
+                     headers=["Set-Cookie: Y=v=1&n=3lq4; path=/; domain=.%s" % own.split(":")[0],
                               "Location: http://%s/" % portal])
 
 

@@ -10,7 +10,7 @@ const char* const kCheckUsage =
     "Checks every mailbox once, prints the header lines and the status.\n"
     "--header-cache keeps the headers of servers that list unique ids in\n"
     "headers.cache in the settings directory, so that the next run asks\n"
-    "only for new messages.\n"
+    "only for new messages. --export - writes to standard output.\n"
     "Exit status: 0 mail waiting, 1 no mail, 2 no server answered,\n"
     "3 bad or missing settings, 4 usage error, 5 some mailbox failed.\n";
 

@@ -14,8 +14,8 @@
 #include "core/session/auto_reply_record.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
-#include "ui/exchange/exchange_over_imap.h"
 #include "platform/dbus/dial_up_services/dial_up_services.h"
+#include "platform/imap/exchange_over_imap.h"
 #include "platform/language/language_library.h"
 #include "platform/options/program_options_file.h"
 #include "platform/paths/program_paths.h"
@@ -31,8 +31,24 @@
 namespace prv {
 namespace {
 
+constexpr std::string_view kHeaderCacheFileName = "headers.cache";
+
+void printMessage(const std::string& message) {
+    std::fprintf(stderr, "prvln32-check: %s\n", message.c_str());
+}
+
 void printMessages(const std::vector<std::string>& messages) {
-    for (const std::string& m : messages) std::fprintf(stderr, "prvln32-check: %s\n", m.c_str());
+    for (const std::string& m : messages) printMessage(m);
+}
+
+// "-" is standard output; any other name gets a file only its owner reads.
+bool writeExport(const std::string& file, const std::string& text) {
+    if (file == "-") {
+        return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+    }
+    const PrivateFileResult written = writePrivateFile(file, text);
+    if (!written.ok) printMessage("cannot write " + file + ": " + written.error);
+    return written.ok;
 }
 
 bool readWholeFile(const std::string& path, std::string& text) {
@@ -65,10 +81,10 @@ struct Program {
 };
 
 // Bounded by the cache itself; an unreadable or foreign file is ignored and
-// replaced.
-void loadHeaderCache(HeaderCache& cache, const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (file) cache.readFrom(file);
+// replaced, and what a run killed while saving left goes.
+void loadHeaderCache(HeaderCache& cache, const std::string& directory, const std::string& path) {
+    removeStaleTemporaryFiles(directory, {kHeaderCacheFileName});
+    cache.readFile(path);
 }
 
 void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
@@ -81,7 +97,8 @@ void saveHeaderCache(const HeaderCache& cache, const std::string& path) {
 
 int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
-    const ProtocolLog log = logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock) : ProtocolLog();
+    const ProtocolLog log =
+        logAll ? ProtocolLog(p.dataDir + "prvln32a.log", &p.clock, printMessage) : ProtocolLog();
     PosixSystemInfo system(p.translator);
     // Dials, hangs up and pages as the tray program does, on the system bus;
     // a check without either does not reach the bus at all. Without the
@@ -106,11 +123,12 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr});
+        }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr,
+        printMessage});
     const std::string cachePath =
-        (std::filesystem::path(store.directory()) / "headers.cache").string();
+        (std::filesystem::path(store.directory()) / kHeaderCacheFileName).string();
     cycle.keepHeaders(headerCache);
-    if (headerCache) loadHeaderCache(cycle.headerCache(), cachePath);
+    if (headerCache) loadHeaderCache(cycle.headerCache(), store.directory(), cachePath);
     AutoReplyRecordFile replied(store.directory(), p.clock);
     replied.load(cycle.replyQueue().autoRepliedOn);
     cycle.start();
@@ -153,11 +171,7 @@ int runHeadless(const CheckCommand& command) {
         case CheckCommand::Action::Export: {
             const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
             // The export holds the mailbox passwords.
-            if (!writePrivateFile(command.file, exportSettingsText(p.model, &options))) {
-                std::fprintf(stderr, "prvln32-check: cannot write %s\n", command.file.c_str());
-                return kBadSettings;
-            }
-            return 0;
+            return writeExport(command.file, exportSettingsText(p.model, &options)) ? 0 : kBadSettings;
         }
         case CheckCommand::Action::Import: {
             std::string text;

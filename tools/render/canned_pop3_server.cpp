@@ -93,11 +93,15 @@ std::string CannedPop3Server::answer(const std::string& line, std::string& user,
         if (n == 0 || n > messages.size()) return "-ERR no such message\r\n";
         return "+OK\r\n" + topOf(messages[n - 1], lines) + ".\r\n";
     }
+    if (command == "CAPA") return "+OK\r\nUSER\r\nTOP\r\n.\r\n";
     if (command == "QUIT") {
         quit = true;
         return "+OK bye\r\n";
     }
-    return "+OK\r\n";
+    if (command == "NOOP" || command == "RSET" || command == "DELE") return "+OK\r\n";
+    // A plain "+OK" would leave a client waiting for the rest of a
+    // multi-line reply to a command it expects one of.
+    return "-ERR unknown command\r\n";
 }
 
 }  // namespace prv

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "widgets/language/window_language.h"
 #include "core/check/check_cycle.h"
 #include "core/check/hang_up_at_end.h"
 #include "core/session/auto_reply_record.h"
@@ -15,19 +14,20 @@
 #include "platform/dbus/logind/sleep_watcher.h"
 #include "platform/dbus/modem_manager/modem_manager_pager_line.h"
 #include "platform/dbus/network_manager/network_manager_dial_up.h"
+#include "platform/imap/exchange_over_imap.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/system/posix_system_info.h"
-#include "widgets/exchange/exchange_profile_chooser.h"
-#include "widgets/common/display_text.h"
 #include "ui/dialogs/certificate_dialog.h"
 #include "ui/dialogs/tfrm_about.h"
-#include "ui/exchange/exchange_over_imap.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 #include "ui/main_window/tray_presence.h"
 #include "ui/notify/start_program.h"
 #include "webmail/mailboxes/web_mailboxes.h"
+#include "widgets/common/display_text.h"
+#include "widgets/exchange/exchange_profile_chooser.h"
+#include "widgets/language/window_language.h"
 
 // Start-up milestones; a benchmark waits for "tray icon shown".
 Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
@@ -35,9 +35,12 @@ Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
 namespace prv {
 namespace {
 
+// A log that cannot be written is said where the program's other warnings go.
+void warnAboutFile(const std::string& message) { qWarning().noquote() << displayText(message); }
+
 ProtocolLog protocolLogFor(const DesktopContext& c) {
     if (!c.logAll) return ProtocolLog();
-    return ProtocolLog(c.dataDir + "prvln32a.log", &c.clock);
+    return ProtocolLog(c.dataDir + "prvln32a.log", &c.clock, warnAboutFile);
 }
 
 }  // namespace
@@ -53,9 +56,9 @@ public:
           system_(c_.library),
           log_(protocolLogFor(c_)),
           exchange_(log_, loop_, c_.dataDir, c_.options.imapTrustFile),
-          cycle_(withPager(CheckCycleDeps{c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_,
-                                          c_.options, log_, c_.programDir, c_.dataDir, [this] { saveAutomatically(); },
-                                          &web_.session(), &exchange_.check()})),
+          cycle_(withPagerAndWarnings(CheckCycleDeps{
+              c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_, c_.options, log_,
+              c_.programDir, c_.dataDir, [this] { saveAutomatically(); }, &web_.session(), &exchange_.check()})),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
@@ -192,8 +195,9 @@ private:
         certificateDialog_->open();
     }
 
-    CheckCycleDeps withPager(CheckCycleDeps deps) {
+    CheckCycleDeps withPagerAndWarnings(CheckCycleDeps deps) {
         deps.pager = &pager_;
+        deps.reportFileProblem = warnAboutFile;
         return deps;
     }
 

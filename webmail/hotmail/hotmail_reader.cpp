@@ -66,6 +66,7 @@ std::optional<WebRequest> HotmailReader::request(WebSession& web) {
     if (st.step == WebStep::Start) return getRequest(web.options().hotmailHost, "/", proxy);
     if (st.step == WebStep::LogIn) {
         keepLogInHostOfService(web);
+        st.logInPosted = true;
         const MailboxRecord& box = web.record();
         const std::string body = "login=" + formEncoded(box.sUser.view()) +
                                  "&passwd=" + formEncoded(box.sPass.view()) +
@@ -93,6 +94,7 @@ void HotmailReader::handleLine(WebSession& web, std::string_view line) {
         return;
     }
     web.captureRedirect(line);
+    if (web.ended()) return;
     switch (web.state().step) {
         case WebStep::Start: readHomePage(web, line); break;
         case WebStep::LogIn: readFolderSummary(web, line); break;
@@ -164,6 +166,12 @@ void HotmailReader::readMessageRow(WebSession& web, std::string_view line) {
 void HotmailReader::closedWithNothingToFollow(WebSession& web) {
     switch (web.state().step) {
         case WebStep::LogIn:
+            // Once posted, the log-in is not posted again: its answer had
+            // neither the count nor a page to follow.
+            if (web.state().logInPosted) {
+                web.reportError("Invalid answer from Hotmail");
+                break;
+            }
             keepLogInHostOfService(web);
             web.connectAgain();
             break;

@@ -1,8 +1,9 @@
 #pragma once
 // The Hotmail pages: the home page gives the host of the log-in form, the
-// form is posted, the redirects that answer it are followed, and the inbox
-// page gives the number of new messages in its folder summary and, when
-// headers are wanted, one header per unread row of its message table.
+// form is posted once a check, the redirects that answer it are followed,
+// and the inbox page gives the number of new messages in its folder summary
+// and, when headers are wanted, one header per unread row of its message
+// table.
 #include "webmail/web/page_reader.h"
 
 namespace prv {

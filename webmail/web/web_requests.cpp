@@ -11,6 +11,8 @@ WebRequest getRequest(std::string_view host, std::string_view path, bool viaProx
         r.lines.push_back("Host: " + std::string(host));
     }
     r.lines.emplace_back();
+    r.host = std::string(host);
+    r.path = std::string(path);
     return r;
 }
 
@@ -40,6 +42,13 @@ WebRequest formPost(std::string_view target, std::string_view host,
     t.append("\r\n").append(body).append("\r\n\r\n");
     WebRequest r;
     r.text = std::move(t);
+    r.host = std::string(host);
+    // Through a proxy the target is "http://host/path".
+    r.path = std::string(target);
+    if (r.path.starts_with("http://")) {
+        const std::size_t slash = r.path.find('/', 7);
+        r.path = slash == std::string::npos ? "/" : r.path.substr(slash);
+    }
     return r;
 }
 

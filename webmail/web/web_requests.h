@@ -12,6 +12,9 @@ namespace prv {
 struct WebRequest {
     std::vector<std::string> lines;  // a GET: its lines without CR LF, the empty line last
     std::string text;                // a POST: the whole request
+    // Where it goes: the cookies of its answer belong to this host and path.
+    std::string host;
+    std::string path;
 };
 
 // "GET <target> HTTP/1.1", "Host: <host>" (left out through a proxy, where

@@ -93,6 +93,8 @@ void WebSession::openConnection(const std::string& directHost) {
     }
     buffer_.clear();
     pageBytes_ = 0;
+    requestHost_.clear();
+    requestPath_.clear();
     firstLine_ = true;
     inHeaderBlock_ = false;
     awaitingClose_ = false;
@@ -107,6 +109,8 @@ void WebSession::onConnected() {
     if (phase_ != Phase::Talking) return;
     const std::optional<WebRequest> request = reader_->request(*this);
     if (!request) return;
+    requestHost_ = request->host;
+    requestPath_ = request->path;
     if (!request->text.empty()) {
         channel_->sendRaw(request->text);
     } else {
@@ -161,25 +165,25 @@ void WebSession::handleLine(std::string_view line) {
     } else if (inHeaderBlock_ && withoutCr(line).empty()) {
         inHeaderBlock_ = false;
     }
-    if (beginsNoCase(line, kSetCookie)) captureCookie(line);
+    if (inHeaderBlock_ && beginsNoCase(line, kSetCookie)) captureCookie(line);
     reader_->handleLine(*this, line);
     if (phase_ == Phase::Talking && !awaitingClose_ && containsNoCase(line, "</html>")) {
         closeConnection();
     }
 }
 
-// Set-Cookie: a=1; path=/      ->  "a=1", joined to the others by "; "
+// Set-Cookie: a=1; path=/      (a header line of the answer)
 void WebSession::captureCookie(std::string_view line) {
-    std::string_view cookie = withoutCr(line.substr(kSetCookie.size()));
-    cookie = cookie.substr(0, cookie.find(';'));
-    if (!isCookieText(cookie)) return;  // it would end the Cookie line
-    if (!state_.cookieText.empty()) state_.cookieText += "; ";
-    state_.cookieText += cookie;
+    state_.cookies.store(withoutCr(line.substr(kSetCookie.size())), requestHost_, requestPath_);
 }
 
 void WebSession::captureRedirect(std::string_view line) {
     if (!inHeaderBlock_ || !beginsNoCase(line, kLocation)) return;
-    setPendingUrl(trimBlanks(withoutCr(line.substr(kLocation.size()))));
+    const std::string url = trimBlanks(withoutCr(line.substr(kLocation.size())));
+    if (setPendingUrl(url)) return;
+    // Going on without it would only lead back to the log-in.
+    reportError("The server redirected to an address that cannot be followed: " +
+                asPageLine(url.substr(0, kMaxShownUrlBytes)));
 }
 
 bool WebSession::setPendingUrl(std::string_view url) {

@@ -6,7 +6,7 @@
 // One connection per page: connect, one request, the answer up to "</html>"
 // or the server's close. A close with a URL pending (a redirect, a frame, a
 // link) opens the next connection; otherwise the page reader decides. The
-// cookies of all answers are collected for the requests that carry them.
+// cookies of the answers are kept for the requests to their hosts and paths.
 //
 // A mailbox's session ends exactly once, by its count, by an error report or
 // by a socket failure; a server cannot keep it going without end: lines,
@@ -42,6 +42,7 @@ public:
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::size_t kMaxPageBytes = 1024 * 1024;
     static constexpr int kMaxConnections = 12;
+    static constexpr std::size_t kMaxShownUrlBytes = 200;  // of a URL in an error line
     static constexpr std::string_view kFailureText = "Couldn't connect to server.";
 
     struct Readers {
@@ -72,8 +73,9 @@ public:
     // status line, before the empty line).
     bool inHeaderBlock() const { return inHeaderBlock_; }
 
-    // A "Location: " header line sets the URL to follow. Lines of the page
-    // itself never redirect.
+    // A "Location: " header line sets the URL to follow; one that cannot be
+    // followed ends the mailbox with the error. Lines of the page itself
+    // never redirect.
     void captureRedirect(std::string_view line);
     // Sets the URL to follow: "http://host/path", or a path on the present
     // host. A URL that could break a request (blanks, control bytes, a
@@ -124,6 +126,8 @@ private:
     std::size_t pageBytes_ = 0;   // received on this connection
     bool firstLine_ = true;
     bool inHeaderBlock_ = false;
+    std::string requestHost_;     // where this connection's request went
+    std::string requestPath_;
     bool awaitingClose_ = false;  // "</html>" came: the rest is not read
 };
 

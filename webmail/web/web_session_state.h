@@ -4,6 +4,8 @@
 // session starts.
 #include <string>
 
+#include "webmail/web/cookie_jar.h"
+
 namespace prv {
 
 // The page reader's step. Hotmail walks 0 -> 1 -> 3 -> 4; Yahoo uses 0
@@ -30,10 +32,11 @@ struct WebSessionState {
     // The "Host: " header, the host of absolute request URLs and, without a
     // proxy, where the next connection goes; may carry ":port".
     std::string webHost;
-    std::string cookieText;      // name=value pairs joined by "; "
+    CookieJar cookies;           // of every answer, each sent back where it belongs
     std::string rowBuffer;       // Yahoo: a table row collected across lines
     std::string mailHostPrefix;  // Yahoo: "http://" and the mail host of the main frame
     bool inboxLinkTaken = false;  // Yahoo: the inbox link is followed once
+    bool logInPosted = false;     // Hotmail: the log-in form goes once a check
     WebOutcome outcome = WebOutcome::NothingYet;
     int loginLineIndex = -1;  // the mailbox's "Logging in..." line, later its count
     int previousCount = 0;    // the mailbox's count as it stood when the session started

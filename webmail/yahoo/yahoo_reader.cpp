@@ -41,8 +41,9 @@ std::optional<WebRequest> YahooReader::request(WebSession& web) {
         const std::size_t query = url.find('?');
         const std::string body = query == std::string::npos ? std::string() : url.substr(query + 1);
         std::string target = url.substr(0, query);
+        const std::string cookies = st.cookies.headerFor(st.webHost, target);
         if (proxy && target.find("http://") == std::string::npos) target = "http://" + st.webHost + target;
-        return formPost(target, st.webHost, st.cookieText, body, false);
+        return formPost(target, st.webHost, cookies, body, false);
     }
     if (st.step == WebStep::Start) {
         return formPost(postTarget(st.webHost, kLogInPath, proxy), st.webHost, std::nullopt,
@@ -72,6 +73,7 @@ void YahooReader::handleLine(WebSession& web, std::string_view line) {
         return;
     }
     web.captureRedirect(line);
+    if (web.ended()) return;
     if (st.step == WebStep::Start) {
         st.step = WebStep::Rows;  // the first line of the first answer
         return;

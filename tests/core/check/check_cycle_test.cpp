@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -293,8 +294,9 @@ TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
     }
 }
 
-// A server that drips a byte a second never lets the time-out run out; the
-// mailbox's deadline (20 time-outs) ends it, and the walk goes on.
+// A server that drips a few bytes at a time, quickly enough for the
+// low-speed rule, never lets the time-out run out; the mailbox's deadline
+// (20 time-outs) ends it, and the walk goes on.
 TEST(CheckCycle, DrippingServerMeetsTheMailboxDeadline) {
     CycleHarness h;
     h.model.settings.bNews = 0;
@@ -305,7 +307,7 @@ TEST(CheckCycle, DrippingServerMeetsTheMailboxDeadline) {
     h.socket.events->onConnected();
     int ticks = 0;
     for (; h.cycle().checkingMailbox() == 0 && ticks < 1000; ++ticks) {
-        if (ticks % 3 == 0) h.serverSays("+");
+        h.serverSays(std::string(30, '+'));  // 100 bytes a second
         h.cycle().tick();
         h.loop.runAll();
         h.confirmClose();
@@ -332,7 +334,7 @@ TEST(CheckCycle, EndlessOrDrippingNewsIsCutOff) {
         h.serverSays("9\r\n");
         int ticks = 0;
         for (; h.socket.open && ticks < 1000; ++ticks) {
-            h.serverSays(drip ? std::string("x") : std::string(64 * 1024, 'x'));
+            h.serverSays(std::string(drip ? 30 : 64 * 1024, 'x'));  // 100 bytes a second, or endless
             h.cycle().tick();
         }
         EXPECT_FALSE(h.socket.open) << drip;
@@ -638,6 +640,105 @@ TEST(CheckCycleKinds, TimeOutOfAWebMailboxReachesItsSession) {
     EXPECT_EQ(web.events.back(), "abort TimeOut in server response.");
     const auto& texts = h.cycle().lines().texts();
     EXPECT_EQ(texts.back(), "TimeOut in server response.");
+}
+
+// A reply that grows by less than 64 bytes a second over a time-out ends as a
+// time-out does, whatever the protocol; a faster drip is left to the deadline.
+TEST(CheckCycleLowSpeed, ADrippingReplyEndsWithinOneTimeOut) {
+    enum class Where { Pop3, Web, News, Smtp };
+    struct Case {
+        const char* name;
+        Where where;
+        std::size_t bytesPerTick;
+        int ticks;  // until the session ended
+    } cases[] = {
+        // iTimeOut 3: a window of 10 ticks, a deadline of 200.
+        {"POP3, 3 bytes a second", Where::Pop3, 1, 10},
+        {"POP3, 100 bytes a second", Where::Pop3, 30, 200},
+        {"web page, 3 bytes a second", Where::Web, 1, 10},
+        // News: its own time-out of 20 seconds, its deadline of 2 minutes.
+        {"news, 3 bytes a second", Where::News, 1, 67},
+        {"news, 100 bytes a second", Where::News, 30, 400},
+        // Mail: its own time-out of 50 seconds, its deadline of 5 minutes.
+        {"mail, 3 bytes a second", Where::Smtp, 1, 167},
+        {"mail, 100 bytes a second", Where::Smtp, 30, 1000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CycleHarness h;
+        FakeWeb web;
+        h.webMailbox = &web;
+        h.model.settings.iTimeOut = 3;
+        h.model.settings.bNews = c.where == Where::News ? 1 : 0;
+        h.options.newsHost = "news.example";
+        std::function<bool()> ended;
+        if (c.where == Where::Web) {
+            h.addMailbox("Web", kind::Hotmail);
+            h.beginCheck();
+            ended = [&] { return !web.events.empty() && web.events.back().starts_with("abort"); };
+        } else if (c.where == Where::Pop3) {
+            h.addMailbox("Drip");
+            h.beginCheck();
+            ended = [&] { return h.cycle().checkingMailbox() != 0; };
+        } else if (c.where == Where::News) {
+            h.addMailbox("Home");
+            h.beginCheck();
+            answerPop3(h, {});
+            h.tickUntilIdle();
+            ASSERT_EQ(h.cycle().socketMode(), SocketMode::News);
+            ended = [&] { return !h.socket.open; };
+        } else {
+            answerRejectedSenders(h, "smtp.example");
+            h.model.rejectFromList = {"spam.example"};
+            h.addMailbox("Home");
+            h.beginCheck();
+            answerPop3(h, {"bulk@spam.example"});
+            h.serverSays("+OK deleted\r\n");
+            h.serverSays("+OK bye\r\n");
+            h.confirmClose();
+            h.tickUntilIdle();
+            ASSERT_TRUE(h.cycle().sendingMail());
+            ended = [&] { return std::ranges::count(h.socket.takeLines(), "QUIT") > 0; };
+        }
+        h.socket.events->onConnected();
+        h.socket.takeLines();
+        int ticks = 0;
+        for (; !ended() && ticks < 2000; ++ticks) {
+            h.serverSays(std::string(c.bytesPerTick, '2'));
+            h.cycle().tick();
+            h.loop.runAll();
+            h.confirmClose();
+        }
+        EXPECT_NEAR(ticks, c.ticks, 2);
+    }
+}
+
+// The rule judges replies, not the pauses between them: a server that thinks
+// for most of a time-out before each whole reply is checked to the end.
+TEST(CheckCycleLowSpeed, AServerThatThinksBeforeEachReplyIsNotCut) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.model.settings.iTimeOut = 3;
+    h.addMailbox("Slow");
+    h.beginCheck();
+    h.socket.events->onConnected();
+    const auto after9Ticks = [&](std::string_view reply) {
+        for (int i = 0; i < 9; ++i) {
+            h.cycle().tick();
+            h.loop.runAll();
+        }
+        h.serverSays(reply);
+    };
+    for (const char* reply : {"+OK ready\r\n", "-ERR\r\n", "+OK\r\n", "+OK\r\n", "+OK 1 900\r\n",
+                              "+OK\r\n1 900\r\n.\r\n",
+                              "+OK\r\nFrom: a@example.com\r\nSubject: s\r\n\r\nb\r\n.\r\n", "+OK bye\r\n"}) {
+        ASSERT_EQ(h.cycle().checkingMailbox(), 0) << reply;
+        after9Ticks(reply);
+    }
+    h.confirmClose();
+    h.tickUntilIdle();
+    ASSERT_EQ(h.window.statuses.size(), 1u);
+    EXPECT_EQ(h.window.statuses[0], "You have 1 message! (10:00)");
 }
 
 }  // namespace

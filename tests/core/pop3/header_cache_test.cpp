@@ -2,7 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/support/temp_dir.h"
 
 namespace prv {
 namespace {
@@ -14,6 +20,14 @@ TopResponse sample() {
     t.date = "";  // present and empty is not absent
     t.bodyLines = {"first", "", "back\\slash"};
     return t;
+}
+
+// The text as a file of its own, read back through readFile().
+bool readThroughFile(HeaderCache& cache, const std::string& text) {
+    const test::TempDir dir{"prv-cache"};
+    const std::string path = dir.file("headers.cache");
+    std::ofstream(path, std::ios::binary) << text;
+    return cache.readFile(path);
 }
 
 void expectSame(const std::optional<TopResponse>& got, const TopResponse& want) {
@@ -56,9 +70,8 @@ TEST(HeaderCache, FileFormReadsBackAndRefusesAnythingElse) {
     ASSERT_TRUE(back.read(c.write()));
     expectSame(back.find("id\nserver\nuser", "u\t1", 3), sample());
     EXPECT_TRUE(back.find("id\nserver\nuser", "u2", 0));
-    std::istringstream file(c.write());
     HeaderCache fromFile;
-    ASSERT_TRUE(fromFile.readFrom(file));
+    ASSERT_TRUE(readThroughFile(fromFile, c.write()));
     expectSame(fromFile.find("id\nserver\nuser", "u\t1", 3), sample());
     EXPECT_TRUE(fromFile.find("id\nserver\nuser", "u2", 0));
     EXPECT_EQ(fromFile.entries(), 2u);
@@ -73,9 +86,44 @@ TEST(HeaderCache, FileFormReadsBackAndRefusesAnythingElse) {
         HeaderCache r;
         EXPECT_FALSE(r.read(bad)) << bad;
         EXPECT_EQ(r.entries(), 0u);
-        std::istringstream file(bad);
-        EXPECT_FALSE(r.readFrom(file)) << bad;
+        EXPECT_FALSE(readThroughFile(r, bad)) << bad;
         EXPECT_EQ(r.entries(), 0u);
+    }
+}
+
+// A file is refused as soon as a line or the text passes the bound, so
+// that reading never holds more; only a regular file is read at all.
+TEST(HeaderCache, FileIsBoundedWhileReadAndOnlyARegularFileIsRead) {
+    constexpr std::size_t kBound = 1000;
+    HeaderCache small(kBound);
+    small.store("box", "u1", 0, TopResponse{});
+    const std::string good = small.write();
+    std::string shortLines = "prvln32 header cache 1\n";
+    while (shortLines.size() <= 2 * kBound) shortLines += "M\tbox\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        bool read;
+    } cases[] = {
+        {"the file form", good, true},
+        {"no line end at all", std::string(3 * kBound, 'x'), false},
+        {"a line longer than the bound", good + "M\t" + std::string(kBound, 'b') + "\n", false},
+        {"valid lines past twice the bound", shortLines, false},
+    };
+    for (const Case& c : cases) {
+        HeaderCache r(kBound);
+        EXPECT_EQ(readThroughFile(r, c.text), c.read) << c.what;
+        EXPECT_EQ(r.entries(), c.read ? 1u : 0u) << c.what;
+    }
+
+    const test::TempDir dir{"prv-cache"};
+    const std::filesystem::path endless = dir.path() / "endless";
+    std::filesystem::create_symlink("/dev/zero", endless);
+    const std::filesystem::path pipe = dir.path() / "pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (const std::filesystem::path& path : {endless, pipe, dir.path() / "missing", dir.path()}) {
+        HeaderCache r(kBound);
+        EXPECT_FALSE(r.readFile(path.string())) << path;
     }
 }
 

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -69,6 +71,21 @@ TEST_F(ProtocolLogFile, CreatesThenAppendsOneLinePerCall) {
     EXPECT_EQ(st.st_mode & 0777, 0600u) << "an older, wider log is narrowed";
 }
 
+// A link planted at the log's name is not followed; the first line that
+// cannot be written is reported, the later ones are not.
+TEST_F(ProtocolLogFile, ALinkAtItsNameIsRefusedAndReportedOnce) {
+    const std::filesystem::path target = dir_ / "target";
+    { std::ofstream(target) << "kept\n"; }
+    std::filesystem::create_symlink(target, path_);
+    std::vector<std::string> reports;
+    ProtocolLog log(path_.string(), &clock_, [&](const std::string& m) { reports.push_back(m); });
+    log.log("REC", 1, "+OK ready");
+    log.log("SND", 1, "CAPA");
+    EXPECT_EQ(readFile(target), "kept\n");
+    EXPECT_EQ(reports, std::vector<std::string>{"The protocol log " + path_.string() +
+                                                " is not written: it is a symbolic link"});
+}
+
 TEST_F(ProtocolLogFile, SwitchedOffWritesNothing) {
     ProtocolLog off;
     EXPECT_FALSE(off.enabled());
@@ -94,6 +111,44 @@ TEST(LogMasking, SecretsOfPassAndApopNeverReachTheLog) {
         {"TOP 1 1", "TOP 1 1"},
     };
     for (const Case& c : cases) EXPECT_EQ(maskedForLog(c.sent), c.logged) << c.sent;
+}
+
+// The web-mail log-in posts: the password field of a form body, wherever it
+// stands and however empty, is masked; the rest of the request stays.
+TEST(LogMasking, PasswordFieldsOfFormPostsNeverReachTheLog) {
+    const std::string head =
+        "POST /cgi-bin/start HTTP/1.1\r\nAccept: */*\r\n"
+        "content-type: Application/X-WWW-Form-Urlencoded\r\nHost: h.example\r\n"
+        "Content-Length: 9\r\n\r\n";
+    struct Case {
+        std::string sent;
+        std::string logged;
+    };
+    const Case cases[] = {
+        {head + "login=jo&passwd=p%26ss%3Dw+%2B1%25&enter=Enter\r\n\r\n",
+         head + "login=jo&passwd=xxxxxx&enter=Enter\r\n\r\n"},
+        {head + ".done=x&login=jo&passwd=s3cret\r\n\r\n", head + ".done=x&login=jo&passwd=xxxxxx\r\n\r\n"},
+        {head + "passwd=&PASSWORD=two", head + "passwd=xxxxxx&PASSWORD=xxxxxx"},
+        {head + "login=jo&mypasswd=keep\r\n\r\n", head + "login=jo&mypasswd=keep\r\n\r\n"},
+        // Not a form post: nothing to mask.
+        {"POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\npasswd=shown\r\n",
+         "POST / HTTP/1.1\r\nContent-Type: text/plain\r\n\r\npasswd=shown\r\n"},
+        {"passwd=shown", "passwd=shown"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ProtocolLog::maskedFormPost(c.sent), c.logged) << c.sent;
+}
+
+TEST_F(ProtocolLogFile, SentFormPostsAreLoggedMasked) {
+    ProtocolLog log(path_.string(), &clock_);
+    const std::string post =
+        "POST /config/login HTTP/1.1\r\nContent-Type: application/x-www-form-urlencoded\r\n\r\n"
+        "login=jo&passwd=s3cret\r\n\r\n";
+    log.log("SND", 4, post);
+    log.log("REC", 4, "passwd=echoed");
+    const std::string text = readFile(path_);
+    EXPECT_EQ(text.find("s3cret"), std::string::npos) << text;
+    EXPECT_NE(text.find("login=jo&passwd=xxxxxx\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("REC      4  passwd=echoed"), std::string::npos) << "only what was sent";
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "core/settings/field_access.h"
 #include "tests/core/settings/store_fixture.h"
 
@@ -239,6 +242,11 @@ TEST_F(StoreTest, KilledSaveLeavesOldOrNewFile) {
     }
 }
 
+void makeAnHourOld(const std::string& path) {
+    const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
 // What a killed save left behind goes when the directory is next opened;
 // another program's save in progress and the user's own files stay.
 TEST_F(StoreTest, StaleTemporaryFilesAreRemovedOnLoad) {
@@ -258,14 +266,32 @@ TEST_F(StoreTest, StaleTemporaryFilesAreRemovedOnLoad) {
     for (const Row& row : rows) {
         writeFile(row.name, "x");
         ::chmod(dir_.file(row.name).c_str(), row.mode);
-        if (row.old) {
-            const timespec times[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
-            ASSERT_EQ(::utimensat(AT_FDCWD, dir_.file(row.name).c_str(), times, 0), 0);
-        }
+        if (row.old) makeAnHourOld(dir_.file(row.name));
     }
     SettingsModel loaded;
     load(loaded);
     for (const Row& row : rows) EXPECT_EQ(exists(row.name), !row.removed) << row.name;
+}
+
+// Whatever files a save writes, a save killed while writing any of them
+// leaves nothing behind for good.
+TEST_F(StoreTest, EveryFileASaveWritesHasItsLeftoversRemoved) {
+    SettingsModel model;
+    model.settings = storedSettings();
+    model.mailboxes = {storedMailbox("Home")};
+    ASSERT_TRUE(store_.save(model).ok());
+    std::vector<std::string> leftovers;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        leftovers.push_back(entry.path().filename().string() + ".k9Lm2Q");
+    }
+    ASSERT_GE(leftovers.size(), 5u);
+    for (const std::string& name : leftovers) {
+        writeFile(name, "cut short");
+        makeAnHourOld(dir_.file(name));
+    }
+    SettingsModel loaded;
+    load(loaded);
+    for (const std::string& name : leftovers) EXPECT_FALSE(exists(name)) << name;
 }
 
 // A file as written by this program, kept to hold the obscuring amounts fixed:

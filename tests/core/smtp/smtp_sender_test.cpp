@@ -245,12 +245,14 @@ TEST_P(SmtpConversation, UnexpectedAnswerToQuitClosesTheConnection) {
     EXPECT_TRUE(world.sender.done());
 }
 
-TEST_P(SmtpConversation, RecipientGoesBareAndStaysShortenedWhenRefused) {
+TEST_P(SmtpConversation, RecipientGoesBareAndStaysShortenedWhenDeferred) {
     ASSERT_TRUE(world.queue.add("Jane <jane@x.example>", std::string(kRejectText)));
     EXPECT_TRUE(replay(kUpToMailFrom +
                        "S: 250 OK\n"
                        "C: RCPT TO: <jane@x.example>\n"
-                       "S: 550 No such user here\n"
+                       "S: 451 Try again later\n"
+                       "C: RSET\n"
+                       "S: 250 OK\n"
                        "C: QUIT\n"));
     EXPECT_EQ(world.sender.step(), SmtpStep::QuitSent);
     ASSERT_EQ(world.queue.size(), 1u);
@@ -315,7 +317,6 @@ TEST_P(SmtpConversation, SenderAddressWithLineBreakIsNeverSent) {
                        "S: 250 hello\n"
                        "C: QUIT\n"
                        "S: 221 Bye\n"));
-    EXPECT_EQ(world.channel.refused.size(), 1u);
     EXPECT_TRUE(world.sender.done());
     EXPECT_EQ(world.queue.size(), 1u);
 }
@@ -347,8 +348,8 @@ TEST_P(SmtpConversation, MailThatNoServerCouldTakeLeavesTheQueue) {
     EXPECT_TRUE(replay(kUpToMailFrom +
                        "S: 250 OK\n"
                        "C: RCPT TO: <carol@y.example>\n"
-                       "S: 550 Mailbox full\n"
-                       "C: QUIT\n"));
+                       "S: 452 Mailbox full\n"
+                       "C: RSET\n"));
     EXPECT_TRUE(world.channel.refused.empty());
     ASSERT_EQ(world.queue.size(), 1u);
     EXPECT_EQ(world.queue.recipients.front(), "carol@y.example");
@@ -357,10 +358,14 @@ TEST_P(SmtpConversation, MailThatNoServerCouldTakeLeavesTheQueue) {
 TEST_P(SmtpConversation, QueueOfUnsendableMailOnlyQuits) {
     world.queue.recipients = {"Jane Doe"};
     world.queue.texts = {std::string(kRejectText)};
-    EXPECT_TRUE(replay(kUpToMailFrom +
-                       "S: 250 OK\n"
+    EXPECT_TRUE(replay("S: 220 mail.example ESMTP ready\n"
+                       "C: HELO client.example\n"
+                       "S: 250 mail.example\n"
                        "C: QUIT\n"));
     EXPECT_TRUE(world.queue.empty());
+    ASSERT_EQ(world.sender.notSent().size(), 1u);
+    EXPECT_EQ(world.sender.notSent()[0].kind, MailNotSent::Kind::Unsendable);
+    EXPECT_EQ(world.sender.notSent()[0].subject, "Your mail was rejected");
 }
 
 INSTANTIATE_TEST_SUITE_P(AllFeedings, SmtpConversation, ::testing::ValuesIn(test::kAllFeedings),
@@ -396,12 +401,12 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
         {"MAIL 451", kUpToMailFrom + "S: 451 local error\n"},
         {"MAIL 452", kUpToMailFrom + "S: 452 no room\n"},
         {"MAIL 552", kUpToMailFrom + "S: 552 too much\n"},
-        {"RCPT 550", toRcpt + "S: 550 no such user\n"},
-        {"RCPT 451", toRcpt + "S: 451 try later\n"},
-        {"DATA 503", toData + "S: 503 bad sequence\n"},
+        {"RCPT 421", toRcpt + "S: 421 closing\n"},
+        {"RCPT 354", toRcpt + "S: 354 what?\n"},
+        {"DATA 421", toData + "S: 421 closing\n"},
         {"DATA 250", toData + "S: 250 what data?\n"},
-        {"mail 554", toMail + "S: 554 transaction failed\n"},
-        {"mail 452", toMail + "S: 452 no room\n"},
+        {"mail 421", toMail + "S: 421 closing\n"},
+        {"mail without a code", toMail + "S: done\n"},
     };
     for (const Case& c : cases) {
         for (Feeding feeding : test::kAllFeedings) {
@@ -413,6 +418,102 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
             EXPECT_EQ(world.queue.size(), 1u);
         }
     }
+}
+
+// A refusal of one mail, for good (5xx) or for now (4xx), at its RCPT, its
+// DATA or after its text, lets the mail behind it go in the same
+// conversation; the refused mail leaves the queue or stays in it.
+TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
+    const std::string toRcpt = kUpToMailFrom +
+                               "S: 250 OK\n"
+                               "C: RCPT TO: <bob@x.example>\n";
+    const std::string toData = toRcpt +
+                               "S: 250 OK\n"
+                               "C: DATA\n";
+    const std::string toMail = kUpToMailFrom + kBobsRejectMail;
+    const std::string reset = "C: RSET\nS: 250 flushed\n";
+    const std::string carol =
+        "C: MAIL FROM: <me@home.example>\n"
+        "S: 250 OK\n"
+        "C: RCPT TO: <carol@y.example>\n"
+        "S: 250 OK\n"
+        "C: DATA\n"
+        "S: 354 go\n"
+        "C: To: carol@y.example\n"
+        "C: From: me@home.example\n"
+        "C: Subject: New mail\n"
+        "C:\n"
+        "C: You have 2 messages!\n"
+        "C:\n"
+        "C: .\n"
+        "S: 250 queued\n"
+        "C: QUIT\n"
+        "S: 221 Bye\n";
+    struct Case {
+        const char* name;
+        std::string transcript;
+        MailNotSent::Kind kind;
+        const char* reply;
+    };
+    const Case cases[] = {
+        {"RCPT 550", toRcpt + "S: 550-5.1.1 no such\nS: 550 user\n" + reset + carol,
+         MailNotSent::Kind::Refused, "550 5.1.1 no such user"},
+        {"RCPT 553", toRcpt + "S: 553 bad address\n" + reset + carol, MailNotSent::Kind::Refused,
+         "553 bad address"},
+        {"RCPT 450", toRcpt + "S: 450 greylisted\n" + reset + carol, MailNotSent::Kind::Deferred,
+         "450 greylisted"},
+        {"DATA 554", toData + "S: 554 no valid recipients\n" + reset + carol,
+         MailNotSent::Kind::Refused, "554 no valid recipients"},
+        {"DATA 451", toData + "S: 451 later\n" + reset + carol, MailNotSent::Kind::Deferred,
+         "451 later"},
+        {"mail 554", toMail + "S: 554 spam\n" + carol, MailNotSent::Kind::Refused, "554 spam"},
+        {"mail 452", toMail + "S: 452 no room\n" + carol, MailNotSent::Kind::Deferred,
+         "452 no room"},
+    };
+    for (const Case& c : cases) {
+        for (Feeding feeding : test::kAllFeedings) {
+            SCOPED_TRACE(std::string(c.name) + ", " + test::feedingName(feeding));
+            SmtpWorld world;
+            ASSERT_TRUE(world.queue.add("Bob <bob@x.example>", std::string(kRejectText)));
+            ASSERT_TRUE(world.queue.add("carol@y.example", "Subject: New mail\r\n\r\nYou have 2 messages!\r\n"));
+            EXPECT_TRUE(world.replay(c.transcript, feeding));
+            EXPECT_TRUE(world.sender.done());
+            ASSERT_EQ(world.sender.notSent().size(), 1u);
+            const MailNotSent& note = world.sender.notSent()[0];
+            EXPECT_EQ(note.kind, c.kind);
+            EXPECT_EQ(note.recipient, "bob@x.example");
+            EXPECT_EQ(note.subject, "Your mail was rejected");
+            EXPECT_EQ(note.reply, c.reply);
+            if (c.kind == MailNotSent::Kind::Deferred) {
+                EXPECT_EQ(world.queue.recipients, std::vector<std::string>{"bob@x.example"});
+                EXPECT_EQ(world.queue.texts, std::vector<std::string>{std::string(kRejectText)});
+            } else {
+                EXPECT_TRUE(world.queue.empty());
+            }
+        }
+    }
+}
+
+// Mail that has waited kGiveUpDays since its first try leaves the queue
+// when sending begins, whatever kept it back.
+TEST(SmtpSenderReplies, MailStillQueuedAfterDaysIsGivenUp) {
+    SmtpWorld world;
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    world.sender.begin();  // first try; the server refuses the log-in, say
+    EXPECT_EQ(world.queue.firstTriedAt(0), world.clock.now());
+    ASSERT_TRUE(world.queue.add("carol@y.example", "Subject: New mail\r\n\r\nx\r\n"));
+
+    world.clock.advanceSeconds(SmtpSender::kGiveUpDays * 86400 - 60);
+    world.sender.begin();
+    EXPECT_EQ(world.queue.size(), 2u) << "not yet";
+    EXPECT_TRUE(world.sender.notSent().empty());
+
+    world.clock.advanceSeconds(60);
+    world.sender.begin();
+    EXPECT_EQ(world.queue.recipients, std::vector<std::string>{"carol@y.example"});
+    ASSERT_EQ(world.sender.notSent().size(), 1u);
+    EXPECT_EQ(world.sender.notSent()[0].kind, MailNotSent::Kind::GivenUp);
+    EXPECT_EQ(world.sender.notSent()[0].recipient, "bob@x.example");
 }
 
 // Replies a step does not expect leave it waiting for the next one.
@@ -466,7 +567,8 @@ TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
         {"MAIL refused", kUpToMailFrom, "552-too\r\n552 much\r\n", "C: QUIT\nS: 221 Bye\n"},
         {"RCPT", toRcpt, "250-2.1.5 recipient\r\n250 OK\r\n",
          "C: DATA\nS: 354 go\n" + mailLines},
-        {"RCPT refused", toRcpt, "550-no such\r\n550 user\r\n", "C: QUIT\nS: 221 Bye\n"},
+        {"RCPT refused", toRcpt, "550-no such\r\n550 user\r\n",
+         "C: RSET\nS: 250 OK\nC: QUIT\nS: 221 Bye\n"},
         {"DATA", toData, "354-go\r\n354 end with .\r\n",
          mailLines + "S: 250 queued\nC: QUIT\nS: 221 Bye\n"},
     };

@@ -175,6 +175,38 @@ TEST_F(CheckTest, RejectedMailIsDeletedAndAnsweredThroughTheSmtpServer) {
     EXPECT_EQ(servers->smtp->received().size(), before + 1) << "one reply only";
 }
 
+// A recipient the server refuses for good loses its reply, one it refuses
+// for now keeps it for the next check, and the replies behind them go.
+TEST_F(CheckTest, RefusedRecipientsDoNotHoldBackTheMailBehindThem) {
+    SmtpSinkOptions refusing;
+    refusing.refusedRecipients = {{"gone@spam.example", "550 5.1.1 No such user"},
+                                  {"later@spam.example", "451 4.7.1 Greylisted"}};
+    SmtpSink smtp(refusing);
+    dovecot().addUser(user, "pw");
+    for (const char* from : {"gone@spam.example", "later@spam.example", "offers@spam.example"}) {
+        dovecot().deliver(user, message(from, "WIN", "x\r\n"));
+    }
+    SettingsRecord& s = run.model.settings;
+    s.bEmailRejection = 1;
+    s.bAutoRespond = 1;
+    s.sEmailAddress = "me@example.com";
+    s.sSMTPServer = "127.0.0.1:" + std::to_string(smtp.port());
+    run.model.rejectFromList = {"spam.example"};
+    run.model.rejectReplyText = "Subject: Mail has bounced\r\n\r\nGo away.\r\n";
+    mailbox();
+    ASSERT_TRUE(run.checkOnce());
+
+    ASSERT_TRUE(smtp.waitFor(1, std::chrono::seconds(10)));
+    const std::vector<ReceivedMail> mails = smtp.received();
+    ASSERT_EQ(mails.size(), 1u);
+    EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"offers@spam.example"});
+    EXPECT_TRUE(run.hasLine("The mail to <gone@spam.example> (\"Mail has bounced\") was refused: "
+                            "550 5.1.1 No such user"));
+    EXPECT_TRUE(run.hasLine("The mail to <later@spam.example> (\"Mail has bounced\") waits for the "
+                            "next check: 451 4.7.1 Greylisted"));
+    EXPECT_EQ(run.cycle().replyQueue().recipients, std::vector<std::string>{"later@spam.example"});
+}
+
 // A delete mark set in the header window removes the message at the next
 // check only if it is still the same message at the same place.
 TEST_F(CheckTest, DeleteMarkHonouredOnlyForTheSameMessage) {

@@ -4,9 +4,12 @@
 
 #include <QCoreApplication>
 
+#include <fstream>
 #include <memory>
+#include <sstream>
 
 #include "tests/integration/check/real_check.h"
+#include "tests/support/temp_dir.h"
 #include "tests/support/servers/tinyproxy_server.h"
 #include "tests/support/servers/web_page_server.h"
 #include "webmail/mailboxes/web_mailboxes.h"
@@ -130,6 +133,27 @@ TEST_F(WebCheck, YahooDirectPostsEveryPageWithTheCookies) {
     EXPECT_EQ(requests[3].header("Cookie"), "Y=v=1&n=3lq4; T=z=Ab9");
 }
 
+// The log-in's redirect leads to another host ("localhost", another server
+// there): the cookie of the log-in host's domain stays behind.
+TEST_F(WebCheck, YahooCookiesStayWithTheirDomain) {
+    WebPageServer& other = *servers->hotmail;
+    std::string config = kYahooInbox;
+    const std::string portal = "\"portal_host\": \"www.portal.example\"";
+    config.replace(config.find(portal), portal.size(),
+                   "\"portal_host\": \"localhost:" + std::to_string(other.port()) + "\"");
+    servers->yahoo->configure(config);
+    other.configure(R"({"fault": "status_404"})");
+    mailbox("Yah", kind::Yahoo, kPassword);
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Error: HTTP/1.1 404 Not Found"));
+    const std::vector<RecordedRequest> requests = other.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].line, "POST / HTTP/1.1");
+    EXPECT_EQ(requests[0].header("Host"), "localhost:" + std::to_string(other.port()));
+    EXPECT_EQ(requests[0].headerNames().front(), "Cookie");
+    EXPECT_EQ(requests[0].header("Cookie"), "");
+}
+
 // The server field names the proxy; the requests reach the servers through it.
 TEST_F(WebCheck, BothServicesThroughTinyproxy) {
     servers->hotmail->configure(kHotmailInbox);
@@ -142,6 +166,26 @@ TEST_F(WebCheck, BothServicesThroughTinyproxy) {
     EXPECT_TRUE(run.hasLine("Subject:\tGrüße"));
     EXPECT_EQ(servers->hotmail->requests().size(), 3u);
     EXPECT_EQ(servers->yahoo->requests().size(), 4u);
+}
+
+// The protocol log holds both log-in posts, their passwords masked.
+TEST_F(WebCheck, LogInPostsAreLoggedWithoutThePassword) {
+    TempDir dir;
+    const std::filesystem::path path = dir.path() / "prvln32a.log";
+    run.log = ProtocolLog(path.string(), &run.clock);
+    servers->hotmail->configure(kHotmailInbox);
+    servers->yahoo->configure(kYahooInbox);
+    mailbox("Hot", kind::Hotmail, kPassword);
+    mailbox("Yah", kind::Yahoo, kPassword);
+    ASSERT_TRUE(run.checkOnce());
+    ASSERT_TRUE(run.hasLine("Yah  ( 2 messages )"));
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string log = text.str();
+    EXPECT_EQ(log.find("p%26ss"), std::string::npos) << log;
+    EXPECT_NE(log.find("login=jo&passwd=xxxxxx&enter=Enter"), std::string::npos) << log;
+    EXPECT_NE(log.find("&login=jo&passwd=xxxxxx\r\n"), std::string::npos) << log;
 }
 
 TEST_F(WebCheck, FailuresEndEachMailboxAndTheNextGoesOn) {
@@ -167,8 +211,9 @@ TEST_F(WebCheck, ServerFaults) {
         {WebPageServer::Service::Yahoo, "status_404", "Error: HTTP/1.0 404 Not Found"},
         {WebPageServer::Service::Hotmail, "redirect_loop",
          "Error: The server asked for more than 12 connections for one mailbox"},
-        {WebPageServer::Service::Hotmail, "login_closes",
-         "Error: The server asked for more than 12 connections for one mailbox"},
+        {WebPageServer::Service::Hotmail, "login_closes", "Error: Invalid answer from Hotmail"},
+        {WebPageServer::Service::Hotmail, "bad_location",
+         "Error: The server redirected to an address that cannot be followed: http://mail.invalid/inbox x"},
         {WebPageServer::Service::Hotmail, "location_in_body", "Box  ( 2 messages )"},
         {WebPageServer::Service::Hotmail, "cut_mid_line", "Box  ( 2 messages )"},
         {WebPageServer::Service::Hotmail, "no_html_end", "Box  ( 2 messages )"},
@@ -187,10 +232,16 @@ TEST_F(WebCheck, ServerFaults) {
         std::string config = hotmail ? kHotmailInbox : kYahooInbox;
         config.insert(1, "\"fault\": \"" + std::string(c.fault) + "\", ");
         server.configure(config);
+        server.clearRequests();
         MailboxRecord& box = one.addMailbox("Box", "jo", kPassword, 0, hotmail ? kind::Hotmail : kind::Yahoo);
         box.sServer = "";
         ASSERT_TRUE(one.checkOnce(30000));
         EXPECT_TRUE(one.hasLine(c.line));
+        int logInPosts = 0;
+        for (const RecordedRequest& r : server.requests()) {
+            logInPosts += r.line.starts_with(hotmail ? "POST /cgi-bin/start " : "POST /config/login ") ? 1 : 0;
+        }
+        EXPECT_LE(logInPosts, 1) << "the log-in is posted once a check";
     }
 }
 

@@ -62,9 +62,10 @@ void DovecotServer::deliver(const std::string& user, std::string_view messageTex
 }
 
 void DovecotServer::deliver(const std::string& user, std::string_view messageText, const std::string& folder,
-                            const std::string& flags) {
-    runScriptOrThrow(dovecotScript(),
-                     {"deliver", dir_.path().string(), user, "-", folder, flags.empty() ? "-" : flags}, messageText);
+                            const std::string& flags, std::optional<long long> receivedAt) {
+    std::vector<std::string> args{"deliver", dir_.path().string(), user, "-", folder, flags.empty() ? "-" : flags};
+    if (receivedAt) args.push_back(std::to_string(*receivedAt));
+    runScriptOrThrow(dovecotScript(), args, messageText);
 }
 
 void DovecotServer::createFolder(const std::string& user, const std::string& folder) {

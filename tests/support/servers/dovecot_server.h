@@ -38,9 +38,10 @@ public:
     // Stores one RFC 822 message (CR LF or LF line ends) as new mail.
     void deliver(const std::string& user, std::string_view messageText);
     // The same into an IMAP folder ("A.B" for B below A, "" for INBOX; made
-    // when missing) with Maildir flags ("S" read, "T" deleted, "" none).
+    // when missing) with Maildir flags ("S" read, "T" deleted, "" none);
+    // with receivedAt (seconds since 1970) as its time of arrival.
     void deliver(const std::string& user, std::string_view messageText, const std::string& folder,
-                 const std::string& flags);
+                 const std::string& flags, std::optional<long long> receivedAt = std::nullopt);
     void createFolder(const std::string& user, const std::string& folder);
     // With every folder below it, behind the server's back as another
     // client would; Dovecot keeps the folders' identity.

@@ -31,6 +31,9 @@ SmtpSink::SmtpSink(const SmtpSinkOptions& options) {
                                  options.certificateFile, options.keyFile});
     }
     if (!options.user.empty()) args.insert(args.end(), {"--auth", options.user, options.password});
+    for (const auto& [address, reply] : options.refusedRecipients) {
+        args.insert(args.end(), {"--refuse", address, reply});
+    }
     server_ = std::make_unique<ScriptServer>(serverScript("smtp_sink.py"), args,
                                              dir_.path() / "script.err");
     port_ = int(server_->readyLine()["port"].integer());

@@ -1,11 +1,12 @@
 #pragma once
 // A real SMTP server (aiosmtpd) on loopback that keeps every mail it accepts;
-// with options it offers STARTTLS or speaks TLS at once, and takes mail only
-// after a log-in.
+// with options it offers STARTTLS or speaks TLS at once, takes mail only
+// after a log-in, and refuses some recipients.
 #include <chrono>
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/support/servers/script_process.h"
@@ -23,6 +24,8 @@ struct SmtpSinkOptions {
     enum class Tls { None, StartTls, Implicit } tls = Tls::None;
     std::string certificateFile, keyFile;
     std::string user, password;  // no user: no log-in asked for
+    // RCPT TO of these addresses gets this reply, "550 5.1.1 No such user" say.
+    std::vector<std::pair<std::string, std::string>> refusedRecipients;
 };
 
 class SmtpSink {

@@ -1,11 +1,13 @@
 // The prvln32-check program itself, run as a user runs it, against a real Dovecot.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -161,11 +163,24 @@ TEST_F(HeadlessChecker, HeaderCacheFileIsPrivateAndTheNextRunPrintsTheSame) {
     ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
 
     const fs::path cache = settings / "headers.cache";
-    writeFile(cache, "not a cache\n");  // ignored and replaced
+    // Neither is read: an endless device is not a regular file, and the
+    // other is not a cache. Both are replaced.
+    fs::create_symlink("/dev/zero", cache);
+    ASSERT_EQ(runChecker("--header-cache " + settings.string()).status, 0);
+    EXPECT_FALSE(fs::is_symlink(cache));
+    writeFile(cache, "not a cache\n");
+    // What a run killed while saving left goes with the next run.
+    const fs::path leftover = settings / "headers.cache.Ab12Cd";
+    writeFile(leftover, "prvln32 header cache 1\n");
+    ::chmod(leftover.c_str(), 0600);
+    const timespec anHourAgo[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, leftover.c_str(), anHourAgo, 0), 0);
     const Result first = runChecker("--header-cache " + settings.string());
     ASSERT_EQ(first.status, 0) << first.out;
+    EXPECT_FALSE(fs::exists(leftover));
     struct stat st{};
-    ASSERT_EQ(::stat(cache.c_str(), &st), 0);
+    ASSERT_EQ(::lstat(cache.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_NE(readFile(cache).find("Also kept"), std::string::npos);
 
@@ -238,6 +253,53 @@ TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
     ASSERT_EQ(runChecker("--import " + exported.string() + " " + other.string()).status, 0);
     ASSERT_EQ(runChecker("--export " + (dir.path() / "again.ini").string() + " " + other.string()).status, 0);
     EXPECT_EQ(readFile(dir.path() / "again.ini"), text);
+}
+
+TEST_F(HeadlessChecker, ExportToStandardOutput) {
+    writeFile(dir.path() / "in.ini", settingsText("stdout", 110));
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    const Result exported = runCommand("cd " + dir.path().string() + " && " + std::string(PRV_BINARY_DIR) +
+                                       "/bin/prvln32-check --export - " + settings.string() + " 2>/dev/null");
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_TRUE(exported.out.starts_with("[Settings]\n")) << exported.out;
+    EXPECT_NE(exported.out.find("sName=Demo mailbox\n"), std::string::npos) << exported.out;
+    EXPECT_FALSE(fs::exists(dir.path() / "-"));
+}
+
+// The logs lie at fixed names in the program's directory: a link planted
+// there is not followed, nor is anything but a regular file written, and
+// the run says so once.
+TEST_F(HeadlessChecker, PlantedLogNamesAreRefusedWithAMessage) {
+    dovecot->addUser("planted", "pw");
+    dovecot->deliver("planted", "From: Ann <ann@example.com>\r\nSubject: Hi\r\n\r\nHi\r\n");
+    const fs::path program = dir.path() / "program";
+    fs::create_directories(program);
+    fs::copy_file(fs::path(PRV_BINARY_DIR) / "bin" / "prvln32-check", program / "prvln32-check");
+    writeFile(dir.path() / "in.ini",
+              settingsText("planted", dovecot->pop3Port()) + "[Settings]\nbCheckingLoggFile=1\n");
+    const std::string run = (program / "prvln32-check").string() + " ";
+    ASSERT_EQ(runCommand(run + "--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    const fs::path target = dir.path() / "someone-elses-file";
+    writeFile(target, "theirs\n");
+    ::chmod(target.c_str(), 0644);
+    fs::create_symlink(target, program / "prvln32a.log");
+    fs::create_directory(program / "prvln32.log");
+
+    const Result checked = runCommand(run + "/logall " + settings.string() + " 2>&1");
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    const std::string linkRefused = "prvln32-check: The protocol log " + (program / "prvln32a.log").string() +
+                                    " is not written: it is a symbolic link\n";
+    const std::size_t said = checked.out.find(linkRefused);
+    EXPECT_NE(said, std::string::npos) << checked.out;
+    EXPECT_EQ(checked.out.find(linkRefused, said + 1), std::string::npos) << "said once\n" << checked.out;
+    EXPECT_NE(checked.out.find("prvln32-check: The status log " + (program / "prvln32.log").string() +
+                               " is not written: it is not a regular file\n"),
+              std::string::npos)
+        << checked.out;
+    EXPECT_EQ(readFile(target), "theirs\n");
+    struct stat st{};
+    ASSERT_EQ(::stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
 }
 
 // The hosts of the web services come with the settings text, into the

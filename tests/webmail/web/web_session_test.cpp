@@ -74,33 +74,69 @@ TEST(WebSession, PageTextCannotInjectIntoRequests) {
         "Set-Cookie: b=2; path=/\r\n"
         "Location: http://ok.example/a\x01" "b\r\n"
         "Location: http://bad host.example/\r\n"
-        "\r\n<html></html>\r\n");
+        "\r\nSet-Cookie: page=1; path=/\r\n<html></html>\r\n");
     h.channel.open = false;
     h.web.session().onClosed();
-    // Neither Location was usable; the cookies but the bad one are kept.
-    EXPECT_EQ(h.web.session().state().cookieText, "a=1; b=2");
+    // Neither Location was usable; the cookies of the header block but the
+    // bad one are kept.
+    EXPECT_EQ(h.web.session().state().cookies.headerFor("login.yahoo.example", "/"), "a=1; b=2");
     EXPECT_EQ(countOf(h.channel.actions, "O: "), 0);
 }
 
-// The log-in answer that neither redirects nor counts would make the close
-// decision post the log-in again for ever; redirects may loop as well.
+// A server that redirects for ever gets a bounded number of connections.
 TEST(WebSession, ConnectionsPerMailboxAreBounded) {
     WebHarness h(kind::Hotmail);
     h.start();
-    const std::string answer = "HTTP/1.1 200 OK\r\n\r\n<html>One moment</html>\r\n";
-    h.web.session().onConnected();
-    h.web.session().receive(
-        "HTTP/1.1 200 OK\r\n\r\n<form action=\"http://login.example.com/cgi-bin/start\"></html>\r\n");
+    const std::string answer = "HTTP/1.1 302 Found\r\nLocation: http://loop.example/again\r\n\r\n</html>\r\n";
     for (int i = 0; i < 40 && h.channel.actions.back() != "N: next mailbox"; ++i) {
-        h.channel.open = false;
-        h.web.session().onClosed();
         h.web.session().onConnected();
         h.web.session().receive(answer);
+        h.channel.open = false;
+        h.web.session().onClosed();
     }
     EXPECT_EQ(countOf(h.channel.actions, "O: "), 12);
     EXPECT_EQ(h.channel.actions.back(), "N: next mailbox");
     EXPECT_EQ(lastLines(h, 3), "Couldn't connect to server.\n"
                                "Error: The server asked for more than 12 connections for one mailbox\n \n");
+}
+
+// The log-in form goes once a check: an answer to it that gives neither the
+// count nor a page that can be followed ends the mailbox, and a redirect that
+// cannot be followed ends it with the reason.
+TEST(WebSession, LogInIsPostedOnceAndARefusedRedirectEndsTheMailbox) {
+    struct Case {
+        char kind;
+        const char* answer;
+        const char* detail;
+    } cases[] = {
+        {kind::Hotmail, "HTTP/1.1 200 OK\r\n\r\n<html>One moment</html>\r\n", "Error: Invalid answer from Hotmail"},
+        {kind::Hotmail, "HTTP/1.1 302 Found\r\nLocation: http://mail.example.com\r\n\r\n</html>\r\n",
+         "Error: Invalid answer from Hotmail"},
+        {kind::Hotmail, "HTTP/1.1 302 Found\r\nLocation: http://mail.example.com/a\x01" "b\r\n\r\n</html>\r\n",
+         "Error: The server redirected to an address that cannot be followed: http://mail.example.com/a b"},
+        {kind::Yahoo, "HTTP/1.1 302 Found\r\nLocation: https://mail.yahoo.example/\r\n\r\n</html>\r\n",
+         "Error: The server redirected to an address that cannot be followed: https://mail.yahoo.example/"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.answer);
+        WebHarness h(c.kind);
+        h.start();
+        if (c.kind == kind::Hotmail) {
+            h.web.session().onConnected();
+            h.web.session().receive(
+                "HTTP/1.1 200 OK\r\n\r\n<form action=\"http://login.example.com/cgi-bin/start\"></html>\r\n");
+            h.channel.open = false;
+            h.web.session().onClosed();
+        }
+        h.web.session().onConnected();
+        h.web.session().receive(c.answer);
+        h.channel.open = false;
+        h.web.session().onClosed();
+        EXPECT_EQ(h.channel.rawTexts.size(), 1u) << "one log-in post";
+        EXPECT_EQ(h.channel.actions.back(), "N: next mailbox");
+        EXPECT_EQ(countOf(h.channel.actions, "N: "), 1);
+        EXPECT_EQ(lastLines(h, 3), "Couldn't connect to server.\n" + std::string(c.detail) + "\n \n");
+    }
 }
 
 TEST(WebSession, LinesAndPagesAreBounded) {

@@ -68,15 +68,17 @@ std::string inboxPage(const std::string& body) {
 }
 
 // Log-in, the portal's redirect sent to the mail start page, the frame set,
-// the welcome page and its first inbox link, up to the inbox's request.
+// the welcome page and its first inbox link, up to the inbox's request. The
+// log-in host's own cookie stays with it, the domain's goes to the mail
+// start page, and neither to the host of another domain.
 std::string upToInbox() {
     return "O: login.yahoo.example:80\nE: connected\n" +
            post("/config/login", "login.yahoo.example", nullptr, kLogInBody) + kLogInAnswer +
-           connection("mail.yahoo.example:80") + post("/", "mail.yahoo.example", "a=1; b=2", "") + kFrameSet +
+           connection("mail.yahoo.example:80") + post("/", "mail.yahoo.example", "b=2", "") + kFrameSet +
            connection("us.mail.example.com:80") +
-           post("/ym/Welcome", "us.mail.example.com", "a=1; b=2", ".rand=5") + kWelcome +
+           post("/ym/Welcome", "us.mail.example.com", "", ".rand=5") + kWelcome +
            connection("us.mail.example.com:80") +
-           post("/ym/ShowFolder", "us.mail.example.com", "a=1; b=2", "box=Inbox");
+           post("/ym/ShowFolder", "us.mail.example.com", "", "box=Inbox");
 }
 
 const std::string kEnd = "Z: close\nE: closed\nN: next mailbox\n";
@@ -147,9 +149,9 @@ TEST(YahooReader, ThroughAProxy) {
                          post("http://login.yahoo.example/config/login", "login.yahoo.example", nullptr,
                               kLogInBody) +
                          kLogInAnswer + connection("proxy.example:3128") +
-                         post("http://mail.yahoo.example/", "mail.yahoo.example", "a=1; b=2", "") +
+                         post("http://mail.yahoo.example/", "mail.yahoo.example", "b=2", "") +
                          kFrameSet + connection("proxy.example:3128") +
-                         post("http://us.mail.example.com/ym/Welcome", "us.mail.example.com", "a=1; b=2",
+                         post("http://us.mail.example.com/ym/Welcome", "us.mail.example.com", "",
                               ".rand=5") +
                          "S: HTTP/1.1 200 OK\nS:\nS: <html><p>you have 0 Unread Messages</p></html>\n" + kEnd));
     EXPECT_EQ(h.lines().front().text, "Box  ( Empty )");
