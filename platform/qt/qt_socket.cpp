@@ -1,11 +1,10 @@
 #include "platform/qt/qt_socket.h"
 
-#include <QSignalBlocker>
-
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QSslCipher>
+#include <QSignalBlocker>
 #include <QSslConfiguration>
 #include <QStringList>
 #include <QTimer>
@@ -54,13 +53,15 @@ std::string_view weakDigestOf(const QSslCertificate& cert) {
     return weakSignatureDigest(std::string_view(der.constData(), static_cast<std::size_t>(der.size())));
 }
 
-// The error's text; the TLS library calls a chain signed with SHA-1 only
-// "Unknown error", so that one is named here.
+// The error's text; the TLS library calls a certificate signed with SHA-1
+// only "Unknown error", so that one is named here.
 QString reasonText(const QSslError& error, const QList<QSslCertificate>& chain) {
     if (error.error() == QSslError::UnspecifiedError) {
         std::string_view digest = weakDigestOf(error.certificate());
-        for (const QSslCertificate& cert : chain) {
-            if (digest.empty()) digest = weakDigestOf(cert);
+        if (error.certificate().isNull()) {
+            for (const QSslCertificate& cert : chain) {
+                if (digest.empty()) digest = weakDigestOf(cert);
+            }
         }
         if (!digest.empty()) return QString::fromStdString(weakSignatureReason(digest));
     }
@@ -200,7 +201,7 @@ void QtSocket::onEncrypted() {
         if (std::optional<std::string> refused = refusalOf({})) {
             CertificateReport report = certificateReport();
             report.reason = *refused;
-            failTls(report);
+            failTls(std::move(report));
             return;
         }
     }
