@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/desktop/child_program.h"
 #include "tests/support/desktop/desktop_session.h"
@@ -301,6 +302,11 @@ TEST_F(TrayHosts, StatusNotifierItemExportsTheTrayMenuInItsCurrentState) {
     const XDisplay x(desktop);
     ASSERT_TRUE(host.activate());
     EXPECT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); })) << "no header window";
+    // Its double click: two activations in a row.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(fs::exists(mailStarted)) << "one click is no double click";
+    ASSERT_TRUE(host.activate() && host.activate());
+    EXPECT_TRUE(eventually([&] { return fs::exists(mailStarted); })) << "the double click started no e-mail program";
 
     const MenuEntry* close = menu.child(QStringLiteral("Close"));
     ASSERT_NE(close, nullptr);
