@@ -1,4 +1,4 @@
-#include "ui/exchange/imap_exchange_session.h"
+#include "platform/imap/imap_exchange_session.h"
 
 #include <algorithm>
 #include <map>
@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <utility>
 
+#include "core/exchange/imap_profiles.h"
 #include "core/text/charset_conversion.h"
 #include "core/text/header_text.h"
 #include "core/text/text_match.h"
-#include "platform/imap/imap_profiles.h"
 
 namespace prv {
 namespace {

@@ -1,4 +1,4 @@
-#include "webmail/exchange/exchange_walk.h"
+#include "core/exchange/exchange_walk.h"
 
 namespace prv {
 namespace {

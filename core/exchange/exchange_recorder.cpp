@@ -1,4 +1,4 @@
-#include "webmail/exchange/exchange_recorder.h"
+#include "core/exchange/exchange_recorder.h"
 
 #include <algorithm>
 

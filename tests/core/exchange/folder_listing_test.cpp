@@ -4,8 +4,8 @@
 
 #include <map>
 
+#include "core/exchange/folder_listing.h"
 #include "tests/support/temp_dir.h"
-#include "webmail/exchange/folder_listing.h"
 
 namespace prv {
 namespace {

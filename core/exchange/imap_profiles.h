@@ -7,9 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/imap/imap_client.h"
-
 namespace prv {
+
+// How a connection to the account is secured.
+enum class ImapSecurity { Tls, StartTls, None };
 
 struct ImapProfile {
     std::string name;
@@ -26,9 +27,6 @@ struct ImapChosenProfile {
     std::string name;
     std::string password;
 };
-
-// .../parvolant32/imap-profiles in the user's configuration directory.
-std::string defaultImapProfilesPath();
 
 int defaultImapPort(ImapSecurity security);
 std::string_view securityName(ImapSecurity security);  // "TLS", "STARTTLS", "none"

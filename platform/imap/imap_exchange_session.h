@@ -7,10 +7,10 @@
 #include <optional>
 #include <string>
 
+#include "core/exchange/exchange_session.h"
+#include "core/exchange/imap_profiles.h"
 #include "platform/imap/imap_client.h"
 #include "platform/imap/imap_module.h"
-#include "platform/imap/imap_profiles.h"
-#include "webmail/exchange/exchange_session.h"
 
 namespace prv {
 

@@ -1,10 +1,10 @@
-#include "ui/exchange/exchange_over_imap.h"
+#include "platform/imap/exchange_over_imap.h"
 
-#include "platform/imap/imap_profiles.h"
+#include "platform/registry/config_paths.h"
 
 namespace prv {
 
-std::string ExchangeOverImap::defaultImapProfilesPathForPrograms() { return defaultImapProfilesPath(); }
+std::string defaultImapProfilesPath() { return userConfigDirectory() + "/imap-profiles"; }
 
 ExchangeOverImap::ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std::string dataDir,
                                    std::string trustFile, std::string profilesPath)

@@ -1,4 +1,4 @@
-#include "webmail/exchange/folder_selection.h"
+#include "core/exchange/folder_selection.h"
 
 #include <charconv>
 #include <unordered_set>

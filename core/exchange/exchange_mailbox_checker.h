@@ -9,8 +9,8 @@
 #include <thread>
 
 #include "core/check/mailbox_kinds.h"
+#include "core/exchange/exchange_session.h"
 #include "core/ports/event_loop.h"
-#include "webmail/exchange/exchange_session.h"
 
 namespace prv {
 

@@ -1,4 +1,4 @@
-#include "platform/imap/imap_profiles.h"
+#include "core/exchange/imap_profiles.h"
 
 #include "core/text/text_match.h"
 #include <sys/stat.h>
@@ -7,7 +7,6 @@
 #include <set>
 
 #include "core/settings/file_io.h"
-#include "platform/registry/config_paths.h"
 
 namespace prv {
 namespace {
@@ -24,8 +23,6 @@ void makeDirectories(const std::string& path) {
 }
 
 }  // namespace
-
-std::string defaultImapProfilesPath() { return userConfigDirectory() + "/imap-profiles"; }
 
 int defaultImapPort(ImapSecurity security) { return security == ImapSecurity::Tls ? 993 : 143; }
 

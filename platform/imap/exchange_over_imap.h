@@ -6,18 +6,21 @@
 #include <optional>
 #include <string>
 
+#include "core/exchange/exchange_mailbox_checker.h"
 #include "core/ports/event_loop.h"
 #include "core/session/protocol_log.h"
-#include "ui/exchange/imap_exchange_session.h"
-#include "webmail/exchange/exchange_mailbox_checker.h"
+#include "platform/imap/imap_exchange_session.h"
 
 namespace prv {
+
+// .../parvolant32/imap-profiles in the user's configuration directory.
+std::string defaultImapProfilesPath();
 
 class ExchangeOverImap {
 public:
     // dataDir (ending in "/") holds the folder selection files.
     ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std::string dataDir, std::string trustFile,
-                     std::string profilesPath = defaultImapProfilesPathForPrograms());
+                     std::string profilesPath = defaultImapProfilesPath());
 
     ExchangeSessions& sessions() { return sessions_; }
     ExchangeMailboxCheck& check() { return checker_; }
@@ -27,8 +30,6 @@ public:
     void setProfileChooser(std::function<std::optional<ImapChosenProfile>()> chooser) {
         chooser_ = std::move(chooser);
     }
-
-    static std::string defaultImapProfilesPathForPrograms();
 
 private:
     std::function<std::optional<ImapChosenProfile>()> chooser_;

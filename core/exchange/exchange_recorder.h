@@ -5,8 +5,8 @@
 // reject tests, and the final count.
 #include <string>
 
+#include "core/exchange/exchange_walk.h"
 #include "core/session/session_env.h"
-#include "webmail/exchange/exchange_walk.h"
 
 namespace prv {
 

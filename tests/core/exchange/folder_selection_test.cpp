@@ -7,8 +7,8 @@
 #include <sstream>
 #include <sys/stat.h>
 
+#include "core/exchange/folder_selection.h"
 #include "tests/support/temp_dir.h"
-#include "webmail/exchange/folder_selection.h"
 
 namespace prv {
 namespace {

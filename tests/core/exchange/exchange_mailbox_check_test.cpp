@@ -9,10 +9,10 @@
 #include <map>
 #include <mutex>
 
+#include "core/exchange/exchange_mailbox_checker.h"
+#include "core/exchange/folder_selection.h"
 #include "tests/support/session_env_fixture.h"
 #include "tests/support/temp_dir.h"
-#include "webmail/exchange/exchange_mailbox_checker.h"
-#include "webmail/exchange/folder_selection.h"
 
 namespace prv::test {
 namespace {

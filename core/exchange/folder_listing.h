@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "webmail/exchange/exchange_session.h"
-#include "webmail/exchange/folder_selection.h"
+#include "core/exchange/exchange_session.h"
+#include "core/exchange/folder_selection.h"
 
 namespace prv {
 

@@ -1,13 +1,13 @@
-#include "webmail/exchange/exchange_mailbox_checker.h"
+#include "core/exchange/exchange_mailbox_checker.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <optional>
 
-#include "webmail/exchange/exchange_recorder.h"
-#include "webmail/exchange/exchange_walk.h"
-#include "webmail/exchange/folder_selection.h"
+#include "core/exchange/exchange_recorder.h"
+#include "core/exchange/exchange_walk.h"
+#include "core/exchange/folder_selection.h"
 
 namespace prv {
 namespace {

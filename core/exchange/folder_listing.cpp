@@ -1,4 +1,4 @@
-#include "webmail/exchange/folder_listing.h"
+#include "core/exchange/folder_listing.h"
 
 namespace prv {
 

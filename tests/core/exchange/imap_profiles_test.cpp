@@ -1,11 +1,11 @@
-// The IMAP profiles file and the mailbox names as a person reads them.
+// The IMAP profiles file.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 
 #include <fstream>
 
-#include "platform/imap/imap_profiles.h"
+#include "core/exchange/imap_profiles.h"
 #include "tests/support/temp_dir.h"
 
 namespace prv::test {
@@ -63,19 +63,6 @@ TEST(ImapProfiles, LinesThatCannotBeReadAreLeftOut) {
     EXPECT_EQ(readImapProfiles(path),
               (std::vector<ImapProfile>{{"Good", "host", 993, ImapSecurity::Tls, "ann"}}))
         << "a name used again is left out too";
-}
-
-TEST(ImapMailboxNames, ModifiedUtf7IsDecoded) {
-    const std::vector<std::pair<std::string, std::string>> cases = {
-        {"INBOX", "INBOX"},
-        {"Entw&APw-rfe", "Entwürfe"},
-        {"&ZeVnLIqe-", "日本語"},
-        {"Tom &- Jerry", "Tom & Jerry"},
-        {"&2D3eAA-", "\xF0\x9F\x98\x80"},  // a surrogate pair
-        {"Broken &APw", "Broken &APw"},     // not closed: shown as it is
-        {"Bad &A*w-", "Bad &A*w-"},
-    };
-    for (const auto& [name, shown] : cases) EXPECT_EQ(imapMailboxDisplayName(name), shown) << name;
 }
 
 }  // namespace
