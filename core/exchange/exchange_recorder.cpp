@@ -131,6 +131,24 @@ void ExchangeRecorder::onDeleted(bool removed) {
     mb.iPrevCount = std::max(0, mb.iPrevCount - 1);
 }
 
+void ExchangeRecorder::onRemovalConfirmed(int n, bool removed) {
+    const bool showDeleted = env_.model.settings.bShowDeleted;
+    if (!removed) {
+        if (showDeleted) post(tr("Failed to delete this message!"), mailboxCode());
+        return;
+    }
+    if (showDeleted) post(tr("Message deleted!"), mailboxCode());
+    // Messages after n were listed at positions that counted n as still
+    // there: the store and their lines close up now.
+    const int position = n - 1 - deleted_;
+    env_.currentStore.remove(mailbox_, position);
+    env_.lines.messagesRemoved(mailbox_, {position});
+    ++deleted_;
+    MailboxRecord& mb = record();
+    mb.iMsgCount = std::max(0, mb.iMsgCount - 1);
+    mb.iPrevCount = std::max(0, mb.iPrevCount - 1);
+}
+
 bool ExchangeRecorder::onEnd(int total, bool aborted) {
     MailboxRecord& mb = record();
     mb.iMsgCount = total;

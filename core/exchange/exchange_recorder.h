@@ -20,6 +20,10 @@ public:
     ExchangeVerdict onMessage(const ExchangeMessageInfo& message, bool aborted);
     // The server's answer to the last Delete.
     void onDeleted(bool removed);
+    // The server's answer, given later, to the Delete of message n (counted
+    // from 1 in this check): answers come in the order of n, before any
+    // message after the last of them is handed over.
+    void onRemovalConfirmed(int n, bool removed);
     // The folders' unread total; true when the check has been aborted.
     bool onEnd(int total, bool aborted);
 

@@ -169,9 +169,13 @@ void ImapSession::onUntagged(const ImapRawResponse& raw, const ImapResponse& r) 
         readCodes(r);
         if (phase_ == Phase::Greeting) {
             switch (r.status) {
-                case ImapStatus::Ok: afterGreeting(); return;
+                case ImapStatus::Ok:
+                    events_.greeted();
+                    afterGreeting();
+                    return;
                 case ImapStatus::Preauth:
                     preauthenticated_ = true;
+                    events_.greeted();
                     afterGreeting();
                     return;
                 case ImapStatus::Bye:
@@ -800,6 +804,8 @@ void ImapSession::fail(ImapEndReason reason, std::string_view response) {
 }
 
 void ImapSession::end(ImapEnd e) {
+    // A channel may report the close while it is closing: one end only.
+    if (phase_ == Phase::Ended) return;
     phase_ = Phase::Ended;
     pending_.clear();
     partial_.clear();

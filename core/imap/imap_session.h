@@ -98,6 +98,8 @@ struct ImapEnd {
 class ImapSessionEvents {
 public:
     virtual ~ImapSessionEvents() = default;
+    // The server greeted (OK or PREAUTH): it answered, whatever follows.
+    virtual void greeted() {}
     // The listing is complete: the folders to check, as indices in it and in
     // the order to check them. None: the session logs out.
     virtual std::vector<std::size_t> foldersToCheck(const std::vector<ImapFolderInfo>& folders) = 0;

@@ -382,6 +382,22 @@ TEST(ImapSession, ServerClosingEarlyEndsWithItsByeText) {
     EXPECT_FALSE(h.session.abort());
 }
 
+TEST(ImapSession, AConnectionClosedWhileClosingEndsTheSessionOnce) {
+    ImapHarness h;
+    h.channel.whenClosing = [&h] { h.session.closed(); };
+    h.start();
+    ASSERT_TRUE(h.replay(R"(
+        S: * PREAUTH [CAPABILITY IMAP4rev1] hi
+        C: a1 LIST "" "*"
+        S: a1 OK done
+        C: a2 LOGOUT
+        S: * BYE
+        S: a2 OK bye
+    )", Feeding::Whole));
+    EXPECT_EQ(h.events.ends, 1);
+    EXPECT_EQ(h.reason(), ImapEndReason::Done);
+}
+
 TEST(ImapSession, AbortClosesAtOnceAndSaysNothingMore) {
     ImapHarness h;
     h.start();
