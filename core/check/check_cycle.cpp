@@ -351,6 +351,7 @@ void CheckCycle::beginWalk() {
                          ? currentStore_.remapped(mailboxIndexMap(lines_, d_.model.mailboxes))
                          : currentStore_;
     currentStore_.clear();
+    securityAtWalk_ = d_.model.security;
     std::vector<std::string> ids;
     for (const MailboxRecord& box : d_.model.mailboxes) ids.push_back(box.sMailboxId.str());
     lines_.setMailboxIds(std::move(ids));
@@ -403,9 +404,10 @@ void CheckCycle::handOver(int m) {
         server = splitHostPort(d_.options.netAddressPop3Host, kDefaultPop3Port);
     }
     const ConnectionSecurity security = pop3Security(d_.model.security, box, server.port);
+    const MailboxSecurity stored = d_.model.security.forMailbox(box.sMailboxId.view());
     tlsPeer_ = TlsPeer{server.host,
-                       d_.model.security.forMailbox(box.sMailboxId.view()).acceptedCertificate};
-    pop3_.begin(m, security, server);
+                       acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
+    pop3_.begin(m, security);
     ++tally_.serversTried;
     if (security == ConnectionSecurity::Tls) {
         d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
@@ -538,6 +540,7 @@ void CheckCycle::onClosed() {
             break;
         case SocketMode::SendingMail:
             d_.socket.abort();
+            smtp_.connectionEnded(d_.tr.translate("The server closed the connection."));
             finishSending();
             break;
         case SocketMode::News:
@@ -563,6 +566,7 @@ void CheckCycle::onError(int code, const std::string& text) {
             break;
         case SocketMode::SendingMail:
             // The conversation cannot go on; what was not sent stays queued.
+            smtp_.connectionEnded(text);
             finishSending();
             break;
         case SocketMode::Idle:
@@ -626,6 +630,7 @@ void CheckCycle::complete() {
         }
     }
     statusText_ = status.text + " (" + completionTime_ + ")";
+    sendingFailures_.clear();
     importantChanged_ =
         tally_.importantCount > 0 && tally_.importantCount != previousImportantCount_;
 
@@ -655,6 +660,8 @@ void CheckCycle::complete() {
         showIcon(status.icon);
     }
     d_.window.setCaption(viewHeadersCaption(d_.tr, statusText_));
+    // A mailbox whose server offered STLS is kept at STARTTLS.
+    if (d_.model.security != securityAtWalk_ && d_.saveSettings) d_.saveSettings();
     d_.window.checkCompleted(statusText_);
     trimWorkingSet();
 
@@ -716,6 +723,7 @@ void CheckCycle::startSending() {
     if (server.host.empty()) {
         // Nowhere to send: the queue would only grow with every check.
         replies_.dropMail();
+        showSendingFailures({d_.tr.translate("Couldn't send mail: no SMTP server is set.")});
         finishAfterCheck();
         return;
     }
@@ -725,7 +733,9 @@ void CheckCycle::startSending() {
     socketWork_ = 0;
     lowSpeed_.restart();
     const SubmissionPlan plan = SmtpSender::submissionPlan(d_.model, server.port);
-    tlsPeer_ = TlsPeer{server.host, d_.model.security.submission.acceptedCertificate};
+    const SubmissionSecurity& stored = d_.model.security.submission;
+    tlsPeer_ = TlsPeer{server.host,
+                       acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
     smtp_.begin(plan);
     if (plan.security == ConnectionSecurity::Tls) {
         d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
@@ -736,8 +746,20 @@ void CheckCycle::startSending() {
 
 void CheckCycle::finishSending() {
     sendingMail_ = false;
-    for (const std::string& line : sendingReport(smtp_, d_.tr)) lines_.post(line, 0);
+    showSendingFailures(sendingReport(smtp_, SmtpSender::smtpServer(d_.model.settings), d_.tr));
     finishAfterCheck();
+}
+
+void CheckCycle::showSendingFailures(std::vector<std::string> lines) {
+    if (lines.empty()) return;
+    // Shown as a failed mailbox is: a line each, and in the status.
+    for (const std::string& line : lines) {
+        lines_.post(line, 0);
+        statusText_ += " " + line;
+    }
+    if (!suspended_) d_.window.setTrayHint(statusText_);
+    d_.window.setCaption(viewHeadersCaption(d_.tr, statusText_));
+    sendingFailures_ = std::move(lines);
 }
 
 void CheckCycle::finishAfterCheck() {

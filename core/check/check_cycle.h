@@ -55,7 +55,8 @@ struct CheckCycleDeps {
     // Ends in "/": the status log is written here (the program directory
     // when it is writable).
     std::string dataDir;
-    // Saves the settings (the news number); the caller honours FirstRun.
+    // Saves the settings (the news number, a mailbox kept at STARTTLS); the
+    // caller honours FirstRun.
     std::function<void()> saveSettings;
     // Checkers of the other kinds; without one, such a mailbox is listed as
     // not supported.
@@ -128,7 +129,10 @@ public:
     const CheckTally& tally() const { return tally_; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }
+    // The status of the last check, with what kept its mail from going.
     const std::string& statusText() const { return statusText_; }
+    // The lines that told it, one each (empty when all mail went).
+    const std::vector<std::string>& sendingFailures() const { return sendingFailures_; }
     bool importantChanged() const { return importantChanged_; }
     const std::string& trayIcon() const { return trayIcon_; }
     int checkingFrames() const { return checkingFrames_; }
@@ -168,6 +172,7 @@ private:
     void startSending();
     // The conversation is over: what did not go is told.
     void finishSending();
+    void showSendingFailures(std::vector<std::string> lines);
     void finishAfterCheck();
     void dialled(const std::string& errorText);
 
@@ -215,6 +220,7 @@ private:
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be
+    SecuritySettings securityAtWalk_;  // as the walk began: a change is saved at its end
     int currentMailbox_ = -2;  // -1 before the first mailbox, -2 after the last
     int previousImportantCount_ = 0;
     bool importantChanged_ = false;  // read by the pager call after the check
@@ -222,6 +228,7 @@ private:
     int lastClosedSocket_ = -1;
     std::string completionTime_;
     std::string statusText_;
+    std::vector<std::string> sendingFailures_;
     std::string trayIcon_;
     int checkingFrames_ = 0;
     int mailFrames_ = 0;

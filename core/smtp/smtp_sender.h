@@ -32,7 +32,8 @@
 //  14 RsetSent          250                 MAIL FROM, or QUIT        2 or 6
 //                       other               QUIT                      6
 //
-// Mail submission extends this when TLS or a log-in is wanted (RFC 6409):
+// Mail submission extends this unless the security is None without a log-in
+// (RFC 6409):
 //
 //   0 Greeting          220                 EHLO <local host>         8
 //   8 EhloSent          250 (all lines)     STARTTLS (not yet secure) 9
@@ -50,13 +51,16 @@
 //                       other               QUIT                      6
 //
 // A server that does not offer STARTTLS when TLS is wanted gets QUIT; a
-// password is never sent in the clear unless the security is None.
+// password is never sent in the clear unless the security is None. Automatic
+// without a log-in takes STARTTLS whenever the server offers it, and goes on
+// in the clear only with a server that does not.
 //
 // Steps 1 and 2 wait for another reply on codes not listed. Any other
 // failure ends the conversation, and the mail stays queued for the next
 // check. Mail that no server could take (no usable address, a line break or
 // NUL inside a line) is taken off the queue before its MAIL FROM, and so is
 // mail first tried kGiveUpDays ago or longer.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -94,6 +98,13 @@ enum class SmtpStep {
     RsetSent = 14,
 };
 
+// Why a conversation ended before all mail went: a text of ours (may be
+// empty) and what the server or the system said (may be empty).
+struct SubmissionFailure {
+    std::string reason;
+    std::string detail;
+};
+
 // A queued mail that did not go in this conversation, and why.
 struct MailNotSent {
     enum class Kind {
@@ -116,10 +127,13 @@ struct SubmissionPlan {
     std::string password;
 
     bool logsIn() const { return !user.empty(); }
-    // Automatic without a log-in is the plain HELO conversation.
-    bool extended() const {
-        return logsIn() || (security != ConnectionSecurity::Automatic &&
-                            security != ConnectionSecurity::None);
+    // None without a log-in is the plain HELO conversation.
+    bool extended() const { return logsIn() || security != ConnectionSecurity::None; }
+    // No mail or password goes out before TLS is up (Automatic with a log-in
+    // wants it as STARTTLS does).
+    bool tlsRequired() const {
+        return security == ConnectionSecurity::StartTls || security == ConnectionSecurity::Tls ||
+               (security == ConnectionSecurity::Automatic && logsIn());
     }
 };
 
@@ -152,8 +166,14 @@ public:
     // sends QUIT once more and closes.
     void timeOut();
 
-    // What did not go, in the order it happened; cleared by begin().
+    // The connection failed (the system's text) or the server closed it; a
+    // conversation not yet over has failed with that reason.
+    void connectionEnded(std::string_view reason);
+
+    // What did not go, in the order it happened, and why the conversation
+    // ended early, if it did; cleared by begin().
     const std::vector<MailNotSent>& notSent() const { return notSent_; }
+    const std::optional<SubmissionFailure>& failure() const { return failure_; }
 
     // Mail is given up when it still waits this long after its first try
     // (RFC 5321 4.5.4.1).
@@ -187,6 +207,11 @@ private:
     // QUIT instead.
     bool send(std::string_view line);
     void quit();
+    // QUIT, and the conversation has failed: for a reason of ours, or for
+    // the reply being handled.
+    void fail(std::string reason, std::string detail = {});
+    void failOnReply();
+    void noteFailure(std::string reason, std::string detail);
 
     SessionChannel& channel_;
     const SettingsRecord& settings_;
@@ -201,6 +226,8 @@ private:
     bool tlsActive_ = false;
     std::string ehloReply_;  // the lines of EHLO's reply collected so far
     std::string reply_;  // the reply being handled, as one line
+    std::string ignoredReply_;  // the last one a step waited past
+    std::optional<SubmissionFailure> failure_;
     std::size_t current_ = 0;  // the queued mail being sent; mail before it waits
     std::vector<std::string> mailLines_;  // of that mail, after "354"
     std::vector<MailNotSent> notSent_;

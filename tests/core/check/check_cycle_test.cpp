@@ -171,6 +171,36 @@ TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
     EXPECT_EQ(h.window.icons.back(), "nonet.ico");
 }
 
+// A server that grants STLS and then says nothing holds the TLS handshake,
+// and the handshake an orderly close: one time-out ends the mailbox, shown
+// as failed with the reason once, and the walk goes on.
+TEST(CheckCycle, AServerSilentAfterGrantingStlsCostsOneTimeOut) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.addMailbox("Home");
+    h.addMailbox("Work", kind::Pop3, "work.example");
+    h.beginCheck();
+    h.socket.events->onConnected();
+    h.serverSays("+OK ready\r\n");
+    h.serverSays("+OK\r\nSTLS\r\n.\r\n");
+    h.serverSays("+OK Begin TLS\r\n");
+    ASSERT_EQ(h.socket.tlsStarts, 1);
+    int ticks = 0;
+    for (; h.cycle().checkingMailbox() == 0 && ticks < 250; ++ticks) {
+        h.cycle().tick();
+        h.loop.runAll();
+    }
+    EXPECT_NEAR(ticks, 100, 2) << "one time-out of 30 seconds";
+    ASSERT_EQ(h.cycle().checkingMailbox(), 1);
+    const auto texts = h.cycle().lines().texts();
+    EXPECT_EQ(texts.front(), "Home  ( Error )");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "TimeOut in server response."), 1);
+    h.socket.takeLines();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.at(0), "Home: TimeOut in server response. (10:00)");
+}
+
 // A mailbox that fails is never reported as empty: the status names it,
 // whatever the other mailbox found.
 TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
@@ -373,7 +403,8 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     EXPECT_TRUE(h.cycle().sendingMail());
     h.socket.events->onConnected();
     h.serverSays("220 smtp.example\r\n");
-    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"HELO desk.example"});
+    // EHLO, to hear whether the server offers STARTTLS; this one does not.
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"EHLO desk.example"});
     h.serverSays("250 hi\r\n");
     EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"MAIL FROM: <me@example.com>"});
     h.serverSays("250 ok\r\n");
@@ -400,6 +431,55 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     h.tickUntilIdle();
     EXPECT_EQ(h.window.finished, 2);
     EXPECT_EQ(h.socket.connects.back(), "pop.example:1110");
+}
+
+// A conversation that fails is told as a failed mailbox is: a line naming
+// the server and its reply, and the status; the mail stays queued. Without
+// a server the mail cannot wait for one.
+TEST(CheckCycle, FailureToSendIsShownWithTheServerAndItsReply) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    answerRejectedSenders(h, "smtp.example:2525");
+    h.model.security.submission = {ConnectionSecurity::None, SubmissionLogin::Own, "", "me", "wrong", ""};
+    h.model.rejectFromList = {"spam.example"};
+    h.addMailbox("Home");
+    h.beginCheck();
+    answerPop3(h, {"bulk@spam.example"});
+    h.serverSays("+OK deleted\r\n");
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    ASSERT_TRUE(h.cycle().sendingMail());
+    h.socket.events->onConnected();
+    for (const char* reply : {"220 hi\r\n", "250-hi\r\n250 AUTH PLAIN\r\n", "535 5.7.8 Authentication failed\r\n",
+                              "221 bye\r\n"}) {
+        h.serverSays(reply);
+    }
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+
+    const std::string line = "Couldn't send mail through smtp.example:2525: 535 5.7.8 Authentication failed";
+    EXPECT_EQ(h.cycle().lines().texts().back(), line);
+    EXPECT_EQ(h.cycle().statusText(), "Your mailbox is empty! (10:00) " + line);
+    EXPECT_EQ(h.window.hint, h.cycle().statusText());
+    EXPECT_EQ(h.window.caption, "View Headers ( " + h.cycle().statusText() + " )");
+    EXPECT_EQ(h.cycle().sendingFailures(), std::vector<std::string>{line});
+    EXPECT_EQ(h.cycle().replyQueue().size(), 1u);
+    EXPECT_EQ(h.window.finished, 1);
+
+    // No server set: the mail is dropped, and that is told too.
+    h.model.settings.sSMTPServer = "";
+    h.model.security.submission = {};
+    h.socket.takeLines();
+    h.beginCheck();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    h.loop.runAll();
+    EXPECT_TRUE(h.cycle().replyQueue().empty());
+    EXPECT_EQ(h.cycle().lines().texts().back(), "Couldn't send mail: no SMTP server is set.");
+    EXPECT_EQ(h.cycle().statusText(), "Your mailbox is empty! (10:00) Couldn't send mail: no SMTP server is set.");
+    EXPECT_EQ(h.window.finished, 2);
 }
 
 // "Check now" in the middle of DATA waits for the mail; then the requested
