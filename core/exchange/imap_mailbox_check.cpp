@@ -421,7 +421,10 @@ void ImapMailboxCheck::check(int mailbox, ExchangeCheckContext context, std::fun
     for (const FolderInfo& f : readFolderSelection(dataDir_, box.sMailboxId.view())) {
         if (f.folderFlag == 1 && f.checked == 1) run->selection.push_back({f.folderId, f.storeId});
     }
-    run->peer = TlsPeer{profile->host, env.model.security.forMailbox(box.sMailboxId.view()).acceptedCertificate};
+    // A certificate the user accepted is taken from the server it came from only.
+    const MailboxSecurity stored = env.model.security.forMailbox(box.sMailboxId.view());
+    run->peer = TlsPeer{profile->host, acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer,
+                                                          HostPort{profile->host, profile->port})};
     run->socket = makeSocket_();
     run->socket->setEvents(run.get());
     const ConnectionSecurity security = connectionSecurity(profile->security);

@@ -132,7 +132,10 @@ TEST_F(ExchangeTls, AnUntrustedCertificateIsRefusedUntilTheUserAcceptsIt) {
     EXPECT_EQ(run.window.refused[0].second.fingerprint, fingerprint);
     EXPECT_EQ(server.logText().find("user=<" + user + ">"), std::string::npos) << "no log-in was tried";
 
-    acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), fingerprint);
+    // Accepted as the certificate dialog does, for the server that showed it.
+    const CertificateReport& shown = run.window.refused[0].second;
+    acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), fingerprint,
+                      HostPort{shown.host, shown.port});
     run.window.refused.clear();
     ASSERT_TRUE(run.checkOnce());
     EXPECT_TRUE(run.hasLine("Office  ( Empty )"));
