@@ -131,13 +131,21 @@ void ExchangeRecorder::onDeleted(bool removed) {
     mb.iPrevCount = std::max(0, mb.iPrevCount - 1);
 }
 
-void ExchangeRecorder::onRemovalConfirmed(int n, bool removed) {
-    const bool showDeleted = env_.model.settings.bShowDeleted;
+int ExchangeRecorder::removalPending() {
+    if (!env_.model.settings.bShowDeleted) return -1;
+    post(tr("Deleting message..."), mailboxCode());
+    return env_.lines.lastIndex();
+}
+
+void ExchangeRecorder::onRemovalConfirmed(int n, bool removed, int line) {
+    const auto show = [&](std::string_view text) {
+        if (line >= 0) env_.lines.post(tr(text), mailboxCode(), line);
+    };
     if (!removed) {
-        if (showDeleted) post(tr("Failed to delete this message!"), mailboxCode());
+        show("Failed to delete this message!");
         return;
     }
-    if (showDeleted) post(tr("Message deleted!"), mailboxCode());
+    show("Message deleted!");
     // Messages after n were listed at positions that counted n as still
     // there: the store and their lines close up now.
     const int position = n - 1 - deleted_;

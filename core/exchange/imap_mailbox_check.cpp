@@ -173,9 +173,13 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
     bool folderMissing = false;
     bool walked = false;  // the folders were chosen: the walk's lines follow
     int total = 0;
-    // The check's message number of each message to be removed, by UID, for
-    // the folder being walked.
-    std::unordered_map<std::uint32_t, int> removing;
+    // Each message to be removed from the folder being walked, by UID: its
+    // number in the check and the line that will show the server's answer.
+    struct Removal {
+        int number = 0;
+        int line = -1;
+    };
+    std::unordered_map<std::uint32_t, Removal> removing;
     std::weak_ptr<Run> self;
 
     SessionEnv& env() { return context.env; }
@@ -292,7 +296,7 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
         switch (verdict) {
             case ExchangeVerdict::Continue: return ImapVerdict::Keep;
             case ExchangeVerdict::Delete:
-                removing[facts.uid] = recorder->messageNumber();
+                removing[facts.uid] = {recorder->messageNumber(), recorder->removalPending()};
                 return ImapVerdict::Remove;
             case ExchangeVerdict::Stop: return ImapVerdict::Stop;
         }
@@ -305,11 +309,16 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
         total += static_cast<int>(std::min<std::size_t>(unseen, 0x7FFFFFFF - static_cast<std::size_t>(total)));
         // The server's answer for each message to remove, in the order they
         // were listed.
-        std::vector<std::pair<int, bool>> answers;
-        for (std::uint32_t uid : removed) answers.emplace_back(removing[uid], true);
-        for (std::uint32_t uid : kept) answers.emplace_back(removing[uid], false);
-        std::sort(answers.begin(), answers.end());
-        for (const auto& [number, gone] : answers) recorder->onRemovalConfirmed(number, gone);
+        struct Answer {
+            Removal removal;
+            bool gone;
+        };
+        std::vector<Answer> answers;
+        for (std::uint32_t uid : removed) answers.push_back({removing[uid], true});
+        for (std::uint32_t uid : kept) answers.push_back({removing[uid], false});
+        std::sort(answers.begin(), answers.end(),
+                  [](const Answer& a, const Answer& b) { return a.removal.number < b.removal.number; });
+        for (const Answer& a : answers) recorder->onRemovalConfirmed(a.removal.number, a.gone, a.removal.line);
         removing.clear();
     }
 
