@@ -131,16 +131,18 @@ void WebSession::receive(std::string_view data) {
         reportError("The page is larger than " + std::to_string(kMaxPageBytes / 1024) + " KB");
         return;
     }
+    // What is held holds no LF: only the new bytes are searched.
+    std::size_t searchFrom = buffer_.size();
     buffer_.append(data);
     const int connection = connections_;
     // Lines are cut from an offset and the buffer shortened once, so that a
     // page is read in time linear in its size.
     std::size_t start = 0;
     while (true) {
-        const std::size_t lf = buffer_.find('\n', start);
+        const std::size_t lf = buffer_.find('\n', searchFrom);
         if (lf == std::string::npos) break;
         const std::string line = buffer_.substr(start, lf - start);
-        start = lf + 1;
+        start = searchFrom = lf + 1;
         if (line.size() > kMaxLineBytes) {
             reportError("A page line is longer than " + std::to_string(kMaxLineBytes / 1024) + " KB");
             return;
