@@ -1,17 +1,32 @@
 #!/usr/bin/python3
-"""Start-up time and idle cost of the tray program.
+"""Start-up time and idle cost of the tray program, in each kind of tray.
 
 Starts a private Dovecot with 5 mailboxes of 20 messages each, imports
-settings for them, starts prvln32 (minimised to the tray) and prints:
-  start-up    time from starting the process to the tray icon shown
-              (the program reports it on its "prv.startup" logging category)
-  idle memory resident set size after 60 seconds idle in the tray
-  idle CPU    CPU time used during those 60 seconds, as a share of one core
-  wakeups     context switches of all its threads during those 60 seconds,
-              per second: each time the program woke up and went back to sleep
-with the goals (start-up under 300 ms, idle memory under 45 MB, idle CPU
-under 0.2 %, at most 0.2 wakeups per second). The idle minute begins once the first check of the 5 mailboxes
-has completed. It only prints; it never fails because a goal is missed.
+settings for them, and for each tray kind starts a private desktop
+(scripts/servers/desktop_session.py: Xvfb and a session bus) with that tray,
+starts prvln32 (minimised to the tray) on it and prints:
+  start-up    time from starting the process to the tray icon shown (or the
+              window that stands in for it), which the program reports on
+              its "prv.startup" logging category
+  idle memory resident set size after the idle window, with its anonymous
+              and file-backed parts (--detail N: the N largest mappings)
+  idle CPU    CPU time used during the idle window, as a share of one core
+  wakeups     context switches of all its threads during the window, per
+              second: each time the program woke up and went back to sleep;
+              the same for the desktop's processes (session bus, tray)
+              beside it, which an idle program should not keep busy either
+with the goals (start-up under 300 ms, idle memory at most 30 MiB, idle CPU
+under 0.2 %, at most 0.2 wakeups per second). The idle window begins once the
+first check of the 5 mailboxes has completed. It only prints; it never fails
+because a goal is missed.
+
+Tray kinds (--trays, default "xembed,sni"):
+  xembed      trayer, an XEmbed tray, as on a desktop with an X panel
+  sni         a StatusNotifierWatcher on the session bus that reports a
+              host, as xfce4-panel and lxqt-panel are; the icon is a
+              StatusNotifierItem
+  none        no tray: the header window stands in for the icon
+  offscreen   Qt's offscreen platform, no desktop at all
 
 Run it on a build without sanitizers, from the source tree:
   cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DPRV_BUILD_TESTS=OFF
@@ -22,17 +37,17 @@ Options:
   --bin DIR        the directory holding prvln32 and prvln32-check
   --idle 60        seconds of idle time to measure
   --repeat 3       start-up measurements; the median is shown
-  --platform P     Qt platform: "xvfb" (a private Xvfb display, when Xvfb is
-                   installed) or "offscreen"; default xvfb when available
-  --no-tray        on xvfb, no system tray: the header window stands in for
-                   the icon (by default trayer, an XEmbed tray, docks it when
-                   it is installed, as on a desktop with a panel)
+  --trays LIST     the tray kinds above, comma-separated
+  --no-tray        the same as --trays none
+  --detail N       list the N mappings that hold most of the resident memory
 
-Needs Debian's /usr/bin/python3 and dovecot-pop3d. Everything runs on
+Needs Debian's /usr/bin/python3, dovecot-pop3d, and for the desktops xvfb,
+dbus-daemon, python3-dbusmock, trayer and xdotool. Everything runs on
 loopback in a temporary directory that is removed at the end.
 """
 
 import argparse
+import json
 import os
 import shutil
 import signal
@@ -42,17 +57,26 @@ import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "scripts", "servers"))
+SERVERS = os.path.join(HERE, "..", "scripts", "servers")
+sys.path.insert(0, SERVERS)
 from dovecot_instance import DovecotInstance, MaildirNamer  # noqa: E402
 
 MAILBOXES = 5
 MESSAGES = 20
 PASSWORD = "bench-pass"
 STARTUP_GOAL_MS = 300.0
-MEMORY_GOAL_MB = 45.0
+MEMORY_GOAL_MIB = 30.0
 CPU_GOAL_PERCENT = 0.2
 WAKEUP_GOAL_PER_SECOND = 0.2
-TRAY_SHOWN = "tray icon shown"
+# What the program logs once its icon is docked, or once its window stands
+# in for a missing tray.
+SHOWN = ("tray icon shown", "stands in for the icon")
+# name: (description, desktop_session.py options)
+TRAY_KINDS = {
+    "xembed": ("an XEmbed tray (trayer)", ["--xembed-tray"]),
+    "sni": ("a StatusNotifierItem tray (a watcher on the session bus)", ["--sni-watcher"]),
+    "none": ("no system tray", []),
+}
 CLOCK_TICKS = os.sysconf("SC_CLK_TCK")
 
 
@@ -146,45 +170,44 @@ def resident_mb(pid):
     return 0.0
 
 
-class Display:
-    """A private Xvfb, or Qt's offscreen platform."""
+class Desktop:
+    """A private desktop from scripts/servers/desktop_session.py (an Xvfb
+    display, a session bus and the tray asked for), or Qt's offscreen
+    platform without any."""
 
-    def __init__(self, kind, tray):
+    def __init__(self, kind, directory):
         self.kind = kind
-        self.proc = None
-        self.tray = None
+        self.session = None
+        self.services = {}
         self.env = dict(os.environ)
-        if kind == "xvfb":
-            number = 90 + os.getpid() % 9
-            self.proc = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1280x1024x24",
-                                          "-nolisten", "tcp"],
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            time.sleep(1.0)
-            self.env["DISPLAY"] = f":{number}"
-            self.env["QT_QPA_PLATFORM"] = "xcb"
-            if tray and shutil.which("trayer"):
-                self.tray = subprocess.Popen(
-                    ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
-                     "--width", "200", "--heighttype", "pixel", "--height", "32",
-                     "--SetDockType", "true"],
-                    env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-                time.sleep(1.0)
-        else:
+        for name in ("DISPLAY", "WAYLAND_DISPLAY", "DBUS_SESSION_BUS_ADDRESS"):
+            self.env.pop(name, None)
+        if kind == "offscreen":
             self.env["QT_QPA_PLATFORM"] = "offscreen"
+        else:
+            flags = TRAY_KINDS[kind][1]
+            self.session = subprocess.Popen(
+                [sys.executable, os.path.join(SERVERS, "desktop_session.py"), directory] + flags,
+                stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
+            ready = json.loads(self.session.stdout.readline() or "{}")
+            if "display" not in ready:
+                raise RuntimeError(f"the desktop did not start (see {directory})")
+            self.services = {name: pid for name, pid in ready["services"].items() if name != "xvfb"}
+            self.env.update({"DISPLAY": ready["display"], "DBUS_SESSION_BUS_ADDRESS": ready["bus"],
+                             "QT_QPA_PLATFORM": "xcb", "XDG_SESSION_TYPE": "x11"})
         self.env["QT_LOGGING_RULES"] = "prv.startup.info=true"
 
     def describe(self):
-        if self.kind != "xvfb":
-            return self.kind
-        return "xvfb with an XEmbed tray (trayer)" if self.tray else "xvfb without a system tray"
+        return "offscreen, no desktop" if self.kind == "offscreen" else TRAY_KINDS[self.kind][0]
 
     def close(self):
-        if self.tray:
-            self.tray.terminate()
-            self.tray.wait()
-        if self.proc:
-            self.proc.terminate()
-            self.proc.wait()
+        if self.session:
+            self.session.stdin.close()
+            try:
+                self.session.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                self.session.kill()
+                self.session.wait()
 
 
 def start_program(program, settings_dir, env):
@@ -197,7 +220,7 @@ def start_program(program, settings_dir, env):
         line = proc.stderr.readline()
         if not line:
             break
-        if TRAY_SHOWN in line:
+        if any(text in line for text in SHOWN):
             shown = (time.monotonic() - started) * 1000.0
             break
     return proc, shown
@@ -222,12 +245,118 @@ def verdict(ok):
     return "meets the goal" if ok else "MISSES the goal"
 
 
-def run(bin_dir, idle_seconds, repeat, platform, tray):
+def largest_mappings(pid, count):
+    """The mappings that hold most of the resident memory: (kB, name)."""
+    sizes = {}
+    name = None
+    try:
+        with open(f"/proc/{pid}/smaps") as f:
+            for line in f:
+                fields = line.split()
+                if "-" in fields[0] and len(fields) >= 5:
+                    name = fields[5] if len(fields) > 5 else "[anonymous]"
+                elif fields[0] == "Rss:" and name is not None:
+                    sizes[name] = sizes.get(name, 0) + int(fields[1])
+    except OSError:
+        return []
+    return sorted(((kb, n) for n, kb in sizes.items()), reverse=True)[:count]
+
+
+def resident_parts(pid):
+    """Anonymous and file-backed parts of the resident set, in MiB."""
+    parts = {}
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            for key in ("RssAnon:", "RssFile:", "RssShmem:"):
+                if line.startswith(key):
+                    parts[key[3:-1].lower()] = int(line.split()[1]) / 1024.0
+    return parts
+
+
+def peers_switches(services):
+    return {name: sum(context_switches(pid).values()) for name, pid in services.items()
+            if os.path.exists(f"/proc/{pid}")}
+
+
+def measure(program, settings_dir, kind, work, idle_seconds, repeat, detail):
+    """One tray kind: the start-ups, then an idle window. Returns the figures."""
+    desktop = Desktop(kind, os.path.join(work, "desktop-" + kind))
+    try:
+        startups = []
+        for _ in range(repeat):
+            proc, shown = start_program(program, settings_dir, desktop.env)
+            stop_program(proc)
+            if shown is not None:
+                startups.append(shown)
+        proc, shown = start_program(program, settings_dir, desktop.env)
+        drain(proc)
+        # The first check falls due 2 seconds after start; give it time to end.
+        time.sleep(8)
+        cpu_before = cpu_seconds(proc.pid)
+        switches_before = context_switches(proc.pid)
+        names_before = thread_names(proc.pid)
+        peers_before = peers_switches(desktop.services)
+        time.sleep(idle_seconds)
+        cpu_used = cpu_seconds(proc.pid) - cpu_before
+        switches, ended_threads, busy = switches_between(switches_before, context_switches(proc.pid))
+        peers_after = peers_switches(desktop.services)
+        print(f"{desktop.describe()}:")
+        for tid in switches_before:
+            if tid not in busy and not os.path.exists(f"/proc/{proc.pid}/task/{tid}"):
+                print(f"  thread {tid} ({names_before.get(tid, '?')}) ended in the window")
+        for tid, n in busy.items():
+            try:
+                name = open(f"/proc/{proc.pid}/task/{tid}/comm").read().strip()
+            except OSError:
+                name = "?"
+            print(f"  thread {tid} ({name}): {n} switches in the window")
+        for name, after in sorted(peers_after.items()):
+            n = after - peers_before.get(name, after)
+            print(f"  {name}: {n} switches in the window ({n / idle_seconds:.2f} per second)")
+        memory = resident_mb(proc.pid)
+        parts = resident_parts(proc.pid)
+        print("  resident: " + ", ".join(f"{k} {v:.1f} MiB" for k, v in parts.items()))
+        if detail:
+            for kb, name in largest_mappings(proc.pid, detail):
+                print(f"    {kb / 1024.0:6.1f} MiB  {name}")
+        alive = proc.poll() is None
+        stop_program(proc)
+        if not alive:
+            print("  the program ended during the idle window")
+        return {"kind": desktop.describe(), "startups": sorted(startups), "memory": memory,
+                "cpu": 100.0 * cpu_used / idle_seconds, "wakeups": switches / idle_seconds,
+                "ended": ended_threads}
+    finally:
+        desktop.close()
+
+
+def report(figures, idle_seconds):
+    print()
+    print(f"{MAILBOXES} mailboxes of {MESSAGES} messages; idle window {idle_seconds} s")
+    for f in figures:
+        print(f["kind"] + ":")
+        startups = f["startups"]
+        if startups:
+            median = startups[len(startups) // 2]
+            print(f"  start-up to the icon: {median:.0f} ms (median of {len(startups)}; all: "
+                  + ", ".join(f"{s:.0f}" for s in startups)
+                  + f") -- goal under {STARTUP_GOAL_MS:.0f} ms: {verdict(median < STARTUP_GOAL_MS)}")
+        else:
+            print("  start-up: the program never reported its icon or window shown")
+        print(f"  idle resident memory: {f['memory']:.1f} MiB -- goal at most {MEMORY_GOAL_MIB:.0f} MiB: "
+              f"{verdict(f['memory'] <= MEMORY_GOAL_MIB)}")
+        print(f"  idle CPU: {f['cpu']:.3f} % of one core -- goal under {CPU_GOAL_PERCENT} %: "
+              f"{verdict(f['cpu'] < CPU_GOAL_PERCENT)}")
+        print(f"  idle wakeups: {f['wakeups']:.2f} per second -- goal at most {WAKEUP_GOAL_PER_SECOND}: "
+              f"{verdict(f['wakeups'] <= WAKEUP_GOAL_PER_SECOND)}"
+              + (f" ({f['ended']} thread(s) ended in the window)" if f["ended"] else ""))
+
+
+def run(bin_dir, idle_seconds, repeat, kinds, detail):
     program = os.path.join(bin_dir, "prvln32")
     checker = os.path.join(bin_dir, "prvln32-check")
     work = tempfile.mkdtemp(prefix="prv-desktop-bench-")
     instance = DovecotInstance(os.path.join(work, "dovecot"))
-    display = Display(platform, tray)
     server = None
     try:
         ports, server = instance.start(foreground=True)
@@ -245,58 +374,10 @@ def run(bin_dir, idle_seconds, repeat, platform, tray):
         os.makedirs(settings_dir, mode=0o700)
         subprocess.run([checker, "--import", settings_file, settings_dir], check=True,
                        stdout=subprocess.DEVNULL)
-
-        startups = []
-        for _ in range(repeat):
-            proc, shown = start_program(program, settings_dir, display.env)
-            stop_program(proc)
-            if shown is not None:
-                startups.append(shown)
-        proc, shown = start_program(program, settings_dir, display.env)
-        drain(proc)
-        # The first check falls due 2 seconds after start; give it time to end.
-        time.sleep(8)
-        cpu_before = cpu_seconds(proc.pid)
-        switches_before = context_switches(proc.pid)
-        names_before = thread_names(proc.pid)
-        time.sleep(idle_seconds)
-        cpu_used = cpu_seconds(proc.pid) - cpu_before
-        switches, ended_threads, busy = switches_between(switches_before, context_switches(proc.pid))
-        for tid in switches_before:
-            if tid not in busy and not os.path.exists(f"/proc/{proc.pid}/task/{tid}"):
-                print(f"  thread {tid} ({names_before.get(tid, '?')}) ended in the window")
-        for tid, n in busy.items():
-            try:
-                name = open(f"/proc/{proc.pid}/task/{tid}/comm").read().strip()
-            except OSError:
-                name = "?"
-            print(f"  thread {tid} ({name}): {n} switches in the window")
-        wakeups = switches / idle_seconds
-        memory = resident_mb(proc.pid)
-        alive = proc.poll() is None
-        stop_program(proc)
-
-        print(f"platform: {display.describe()}; {MAILBOXES} mailboxes of {MESSAGES} messages")
-        if startups:
-            startups.sort()
-            median = startups[len(startups) // 2]
-            print(f"start-up to tray icon: {median:.0f} ms (median of {len(startups)}; all: "
-                  + ", ".join(f"{s:.0f}" for s in startups)
-                  + f") -- goal under {STARTUP_GOAL_MS:.0f} ms: {verdict(median < STARTUP_GOAL_MS)}")
-        else:
-            print("start-up to tray icon: the program never reported the tray icon shown")
-        if not alive:
-            print("the program ended during the idle minute")
-        share = 100.0 * cpu_used / idle_seconds
-        print(f"idle resident memory: {memory:.1f} MB -- goal under {MEMORY_GOAL_MB:.0f} MB: "
-              f"{verdict(memory < MEMORY_GOAL_MB)}")
-        print(f"idle CPU over {idle_seconds} s: {cpu_used:.3f} s = {share:.3f} % of one core -- "
-              f"goal under {CPU_GOAL_PERCENT} %: {verdict(share < CPU_GOAL_PERCENT)}")
-        print(f"idle wakeups: {wakeups:.2f} per second -- goal at most {WAKEUP_GOAL_PER_SECOND}: "
-              f"{verdict(wakeups <= WAKEUP_GOAL_PER_SECOND)}"
-              + (f" ({ended_threads} thread(s) ended in the window)" if ended_threads else ""))
+        figures = [measure(program, settings_dir, kind, work, idle_seconds, repeat, detail)
+                   for kind in kinds]
+        report(figures, idle_seconds)
     finally:
-        display.close()
         if server is not None:
             instance.stop_foreground(server)
         shutil.rmtree(work, ignore_errors=True)
@@ -307,11 +388,17 @@ def main(argv):
     parser.add_argument("--bin", required=True)
     parser.add_argument("--idle", type=int, default=60)
     parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--platform", choices=["xvfb", "offscreen"],
-                        default="xvfb" if shutil.which("Xvfb") else "offscreen")
-    parser.add_argument("--no-tray", action="store_true")
+    parser.add_argument("--trays", default="xembed,sni",
+                        help="comma-separated: " + ", ".join(list(TRAY_KINDS) + ["offscreen"]))
+    parser.add_argument("--no-tray", action="store_true", help="the same as --trays none")
+    parser.add_argument("--detail", type=int, default=0, metavar="N",
+                        help="also list the N mappings that hold the most resident memory")
     options = parser.parse_args(argv[1:])
-    run(options.bin, options.idle, options.repeat, options.platform, not options.no_tray)
+    kinds = ["none"] if options.no_tray else options.trays.split(",")
+    for kind in kinds:
+        if kind not in TRAY_KINDS and kind != "offscreen":
+            parser.error(f"unknown tray kind {kind!r}")
+    run(options.bin, options.idle, options.repeat, kinds, options.detail)
     return 0
 
 

@@ -2,7 +2,7 @@
 // The tickable Exchange folder list: each item holds its folder entry.
 #include <vector>
 
-#include "webmail/exchange/folder_selection.h"
+#include "core/exchange/folder_selection.h"
 
 class QListWidget;
 class QListWidgetItem;

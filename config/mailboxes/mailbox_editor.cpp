@@ -14,11 +14,11 @@
 #include <QVBoxLayout>
 
 #include "config/mailboxes/folder_list.h"
+#include "core/exchange/exchange_session.h"
+#include "core/exchange/folder_listing.h"
 #include "core/settings/mailbox_id.h"
 #include "widgets/common/display_text.h"
-#include "webmail/exchange/exchange_session.h"
 #include "widgets/exchange/off_thread.h"
-#include "webmail/exchange/folder_listing.h"
 
 namespace prv {
 

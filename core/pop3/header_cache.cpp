@@ -9,9 +9,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/text/text_match.h"
-
 #include "core/settings/records.h"
+#include "core/text/text_match.h"
 
 namespace prv {
 namespace {
@@ -210,9 +209,8 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
 }
 
 // Lines are taken as they complete; the part of a line still open is the
-// only text held. No line of the file form is longer than the cache's own
-// bound (a line holds one entry), nor the whole text longer than twice it
-// (escaping at most doubles a field).
+// only text held. A line holds one entry, and no entry the cache keeps is
+// larger than its bound; escaping at most doubles the whole text.
 class HeaderCache::TextReader {
 public:
     explicit TextReader(HeaderCache& cache) : cache_(cache) {}

@@ -9,10 +9,9 @@
 #include <vector>
 
 #include "core/base/date_time.h"
+#include "core/exchange/imap_profiles.h"
 
 namespace prv {
-
-enum class ImapSecurity { Tls, StartTls, None };
 
 struct ImapServer {
     std::string host;

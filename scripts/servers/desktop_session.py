@@ -15,9 +15,9 @@ Usage (Debian's /usr/bin/python3):
                     a real dunst
 
 When everything is up it prints one JSON line
-  {"display": ":N", "bus": "unix:...", "pid": P}
-and stays until stdin closes or SIGTERM, then stops what it started.  Logs of
-every process go to DIR/*.log.
+  {"display": ":N", "bus": "unix:...", "pid": P, "services": {"xvfb": P, "dbus": P, ...}}
+(the services by the names of their logs) and stays until stdin closes or
+SIGTERM, then stops what it started.  Logs of every process go to DIR/*.log.
 """
 
 import json
@@ -171,7 +171,8 @@ def main(argv):
             raise SessionError(f"unknown notification service {kind!r}")
         print(json.dumps({"display": session.env["DISPLAY"],
                           "bus": session.env["DBUS_SESSION_BUS_ADDRESS"],
-                          "pid": os.getpid()}), flush=True)
+                          "pid": os.getpid(),
+                          "services": {name: p.pid for name, p in session.processes}}), flush=True)
         while not stopping:
             ready = select.select([sys.stdin], [], [], 0.5)[0]
             if ready and not os.read(sys.stdin.fileno(), 4096):

@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QTimer>
 
-#include "widgets/language/window_language.h"
 #include "core/check/check_cycle.h"
 #include "core/check/hang_up_at_end.h"
 #include "core/session/auto_reply_record.h"
@@ -15,19 +14,20 @@
 #include "platform/dbus/logind/sleep_watcher.h"
 #include "platform/dbus/modem_manager/modem_manager_pager_line.h"
 #include "platform/dbus/network_manager/network_manager_dial_up.h"
+#include "platform/imap/exchange_over_imap.h"
 #include "platform/qt/qt_event_loop.h"
 #include "platform/qt/qt_socket.h"
 #include "platform/system/posix_system_info.h"
-#include "widgets/exchange/exchange_profile_chooser.h"
-#include "widgets/common/display_text.h"
 #include "ui/dialogs/certificate_dialog.h"
 #include "ui/dialogs/tfrm_about.h"
-#include "ui/exchange/exchange_over_imap.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 #include "ui/main_window/tray_presence.h"
 #include "ui/notify/start_program.h"
 #include "webmail/mailboxes/web_mailboxes.h"
+#include "widgets/common/display_text.h"
+#include "widgets/exchange/exchange_profile_chooser.h"
+#include "widgets/language/window_language.h"
 
 // Start-up milestones; a benchmark waits for "tray icon shown".
 Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
@@ -248,8 +248,8 @@ private:
         // A window shown while the first run goes on would end the program
         // as soon as it is activated.
         if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
-        tray_ = std::make_unique<TrayPresence>(
-            c_.trayAvailable, c_.trayRecheckMs > 0 ? c_.trayRecheckMs : TrayPresence::kIntervalMs);
+        tray_ = c_.trayAvailable ? std::make_unique<TrayPresence>(c_.trayAvailable, c_.trayRecheckMs)
+                                 : std::make_unique<TrayPresence>();
         QObject::connect(tray_.get(), &TrayPresence::changed, head_.get(), [this](bool present) { dock(present); });
         dock(tray_->present());
         head_->startTicking();

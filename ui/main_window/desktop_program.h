@@ -32,8 +32,8 @@ struct DesktopContext {
     bool logAll = false;
     PropertiesDialogFactory propertiesFactory;  // empty: Properties does nothing
     MailClientAccounts* accounts = nullptr;     // the bFastPref update; may be null
-    std::function<bool()> trayAvailable;        // empty: the desktop is asked
-    int trayRecheckMs = 0;                      // besides the desktop's events; 0: the usual half minute
+    std::function<bool()> trayAvailable;        // empty: the desktop is asked, on its events
+    int trayRecheckMs = 0;                      // how often trayAvailable is asked; 0: never
 };
 
 class DesktopProgram {

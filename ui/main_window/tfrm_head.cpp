@@ -443,6 +443,8 @@ void TfrmHead::setDocked(bool docked) {
     }
     delete menuBar_;
     menuBar_ = nullptr;
+    // Its reason is gone with the tray's return.
+    if (auto* message = findChild<QMessageBox*>(QStringLiteral("msgNoTray"))) message->close();
     applyBorder();
     placeControls();
     // The icon is offered to the new tray afresh.

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "core/exchange/imap_profiles.h"
 #include "core/ports/translator.h"
 #include "platform/imap/imap_module.h"
-#include "platform/imap/imap_profiles.h"
 
 class QComboBox;
 class QLineEdit;

@@ -12,8 +12,8 @@
 #include <deque>
 
 #include "config/mailboxes/mailbox_editor.h"
+#include "core/exchange/folder_selection.h"
 #include "tests/config/mailboxes/fake_host.h"
-#include "webmail/exchange/folder_selection.h"
 
 namespace prv::test {
 

@@ -1,7 +1,7 @@
 // The profile buttons with a session: the fresh listing takes the saved
 // ticks by folder ID and is stored; a refused log-on keeps the list.
+#include "core/exchange/exchange_session.h"
 #include "tests/config/mailboxes/editor_fixture.h"
-#include "webmail/exchange/exchange_session.h"
 
 namespace prv::test {
 namespace {

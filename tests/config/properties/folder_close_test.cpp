@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/exchange/folder_selection.h"
 #include "tests/config/properties/properties_host.h"
-#include "webmail/exchange/folder_selection.h"
 
 namespace prv::test {
 namespace {

@@ -6,12 +6,12 @@
 
 #include <QCoreApplication>
 
-#include "ui/exchange/exchange_over_imap.h"
+#include "core/exchange/folder_selection.h"
+#include "platform/imap/exchange_over_imap.h"
 #include "tests/integration/check/real_check.h"
 #include "tests/integration/exchange/imap_fixture.h"
 #include "tests/support/servers/silent_server.h"
 #include "tests/support/servers/smtp_sink.h"
-#include "webmail/exchange/folder_selection.h"
 
 namespace prv::test {
 namespace {

@@ -16,9 +16,9 @@
 #include <deque>
 
 #include "config/mailboxes/mailbox_editor.h"
+#include "core/exchange/folder_selection.h"
 #include "tests/config/mailboxes/fake_host.h"
 #include "tests/integration/exchange/imap_fixture.h"
-#include "webmail/exchange/folder_selection.h"
 #include "widgets/exchange/exchange_profile_chooser.h"
 
 namespace prv::test {

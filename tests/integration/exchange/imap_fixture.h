@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "ui/exchange/imap_exchange_session.h"
-#include "platform/imap/imap_profiles.h"
+#include "core/exchange/imap_profiles.h"
+#include "platform/imap/imap_exchange_session.h"
 #include "tests/support/servers/dovecot_server.h"
 #include "tests/support/temp_dir.h"
 

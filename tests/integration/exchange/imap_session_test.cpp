@@ -3,9 +3,9 @@
 // failures and the protocol log.
 #include <gtest/gtest.h>
 
+#include "core/exchange/folder_listing.h"
 #include "tests/integration/exchange/imap_fixture.h"
 #include "tests/support/servers/script_process.h"
-#include "webmail/exchange/folder_listing.h"
 
 namespace prv::test {
 namespace {

@@ -199,6 +199,51 @@ TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
         << "no window after the tray went";
 }
 
+// The panel's watcher as a program of its own, which the test can end and
+// start again as a panel that restarts; ready once its name is on the bus.
+std::unique_ptr<ChildProgram> startWatcher(const DesktopSession& desktop, const fs::path& output) {
+    auto watcher = std::make_unique<ChildProgram>(
+        std::vector<std::string>{"/usr/bin/python3", "-m", "dbusmock", "--session", "--template",
+                                 PRV_SOURCE_DIR "/scripts/servers/dbusmock/status_notifier_watcher.py"},
+        desktop.env(), output);
+    const bool up = eventually([&] {
+        const CommandResult owner = runCommand(
+            {"dbus-send", "--bus=" + desktop.busAddress(), "--print-reply", "--dest=org.freedesktop.DBus",
+             "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.kde.StatusNotifierWatcher"});
+        return owner.output.find("boolean true") != std::string::npos;
+    });
+    EXPECT_TRUE(up) << watcher->output();
+    return watcher;
+}
+
+// The panel restarting: the program hears it from the watcher's name alone
+// (it asks nothing on a timer), stands in with its window and the message
+// meanwhile, and once the icon is back in the tray both go again.
+TEST_F(TrayHosts, AStatusNotifierTrayThatGoesAndComesBackIsFollowedByItsEvents) {
+    DesktopSession desktop({});
+    const XDisplay x(desktop);
+    auto watcher = startWatcher(desktop, root.path() / "watcher.out");
+    auto program = startProgram(desktop);
+    StatusNotifierHost host(desktop.busAddress());
+    ASSERT_TRUE(host.waitForItem()) << program->output();
+    EXPECT_TRUE(windowsShown(x, program->pid()).empty());
+
+    watcher.reset();
+    // The header window and the message that tells why.
+    const auto wide = [&] {
+        std::size_t n = 0;
+        for (const QRect& r : x.windowsOf(program->pid())) n += r.width() > 300;
+        return n;
+    };
+    EXPECT_TRUE(eventually([&] { return wide() == 2; }, std::chrono::seconds(15)))
+        << "no window stood in for the icon" << program->output();
+
+    watcher = startWatcher(desktop, root.path() / "watcher-again.out");
+    EXPECT_TRUE(host.waitForItem(15)) << "the icon did not come back to the tray" << program->output();
+    EXPECT_TRUE(eventually([&] { return wide() == 0; }, std::chrono::seconds(15)))
+        << "the window or the message stayed";
+}
+
 std::vector<std::string> shownLabels(const MenuEntry& menu) {
     std::vector<std::string> labels;
     for (const MenuEntry& e : menu.children) {

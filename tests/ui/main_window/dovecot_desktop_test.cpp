@@ -10,14 +10,15 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/imap/imap_profiles.h"
+#include "core/exchange/folder_selection.h"
+#include "core/exchange/imap_profiles.h"
+#include "platform/imap/exchange_over_imap.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/servers/dovecot_server.h"
 #include "tests/support/servers/test_certificates.h"
-#include "ui/dialogs/certificate_dialog.h"
 #include "tests/ui/main_window/desktop_fixture.h"
+#include "ui/dialogs/certificate_dialog.h"
 #include "ui/headers/headers_view.h"
-#include "webmail/exchange/folder_selection.h"
 
 namespace prv::test {
 namespace {

@@ -59,16 +59,16 @@ TEST_F(TrayAbsenceTest, WindowStandsInWithTheTrayMenuAndMinimisesInsteadOfHiding
     EXPECT_TRUE(head().isMinimized());
 }
 
-TEST_F(TrayAbsenceTest, DocksWhenATrayAppearsAndTellsOnlyOnce) {
+TEST_F(TrayAbsenceTest, DocksWhenATrayAppearsClosesTheMessageAndTellsOnlyOnce) {
     trayPresent = false;
     startProgram();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&head()));
     ASSERT_NE(noTrayMessage(head()), nullptr);
-    noTrayMessage(head())->close();
-    ASSERT_TRUE(waitUntil([&] { return noTrayMessage(head()) == nullptr; }));
+    EXPECT_TRUE(noTrayMessage(head())->isVisible());
 
     trayPresent = true;
     ASSERT_TRUE(waitUntil([&] { return head().docked(); }, 3 * kTrayRecheckMs));
+    EXPECT_TRUE(waitUntil([&] { return noTrayMessage(head()) == nullptr; })) << "the message outlived its reason";
     EXPECT_EQ(head().findChild<QMenuBar*>(), nullptr);
     EXPECT_FALSE(head().isVisible()) << "hidden again, as stored";
     EXPECT_TRUE(tray().enabled());

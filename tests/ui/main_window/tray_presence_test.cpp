@@ -1,5 +1,5 @@
-// A tray coming or going is told by the session bus: the program asks again
-// at once, not at its next half-minute question.
+// A tray coming or going is told by the desktop: the program asks again on
+// those events only, and over the connection it has.
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
@@ -15,7 +15,7 @@ TEST(TrayPresence, TheWatchersEventsOnTheBusAskAgainAtOnce) {
     PrivateSystemBus bus;  // any bus will do; this one is private
     bool available = false;
     int asked = 0;
-    TrayPresence presence([&] { ++asked; return available; }, 60 * 60 * 1000);
+    TrayPresence presence([&] { ++asked; return available; }, 0);
     presence.watchBus(bus.connection());
     QSignalSpy changes(&presence, &TrayPresence::changed);
     ASSERT_FALSE(presence.present());
@@ -40,6 +40,52 @@ TEST(TrayPresence, TheWatchersEventsOnTheBusAskAgainAtOnce) {
     const int before = asked;
     QTest::qWait(500);
     EXPECT_EQ(asked, before) << "asked with nothing to tell";
+}
+
+// The number in the bus's next unique name: every connection takes one.
+int nextConnectionNumber(PrivateSystemBus& bus) {
+    return bus.python("print(bus.get_unique_name().split('.')[-1])").trimmed().toInt();
+}
+
+int questionsAsked(const PrivateSystemBus& bus) {
+    return int(bus.callLog(QStringLiteral("org.kde.StatusNotifierWatcher"))
+                   .count(QStringLiteral("Get /StatusNotifierWatcher org.kde.StatusNotifierWatcher."
+                                         "IsStatusNotifierHostRegistered")));
+}
+
+// The desktop's own answer, from the panel's watcher (the one the tray tests
+// use): a host leaving and coming back is followed; each question goes to
+// the watcher over the program's one connection, and none is asked between.
+TEST(TrayPresence, AStatusNotifierTrayIsAskedOnItsEventsOverTheOneConnection) {
+    PrivateSystemBus bus;
+    bus.startTemplate(QStringLiteral(PRV_SOURCE_DIR "/scripts/servers/dbusmock/status_notifier_watcher.py"),
+                      QStringLiteral("org.kde.StatusNotifierWatcher"));
+    const int firstNumber = nextConnectionNumber(bus);
+    TrayPresence presence(bus.connection());
+    EXPECT_TRUE(presence.statusNotifier());
+    EXPECT_TRUE(presence.present());
+    QSignalSpy changes(&presence, &TrayPresence::changed);
+
+    const auto hostIs = [&](bool registered) {
+        const char* signal = registered ? "StatusNotifierHostRegistered" : "StatusNotifierHostUnregistered";
+        bus.python(QStringLiteral("w = bus.get_object('org.kde.StatusNotifierWatcher', '/StatusNotifierWatcher')\n"
+                                  "w.Set('org.kde.StatusNotifierWatcher', 'IsStatusNotifierHostRegistered', %1,"
+                                  " dbus_interface='org.freedesktop.DBus.Properties')\n"
+                                  "w.EmitSignal('org.kde.StatusNotifierWatcher', '%2', '', [],"
+                                  " dbus_interface='org.freedesktop.DBus.Mock')\n")
+                       .arg(registered ? "True" : "False", signal));
+    };
+    hostIs(false);
+    ASSERT_TRUE(changes.wait(5000)) << "the host left and nobody asked";
+    EXPECT_FALSE(presence.present());
+    hostIs(true);
+    ASSERT_TRUE(changes.wait(5000)) << "the host came back and nobody asked";
+    EXPECT_TRUE(presence.present());
+
+    QTest::qWait(500);
+    EXPECT_EQ(questionsAsked(bus), 3) << "once at the start and once for each event";
+    // Python's, for the two events and this question.
+    EXPECT_EQ(nextConnectionNumber(bus), firstNumber + 3) << "a question opened a connection of its own";
 }
 
 }  // namespace

@@ -1,0 +1,22 @@
+#include "platform/imap/exchange_over_imap.h"
+
+#include "platform/registry/config_paths.h"
+
+namespace prv {
+
+std::string defaultImapProfilesPath() { return userConfigDirectory() + "/imap-profiles"; }
+
+ExchangeOverImap::ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std::string dataDir,
+                                   std::string trustFile, std::string profilesPath)
+    : sessions_(ImapSessionOptions{
+          std::move(profilesPath), std::move(trustFile),
+          log.enabled() ? ImapTrafficLog([&log, &loop](std::string_view tag, std::string_view text) {
+              // The check's worker talks to the server; the log is the
+              // cycle's, written in order on its thread.
+              loop.post([&log, tag = std::string(tag), text = std::string(text)] { log.log(tag, 0, text); });
+          })
+                        : ImapTrafficLog(),
+          30, [this] { return chooser_ ? chooser_() : std::nullopt; }}),
+      checker_(sessions_, loop, std::move(dataDir)) {}
+
+}  // namespace prv
