@@ -6,10 +6,14 @@ by Content-Length and whatever CR LF pairs follow it), appends it as one JSON
 line to DIR/requests.log, answers with what the service's `answer` function
 returns, and closes the connection.  The behaviour is read from
 DIR/config.json before each request, so a test changes it between checks.
+Config "coding" sends every answer's page in codings joined by "+": "gzip"
+and "deflate" (each only to a request that offers it in Accept-Encoding)
+and "chunked" (in chunks of config "chunk_bytes", default 7).
 Prints {"port": P, "pid": N} when ready; stops on SIGTERM, SIGINT or, with
 --watch-stdin, when stdin closes.
 """
 
+import gzip
 import json
 import os
 import socket
@@ -18,6 +22,7 @@ import sys
 import threading
 import time
 import urllib.parse
+import zlib
 
 from loopback_serving import serve_until_stopped
 
@@ -43,6 +48,29 @@ def page(status, lines, headers=(), end_html=True):
     head = ["HTTP/1.1 " + status, "Content-Type: text/html"] + list(headers) + ["Connection: close", ""]
     body = list(lines) + (["</body></html>"] if end_html else [])
     return ("\r\n".join(head) + "\r\n" + "\r\n".join(body) + "\r\n").encode("latin-1")
+
+
+def encoded(data, request, config):
+    """The answer with its page in the codings config "coding" names."""
+    codings = [c for c in config.get("coding", "").split("+") if c]
+    if not codings or b"\r\n\r\n" not in data:
+        return data
+    head, body = data.split(b"\r\n\r\n", 1)
+    headers = head.split(b"\r\n")
+    offered = []
+    for name, value in request["headers"]:
+        if name.lower() == "accept-encoding":
+            offered += [v.strip() for v in value.split(",")]
+    for coding in codings:
+        if coding in ("gzip", "deflate") and coding in offered:
+            body = gzip.compress(body) if coding == "gzip" else zlib.compress(body)
+            headers.append(b"Content-Encoding: " + coding.encode())
+        elif coding == "chunked":
+            size = config.get("chunk_bytes", 7)
+            pieces = [body[i:i + size] for i in range(0, len(body), size)]
+            body = b"".join(b"%x\r\n%s\r\n" % (len(p), p) for p in pieces) + b"0\r\n\r\n"
+            headers.append(b"Transfer-Encoding: chunked")
+    return b"\r\n".join(headers) + b"\r\n\r\n" + body
 
 
 class Answer:
@@ -119,6 +147,8 @@ class Handler(socketserver.BaseRequestHandler):
         if answer.silent:
             time.sleep(600)
             return
+        if config.get("coding"):
+            answer.pieces = [encoded(b"".join(answer.pieces), request, config)]
         try:
             for i, piece in enumerate(answer.pieces):
                 if i:

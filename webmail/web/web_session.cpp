@@ -14,6 +14,14 @@ constexpr std::string_view kSetCookie = "set-cookie: ";
 constexpr std::string_view kLocation = "Location: ";
 constexpr int kDefaultPort = 80;
 
+std::string lineTooLongText() {
+    return "A page line is longer than " + std::to_string(WebSession::kMaxLineBytes / 1024) + " KB";
+}
+
+std::string pageTooLargeText() {
+    return "The page is larger than " + std::to_string(WebSession::kMaxPageBytes / 1024) + " KB";
+}
+
 int saturatingAdd(int a, int b) {
     if (b > 0 && a > INT_MAX - b) return INT_MAX;
     return a + b;
@@ -92,6 +100,7 @@ void WebSession::openConnection(const std::string& directHost) {
         }
     }
     buffer_.clear();
+    decoder_.reset();
     pageBytes_ = 0;
     requestHost_.clear();
     requestPath_.clear();
@@ -128,12 +137,12 @@ void WebSession::receive(std::string_view data) {
     if (phase_ != Phase::Talking || awaitingClose_) return;
     pageBytes_ += data.size();
     if (pageBytes_ > kMaxPageBytes) {
-        reportError("The page is larger than " + std::to_string(kMaxPageBytes / 1024) + " KB");
+        reportError(pageTooLargeText());
         return;
     }
     // What is held holds no LF: only the new bytes are searched.
     std::size_t searchFrom = buffer_.size();
-    buffer_.append(data);
+    const AnswerDecoder::State answer = decoder_.feed(data, buffer_);
     const int connection = connections_;
     // Lines are cut from an offset and the buffer shortened once, so that a
     // page is read in time linear in its size.
@@ -144,7 +153,7 @@ void WebSession::receive(std::string_view data) {
         const std::string line = buffer_.substr(start, lf - start);
         start = searchFrom = lf + 1;
         if (line.size() > kMaxLineBytes) {
-            reportError("A page line is longer than " + std::to_string(kMaxLineBytes / 1024) + " KB");
+            reportError(lineTooLongText());
             return;
         }
         handleLine(line);
@@ -154,10 +163,39 @@ void WebSession::receive(std::string_view data) {
         }
     }
     buffer_.erase(0, start);
+    if (answer == AnswerDecoder::State::Failed) {
+        reportError(decodingFailureText());
+        return;
+    }
     // A final piece without its LF waits for the rest, up to a bound.
     if (buffer_.size() > kMaxLineBytes) {
-        reportError("A page line is longer than " + std::to_string(kMaxLineBytes / 1024) + " KB");
+        reportError(lineTooLongText());
+        return;
     }
+    if (answer != AnswerDecoder::State::Complete) return;
+    // Nothing follows the last chunk or the end of the compressed stream: a
+    // last line without its LF is whole.
+    if (!buffer_.empty()) {
+        const std::string line = std::move(buffer_);
+        buffer_.clear();
+        handleLine(line);
+        if (phase_ != Phase::Talking || awaitingClose_ || connections_ != connection) return;
+    }
+    closeConnection();
+}
+
+std::string WebSession::decodingFailureText() const {
+    switch (decoder_.failure()) {
+        case AnswerDecoder::Failure::LineTooLong: return lineTooLongText();
+        case AnswerDecoder::Failure::PageTooLarge: return pageTooLargeText();
+        case AnswerDecoder::Failure::BadChunks: return "The page's chunks are malformed";
+        case AnswerDecoder::Failure::BadCompression: return "The compressed page is damaged";
+        case AnswerDecoder::Failure::UnknownCoding:
+            return "The page is in a coding that cannot be read: " +
+                   asPageLine(decoder_.codingName().substr(0, kMaxShownBytes));
+        case AnswerDecoder::Failure::None: break;
+    }
+    return {};
 }
 
 void WebSession::handleLine(std::string_view line) {
@@ -185,7 +223,7 @@ void WebSession::captureRedirect(std::string_view line) {
     if (setPendingUrl(url)) return;
     // Going on without it would only lead back to the log-in.
     reportError("The server redirected to an address that cannot be followed: " +
-                asPageLine(url.substr(0, kMaxShownUrlBytes)));
+                asPageLine(url.substr(0, kMaxShownBytes)));
 }
 
 bool WebSession::setPendingUrl(std::string_view url) {

@@ -3,10 +3,11 @@
 // cycle's one socket, shared by the services' page readers. Sans-IO: it is
 // handed the socket's events and answers through the session channel.
 //
-// One connection per page: connect, one request, the answer up to "</html>"
-// or the server's close. A close with a URL pending (a redirect, a frame, a
-// link) opens the next connection; otherwise the page reader decides. The
-// cookies of the answers are kept for the requests to their hosts and paths.
+// One connection per page: connect, one request, the answer up to "</html>",
+// the end of a chunked or compressed page, or the server's close. A close
+// with a URL pending (a redirect, a frame, a link) opens the next connection;
+// otherwise the page reader decides. The cookies of the answers are kept for
+// the requests to their hosts and paths.
 //
 // A mailbox's session ends exactly once, by its count, by an error report or
 // by a socket failure; a server cannot keep it going without end: lines,
@@ -18,6 +19,7 @@
 #include "core/check/mailbox_kinds.h"
 #include "core/ports/program_options.h"
 #include "core/session/session_env.h"
+#include "webmail/web/answer_decoder.h"
 #include "webmail/web/page_reader.h"
 #include "webmail/web/web_session_state.h"
 #include "webmail/web/web_text.h"
@@ -42,7 +44,7 @@ public:
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::size_t kMaxPageBytes = 1024 * 1024;
     static constexpr int kMaxConnections = 12;
-    static constexpr std::size_t kMaxShownUrlBytes = 200;  // of a URL in an error line
+    static constexpr std::size_t kMaxShownBytes = 200;  // of a server's text in an error line
     static constexpr std::string_view kFailureText = "Couldn't connect to server.";
 
     struct Readers {
@@ -109,6 +111,7 @@ private:
     void captureCookie(std::string_view line);
     bool followPending();
     void closeConnection();
+    std::string decodingFailureText() const;
 
     const ProgramOptions& options_;
     Readers readers_;
@@ -122,7 +125,8 @@ private:
 
     // The connection of the moment.
     int connections_ = 0;
-    std::string buffer_;          // received, not yet cut into lines
+    AnswerDecoder decoder_{kMaxLineBytes, kMaxPageBytes};
+    std::string buffer_;          // received and decoded, not yet cut into lines
     std::size_t pageBytes_ = 0;   // received on this connection
     bool firstLine_ = true;
     bool inHeaderBlock_ = false;

@@ -201,6 +201,37 @@ TEST_F(WebCheck, FailuresEndEachMailboxAndTheNextGoesOn) {
     EXPECT_TRUE(run.hasLine("HotOk  ( Empty )"));
 }
 
+// Every answer chunked (the lines cut across chunks) or compressed where the
+// request offered it (the Yahoo pages, the Hotmail log-in answer).
+TEST_F(WebCheck, ChunkedAndCompressedPages) {
+    struct Case {
+        WebPageServer::Service service;
+        const char* coding;
+    } cases[] = {
+        {WebPageServer::Service::Hotmail, "chunked"},
+        {WebPageServer::Service::Hotmail, "gzip+chunked"},
+        {WebPageServer::Service::Yahoo, "gzip"},
+        {WebPageServer::Service::Yahoo, "deflate"},
+        {WebPageServer::Service::Yahoo, "deflate+chunked"},
+    };
+    for (const Case& c : cases) {
+        const bool hotmail = c.service == WebPageServer::Service::Hotmail;
+        SCOPED_TRACE(std::string(hotmail ? "Hotmail " : "Yahoo ") + c.coding);
+        RealCheck one;
+        one.options = run.options;
+        WebMailboxes webs{one.options};
+        one.web = &webs.session();
+        std::string config = hotmail ? kHotmailInbox : kYahooInbox;
+        config.insert(1, "\"coding\": \"" + std::string(c.coding) + "\", ");
+        (hotmail ? servers->hotmail : servers->yahoo)->configure(config);
+        MailboxRecord& box = one.addMailbox("Box", "jo", kPassword, 0, hotmail ? kind::Hotmail : kind::Yahoo);
+        box.sServer = "";
+        ASSERT_TRUE(one.checkOnce(30000));
+        EXPECT_TRUE(one.hasLine("Box  ( 2 messages )"));
+        EXPECT_TRUE(one.hasLine(hotmail ? "Subject:\tGrüße" : "Subject:\tAgain"));
+    }
+}
+
 TEST_F(WebCheck, ServerFaults) {
     struct Case {
         WebPageServer::Service service;

@@ -1,6 +1,7 @@
 // The Hotmail pages read through the web transport, replayed as transcripts.
 #include <gtest/gtest.h>
 
+#include "tests/webmail/web/compressed.h"
 #include "tests/webmail/web/web_harness.h"
 
 namespace prv::test {
@@ -144,6 +145,27 @@ TEST(HotmailReader, TooFewUnreadRowsIsAnInvalidAnswer) {
     EXPECT_EQ(lines[0].text, "Box  ( Error )");
     EXPECT_EQ(lines[lines.size() - 3].text, "Couldn't connect to server.");
     EXPECT_EQ(lines[lines.size() - 2].text, "Error: Invalid answer from Hotmail");
+}
+
+// A chunked inbox page, its count split across chunks and no "</html>" at
+// its end: the count is read, and the last chunk ends the page.
+TEST(HotmailReader, ChunkedInboxPageIsReadToItsLastChunk) {
+    std::string page;
+    const std::string body = chunked("<html><body>\r\n<td><font color=\"#000080\">12 messages, 2 new</font></td>", 9);
+    for (std::size_t pos = 0; pos < body.size();) {
+        const std::size_t end = body.find("\r\n", pos);
+        page += "S: " + body.substr(pos, end - pos) + "\n";
+        pos = end + 2;
+    }
+    forEachFeeding([&](Feeding feeding) {
+        WebHarness h(kind::Hotmail);
+        h.f.model.settings.bGetHeaders = 0;
+        h.start();
+        ASSERT_TRUE(h.replay(upToInbox() + "S: HTTP/1.1 200 OK\nS: Transfer-Encoding: chunked\nS:\n" + page +
+                                 "Z: close\nE: closed\nN: next mailbox\n",
+                             feeding));
+        EXPECT_EQ(h.lines(), (std::vector<Line>{{"Box  ( 2 messages )", 10000}, {" ", 10000}, {" ", 10000}}));
+    });
 }
 
 // The error pages and answers: the title line says "Error" and the detail why.

@@ -6,6 +6,7 @@
 
 #include "core/ports/clock.h"
 #include "tests/support/temp_dir.h"
+#include "tests/webmail/web/compressed.h"
 
 #include "tests/webmail/web/web_harness.h"
 #include "webmail/web/html_cells.h"
@@ -139,7 +140,10 @@ TEST(WebSession, LogInIsPostedOnceAndARefusedRedirectEndsTheMailbox) {
     }
 }
 
-TEST(WebSession, LinesAndPagesAreBounded) {
+TEST(WebSession, PagesPastTheBoundsOrUndecodableEndTheMailbox) {
+    const std::string gzipHead = "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\n\r\n";
+    std::string damaged = compressed("<html>\r\n<td>2 messages, 1 new</td>\r\n</html>\r\n", true);
+    damaged[damaged.size() / 2] ^= 0x55;
     struct Case {
         const char* what;
         std::string data;
@@ -155,6 +159,14 @@ TEST(WebSession, LinesAndPagesAreBounded) {
              return s;
          }(),
          "Error: The page is larger than 1024 KB\n"},
+        {"page that inflates past the bound",
+         gzipHead + compressed("<html>" + std::string(2 * 1024 * 1024, 'z') + "</html>\r\n", true),
+         "Error: The page is larger than 1024 KB\n"},
+        {"damaged gzip", gzipHead + damaged, "Error: The compressed page is damaged\n"},
+        {"broken chunks", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n4\r\n<html>\r\n",
+         "Error: The page's chunks are malformed\n"},
+        {"coding not offered", "HTTP/1.1 200 OK\r\nContent-Encoding: br\r\n\r\n\x8b\x01",
+         "Error: The page is in a coding that cannot be read: br\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
