@@ -534,6 +534,7 @@ void CheckCycle::onClosed() {
             break;
         case SocketMode::SendingMail:
             d_.socket.abort();
+            smtp_.connectionEnded(d_.tr.translate("The server closed the connection."));
             finishSending();
             break;
         case SocketMode::News:
@@ -559,6 +560,7 @@ void CheckCycle::onError(int code, const std::string& text) {
             break;
         case SocketMode::SendingMail:
             // The conversation cannot go on; what was not sent stays queued.
+            smtp_.connectionEnded(text);
             finishSending();
             break;
         case SocketMode::Idle:
@@ -622,6 +624,7 @@ void CheckCycle::complete() {
         }
     }
     statusText_ = status.text + " (" + completionTime_ + ")";
+    sendingFailures_.clear();
     importantChanged_ =
         tally_.importantCount > 0 && tally_.importantCount != previousImportantCount_;
 
@@ -712,6 +715,7 @@ void CheckCycle::startSending() {
     if (server.host.empty()) {
         // Nowhere to send: the queue would only grow with every check.
         replies_.dropMail();
+        showSendingFailures({d_.tr.translate("Couldn't send mail: no SMTP server is set.")});
         finishAfterCheck();
         return;
     }
@@ -732,8 +736,20 @@ void CheckCycle::startSending() {
 
 void CheckCycle::finishSending() {
     sendingMail_ = false;
-    for (const std::string& line : sendingReport(smtp_, d_.tr)) lines_.post(line, 0);
+    showSendingFailures(sendingReport(smtp_, SmtpSender::smtpServer(d_.model.settings), d_.tr));
     finishAfterCheck();
+}
+
+void CheckCycle::showSendingFailures(std::vector<std::string> lines) {
+    if (lines.empty()) return;
+    // Shown as a failed mailbox is: a line each, and in the status.
+    for (const std::string& line : lines) {
+        lines_.post(line, 0);
+        statusText_ += " " + line;
+    }
+    if (!suspended_) d_.window.setTrayHint(statusText_);
+    d_.window.setCaption(viewHeadersCaption(d_.tr, statusText_));
+    sendingFailures_ = std::move(lines);
 }
 
 void CheckCycle::finishAfterCheck() {

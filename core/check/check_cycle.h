@@ -128,7 +128,10 @@ public:
     const CheckTally& tally() const { return tally_; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }
+    // The status of the last check, with what kept its mail from going.
     const std::string& statusText() const { return statusText_; }
+    // The lines that told it, one each (empty when all mail went).
+    const std::vector<std::string>& sendingFailures() const { return sendingFailures_; }
     bool importantChanged() const { return importantChanged_; }
     const std::string& trayIcon() const { return trayIcon_; }
     int checkingFrames() const { return checkingFrames_; }
@@ -168,6 +171,7 @@ private:
     void startSending();
     // The conversation is over: what did not go is told.
     void finishSending();
+    void showSendingFailures(std::vector<std::string> lines);
     void finishAfterCheck();
     void dialled(const std::string& errorText);
 
@@ -222,6 +226,7 @@ private:
     int lastClosedSocket_ = -1;
     std::string completionTime_;
     std::string statusText_;
+    std::vector<std::string> sendingFailures_;
     std::string trayIcon_;
     int checkingFrames_ = 0;
     int mailFrames_ = 0;

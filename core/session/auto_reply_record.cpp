@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 
 #include "core/ports/clock.h"
-#include "core/settings/file_io.h"
 
 namespace prv {
 namespace {
@@ -59,31 +57,14 @@ AutoRepliedOn readAutoReplyRecord(std::string_view text, long today) {
 }
 
 AutoReplyRecordFile::AutoReplyRecordFile(const std::string& directory, const Clock& clock)
-    : path_((std::filesystem::path(directory) / kAutoReplyRecordFileName).string()), clock_(clock) {
-    removeStaleTemporaryFiles(directory, {kAutoReplyRecordFileName});
-}
+    : file_(directory, kAutoReplyRecordFileName), clock_(clock) {}
 
 void AutoReplyRecordFile::load(AutoRepliedOn& repliedOn) {
-    const FileReadResult file = readWholeFile(path_);
-    existed_ = file.status != FileReadResult::Status::Missing;
-    if (file.status == FileReadResult::Status::Read) {
-        repliedOn = readAutoReplyRecord(file.bytes, today());
-        written_ = file.bytes;
-    }
+    if (const std::optional<std::string> text = file_.load()) repliedOn = readAutoReplyRecord(*text, today());
 }
 
 bool AutoReplyRecordFile::save(const AutoRepliedOn& repliedOn, std::string* error) {
-    if (repliedOn.empty() && !existed_) return true;
-    std::string text = writeAutoReplyRecord(repliedOn, today());
-    if (existed_ && text == written_) return true;
-    const FileWriteResult written = writeFileAtomically(path_, text);
-    if (!written.ok) {
-        if (error) *error = path_ + ": " + written.error;
-        return false;
-    }
-    existed_ = true;
-    written_ = std::move(text);
-    return true;
+    return file_.save(writeAutoReplyRecord(repliedOn, today()), error);
 }
 
 long AutoReplyRecordFile::today() const { return static_cast<long>(std::floor(clock_.now())); }

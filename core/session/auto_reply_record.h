@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/session/kept_file.h"
+
 namespace prv {
 
 class Clock;
@@ -33,10 +35,8 @@ public:
 private:
     long today() const;
 
-    std::string path_;
+    KeptFile file_;
     const Clock& clock_;
-    bool existed_ = false;
-    std::string written_;  // what the file holds, as far as this run knows
 };
 
 }  // namespace prv

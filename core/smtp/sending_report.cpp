@@ -30,9 +30,16 @@ std::string noteLine(const MailNotSent& mail, Translator& tr) {
 
 }  // namespace
 
-std::vector<std::string> sendingReport(const SmtpSender& sender, Translator& tr) {
+std::vector<std::string> sendingReport(const SmtpSender& sender, const HostPort& server,
+                                       Translator& tr) {
     std::vector<std::string> lines;
     for (const MailNotSent& mail : sender.notSent()) lines.push_back(noteLine(mail, tr));
+    if (const std::optional<SubmissionFailure>& failure = sender.failure()) {
+        std::string why = failure->reason.empty() ? std::string() : tr.translate(failure->reason);
+        if (!failure->detail.empty()) why += (why.empty() ? "" : " ") + failure->detail;
+        lines.push_back(tr.translate("Couldn't send mail through") + " " + server.host + ":" +
+                        std::to_string(server.port) + ": " + why);
+    }
     return lines;
 }
 

@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "core/base/host_port.h"
+
 namespace prv {
 
 class SmtpSender;
 class Translator;
 
-std::vector<std::string> sendingReport(const SmtpSender& sender, Translator& tr);
+// One line for each mail that did not go, then one for a conversation that
+// failed, naming the server ("Couldn't send mail through host:port: why").
+std::vector<std::string> sendingReport(const SmtpSender& sender, const HostPort& server,
+                                       Translator& tr);
 
 }  // namespace prv

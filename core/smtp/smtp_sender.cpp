@@ -144,6 +144,8 @@ void SmtpSender::begin(SubmissionPlan plan) {
     replies_.clear();
     ehloReply_.clear();
     reply_.clear();
+    ignoredReply_.clear();
+    failure_.reset();
     current_ = 0;
     mailLines_.clear();
     notSent_.clear();
@@ -192,7 +194,13 @@ void SmtpSender::tlsStarted(const TlsSessionInfo&) {
 
 bool SmtpSender::tlsFailed(const CertificateReport& report) {
     step_ = SmtpStep::Done;
-    return !report.fingerprint.empty();
+    if (report.fingerprint.empty()) {
+        noteFailure("Couldn't start a secure connection.", report.reason);
+        return false;
+    }
+    noteFailure("The server's certificate is not trusted.",
+                report.reason + " (SHA-256 " + report.fingerprint + ")");
+    return true;
 }
 
 void SmtpSender::sendEhlo() {
@@ -208,13 +216,13 @@ void SmtpSender::onEhloReply(int code) {
             if (send("HELO " + system_.localHostName())) step_ = SmtpStep::HeloSent;
             return;
         }
-        quit();
+        failOnReply();
         return;
     }
     const std::vector<std::string> keywords = ehloKeywords(ehloReply_);
     if (tlsWanted) {
         if (!offers(keywords, "STARTTLS")) {
-            quit();  // never on in the clear when TLS was asked for
+            fail("The server offers no STARTTLS.");  // never on in the clear
             return;
         }
         if (send("STARTTLS")) step_ = SmtpStep::StartTlsSent;
@@ -237,11 +245,15 @@ void SmtpSender::onEhloReply(int code) {
 
 bool SmtpSender::sendSecret(std::string_view line) {
     if (channel_.sendSecretLine(line)) return true;
-    quit();
+    fail("A command line could not be sent.");
     return false;
 }
 
 void SmtpSender::timeOut() {
+    // A reply that the step waits past is what the user needs to know.
+    if (step_ != SmtpStep::QuitSent && step_ != SmtpStep::Done) {
+        noteFailure("TimeOut in server response.", ignoredReply_);
+    }
     step_ = SmtpStep::QuitSent;
     replies_.clear();
     receive("-ERR\r\n");
@@ -255,49 +267,55 @@ void SmtpSender::handleReply(int code) {
             } else if (code == 220) {
                 if (send("HELO " + system_.localHostName())) step_ = SmtpStep::HeloSent;
             } else if (code == 421) {
-                quit();
+                failOnReply();
+            } else {
+                ignoredReply_ = reply_;
             }
             break;
         case SmtpStep::HeloSent:
             if (code == 250) {
                 sendMailFrom();
             } else if (isOneOf(code, {421, 500, 501, 504})) {
-                quit();
+                failOnReply();
+            } else {
+                ignoredReply_ = reply_;
             }
             break;
         case SmtpStep::MailSent:
             if (code == 250) {
                 if (send("RCPT TO: <" + queue_.recipients[current_] + ">")) step_ = SmtpStep::RcptSent;
             } else if (isOneOf(code, {421, 451, 452, 500, 501, 552})) {
-                quit();
+                failOnReply();
+            } else {
+                ignoredReply_ = reply_;
             }
             break;
         case SmtpStep::RcptSent:
             if (code == 250 || code == 251) {
                 if (send("DATA")) step_ = SmtpStep::DataSent;
             } else if (!mailRefused(code, true)) {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::DataSent:
             if (code == 354) {
                 sendMail();
             } else if (!mailRefused(code, true)) {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::MessageSent:
             if (code == 250) {
                 mailAccepted();
             } else if (!mailRefused(code, false)) {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::RsetSent:
             if (code == 250) {
                 sendMailFrom();
             } else {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::QuitSent:
@@ -319,7 +337,7 @@ void SmtpSender::handleReply(int code) {
                 step_ = SmtpStep::TlsStarting;
                 channel_.startTls();
             } else {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::TlsStarting:
@@ -328,21 +346,21 @@ void SmtpSender::handleReply(int code) {
             if (code == 235) {
                 sendMailFrom();
             } else {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::AuthLoginSent:
             if (code == 334) {
                 if (sendSecret(base64Encoded(plan_.user))) step_ = SmtpStep::AuthUserSent;
             } else {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::AuthUserSent:
             if (code == 334) {
                 if (sendSecret(base64Encoded(plan_.password))) step_ = SmtpStep::AuthSent;
             } else {
-                quit();
+                failOnReply();
             }
             break;
         case SmtpStep::Done:
@@ -352,7 +370,11 @@ void SmtpSender::handleReply(int code) {
 
 void SmtpSender::sendMailFrom() {
     // The sender's address is no fault of the mail: it stays queued.
-    if (!isSingleLine(settings_.sEmailAddress.view()) || !prepareMail()) {
+    if (!isSingleLine(settings_.sEmailAddress.view())) {
+        fail("Your e-mail address is not valid.");
+        return;
+    }
+    if (!prepareMail()) {
         quit();
         return;
     }
@@ -464,13 +486,30 @@ AutoReplyParts SmtpSender::autoReplyParts(std::string_view headers) const {
 
 bool SmtpSender::send(std::string_view line) {
     if (channel_.sendLine(line)) return true;
-    quit();
+    fail("A command line could not be sent.");
     return false;
 }
 
 void SmtpSender::quit() {
     channel_.sendLine("QUIT");
     step_ = SmtpStep::QuitSent;
+}
+
+void SmtpSender::fail(std::string reason, std::string detail) {
+    noteFailure(std::move(reason), std::move(detail));
+    quit();
+}
+
+void SmtpSender::failOnReply() { fail({}, reply_); }
+
+void SmtpSender::noteFailure(std::string reason, std::string detail) {
+    if (!failure_) failure_ = SubmissionFailure{std::move(reason), std::move(detail)};
+}
+
+void SmtpSender::connectionEnded(std::string_view reason) {
+    // After QUIT the server may close as it likes.
+    if (step_ != SmtpStep::QuitSent && step_ != SmtpStep::Done) noteFailure(std::string(reason), {});
+    step_ = SmtpStep::Done;
 }
 
 }  // namespace prv

@@ -57,6 +57,7 @@
 // check. Mail that no server could take (no usable address, a line break or
 // NUL inside a line) is taken off the queue before its MAIL FROM, and so is
 // mail first tried kGiveUpDays ago or longer.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -93,6 +94,13 @@ enum class SmtpStep {
     AuthLoginSent = 12,
     AuthUserSent = 13,
     RsetSent = 14,
+};
+
+// Why a conversation ended before all mail went: a text of ours (may be
+// empty) and what the server or the system said (may be empty).
+struct SubmissionFailure {
+    std::string reason;
+    std::string detail;
 };
 
 // A queued mail that did not go in this conversation, and why.
@@ -154,8 +162,14 @@ public:
     // sends QUIT once more and closes.
     void timeOut();
 
-    // What did not go, in the order it happened; cleared by begin().
+    // The connection failed (the system's text) or the server closed it; a
+    // conversation not yet over has failed with that reason.
+    void connectionEnded(std::string_view reason);
+
+    // What did not go, in the order it happened, and why the conversation
+    // ended early, if it did; cleared by begin().
     const std::vector<MailNotSent>& notSent() const { return notSent_; }
+    const std::optional<SubmissionFailure>& failure() const { return failure_; }
 
     // Mail is given up when it still waits this long after its first try
     // (RFC 5321 4.5.4.1).
@@ -189,6 +203,11 @@ private:
     // QUIT instead.
     bool send(std::string_view line);
     void quit();
+    // QUIT, and the conversation has failed: for a reason of ours, or for
+    // the reply being handled.
+    void fail(std::string reason, std::string detail = {});
+    void failOnReply();
+    void noteFailure(std::string reason, std::string detail);
 
     SessionChannel& channel_;
     const SettingsRecord& settings_;
@@ -203,6 +222,8 @@ private:
     bool tlsActive_ = false;
     std::string ehloReply_;  // the lines of EHLO's reply collected so far
     std::string reply_;  // the reply being handled, as one line
+    std::string ignoredReply_;  // the last one a step waited past
+    std::optional<SubmissionFailure> failure_;
     std::size_t current_ = 0;  // the queued mail being sent; mail before it waits
     std::vector<std::string> mailLines_;  // of that mail, after "354"
     std::vector<MailNotSent> notSent_;

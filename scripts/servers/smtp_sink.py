@@ -70,7 +70,8 @@ class Authenticator:
         login = auth_data.login.decode(errors="replace") if isinstance(auth_data, LoginPassword) else "?"
         with open(self.log, "a") as f:
             f.write(("OK " if ok else "BAD ") + login + "\n")
-        return AuthResult(success=ok)
+        # A refusal is answered by aiosmtpd ("535 ..."), not by us.
+        return AuthResult(success=ok, handled=False)
 
 
 async def serve(spool_dir, watch_stdin, tls_mode=None, cert=None, key=None, auth=None, refused=None):

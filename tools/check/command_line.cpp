@@ -12,7 +12,8 @@ const char* const kCheckUsage =
     "headers.cache in the settings directory, so that the next run asks\n"
     "only for new messages. --export - writes to standard output.\n"
     "Exit status: 0 mail waiting, 1 no mail, 2 no server answered,\n"
-    "3 bad or missing settings, 4 usage error, 5 some mailbox failed.\n";
+    "3 bad or missing settings, 4 usage error, 5 some mailbox failed or\n"
+    "some mail was not sent (what may still go waits for the next run).\n";
 
 std::optional<CheckCommand> parseCheckCommand(const std::vector<std::string>& args,
                                               std::string& error) {

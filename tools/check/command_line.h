@@ -24,7 +24,7 @@ enum ExitStatus {
     kNoServerAnswered = 2,
     kBadSettings = 3,
     kUsage = 4,
-    kMailboxFailed = 5,  // some mailbox could not be checked
+    kMailboxFailed = 5,  // some mailbox could not be checked, or some mail not sent
 };
 
 // nullopt (with the reason in `error`) when the arguments make no sense.

@@ -12,6 +12,8 @@
 #include "core/base/private_file.h"
 #include "core/check/check_cycle.h"
 #include "core/session/auto_reply_record.h"
+#include "core/session/mail_queue_file.h"
+#include "core/text/visible_text.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
 #include "platform/dbus/dial_up_services/dial_up_services.h"
@@ -80,6 +82,20 @@ struct Program {
     }
 };
 
+// A certificate is accepted here through the settings text, as the
+// properties dialog would keep it.
+void printCertificateHint(const SettingsModel& model, int mailbox, const CertificateReport& report) {
+    if (report.fingerprint.empty()) return;
+    const bool known = mailbox >= 0 && static_cast<std::size_t>(mailbox) < model.mailboxes.size();
+    if (mailbox >= 0 && !known) return;
+    const MailboxRecord* box = known ? &model.mailboxes[static_cast<std::size_t>(mailbox)] : nullptr;
+    const std::string who = box ? box->sName.str() : "the mail server " + SmtpSender::smtpServer(model.settings).host;
+    const std::string key = box ? "Mailbox." + box->sMailboxId.str() + ".certificate" : "SubmissionCertificate";
+    printMessage(visibleLine("the certificate of " + who + " is not trusted (" + report.reason +
+                             "); to accept it, --export the settings, add the line " + key + "=" +
+                             report.fingerprint + " to [ConnectionSecurity] and --import them"));
+}
+
 // Bounded by the cache itself; an unreadable or foreign file is ignored and
 // replaced, and what a run killed while saving left goes.
 void loadHeaderCache(HeaderCache& cache, const std::string& directory, const std::string& path) {
@@ -131,6 +147,8 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     if (headerCache) loadHeaderCache(cycle.headerCache(), store.directory(), cachePath);
     AutoReplyRecordFile replied(store.directory(), p.clock);
     replied.load(cycle.replyQueue().autoRepliedOn);
+    MailQueueFile queued(store.directory());
+    queued.load(cycle.replyQueue());
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -142,6 +160,12 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     if (std::string error; !replied.save(cycle.replyQueue().autoRepliedOn, &error)) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
+    if (std::string error; !queued.save(cycle.replyQueue(), &error)) {
+        std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
+    }
+    for (const auto& [mailbox, report] : window.refusedCertificates) {
+        printCertificateHint(p.model, mailbox, report);
+    }
 
     const HeaderLines& lines = cycle.lines();
     for (int i = 0; i < lines.size(); ++i) {
@@ -149,13 +173,13 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
     }
-    std::printf("%s\n", window.status.c_str());
+    std::printf("%s\n", cycle.statusText().c_str());
     if (!window.news.empty()) std::printf("\n%s\n", window.news.c_str());
     std::fflush(stdout);
 
     const CheckTally& tally = cycle.tally();
     if (tally.serversTried > 0 && !tally.serverAnswered) return kNoServerAnswered;
-    if (!tally.failures.empty()) return kMailboxFailed;
+    if (!tally.failures.empty() || !cycle.sendingFailures().empty()) return kMailboxFailed;
     return tally.totalCount > 0 ? kMailWaiting : kNoMail;
 }
 

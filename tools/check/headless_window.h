@@ -3,6 +3,8 @@
 // show and ends the run when the check and its follow-up are over.
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/ports/main_window_sink.h"
 
@@ -27,9 +29,11 @@ public:
     void afterCheckFinished() override {
         if (completed && onFinished_) onFinished_();
     }
-    // The status lines tell the reason and the fingerprint; there is nobody
-    // here to accept the certificate.
-    void certificateRefused(int, const CertificateReport&) override {}
+    // The status lines tell the reason and the fingerprint; the run tells
+    // how to accept the certificate, as nobody here can be asked.
+    void certificateRefused(int mailbox, const CertificateReport& report) override {
+        refusedCertificates.emplace_back(mailbox, report);
+    }
 
     std::string caption;
     std::string trayHint;
@@ -38,6 +42,8 @@ public:
     std::string news;
     NotificationPlan lastPlan;
     bool completed = false;
+    // By mailbox index, -1 for the mail submission server.
+    std::vector<std::pair<int, CertificateReport>> refusedCertificates;
 
 private:
     std::function<void()> onFinished_;

@@ -10,6 +10,7 @@
 #include "core/check/check_cycle.h"
 #include "core/check/hang_up_at_end.h"
 #include "core/session/auto_reply_record.h"
+#include "core/session/mail_queue_file.h"
 #include "core/session/protocol_log.h"
 #include "platform/dbus/logind/sleep_watcher.h"
 #include "platform/dbus/modem_manager/modem_manager_pager_line.h"
@@ -73,6 +74,8 @@ public:
 
     ~Impl() override {
         tray_.reset();
+        // Mail written since the last check goes with the next run.
+        if (started_) mailQueue_.save(cycle_.replyQueue());
         if (!c_.model.firstRun) hangUpAtShutdown();
         head_.reset();
     }
@@ -128,6 +131,7 @@ public:
     }
     void afterCheckFinished() override {
         repliedRecord_.save(cycle_.replyQueue().autoRepliedOn);
+        mailQueue_.save(cycle_.replyQueue());
         if (head_) head_->afterCheckFinished();
     }
     void certificateRefused(int mailbox, const CertificateReport& report) override {
@@ -239,6 +243,7 @@ private:
         if (started_) return;
         started_ = true;
         repliedRecord_.load(cycle_.replyQueue().autoRepliedOn);
+        mailQueue_.load(cycle_.replyQueue());
         cycle_.start();
         // The cycle leaves the picture to the first-run dialog; without one
         // the icon still needs a picture.
@@ -283,6 +288,7 @@ private:
     ExchangeOverImap exchange_;
     CheckCycle cycle_;
     AutoReplyRecordFile repliedRecord_{c_.store.directory(), c_.clock};
+    MailQueueFile mailQueue_{c_.store.directory()};
     std::unique_ptr<TfrmHead> head_;
     std::unique_ptr<TrayPresence> tray_;
     bool endRequested_ = false;

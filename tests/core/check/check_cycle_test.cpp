@@ -402,6 +402,55 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     EXPECT_EQ(h.socket.connects.back(), "pop.example:1110");
 }
 
+// A conversation that fails is told as a failed mailbox is: a line naming
+// the server and its reply, and the status; the mail stays queued. Without
+// a server the mail cannot wait for one.
+TEST(CheckCycle, FailureToSendIsShownWithTheServerAndItsReply) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    answerRejectedSenders(h, "smtp.example:2525");
+    h.model.security.submission = {ConnectionSecurity::None, SubmissionLogin::Own, "", "me", "wrong", ""};
+    h.model.rejectFromList = {"spam.example"};
+    h.addMailbox("Home");
+    h.beginCheck();
+    answerPop3(h, {"bulk@spam.example"});
+    h.serverSays("+OK deleted\r\n");
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    ASSERT_TRUE(h.cycle().sendingMail());
+    h.socket.events->onConnected();
+    for (const char* reply : {"220 hi\r\n", "250-hi\r\n250 AUTH PLAIN\r\n", "535 5.7.8 Authentication failed\r\n",
+                              "221 bye\r\n"}) {
+        h.serverSays(reply);
+    }
+    h.socket.open = false;
+    h.socket.events->onClosed();
+    h.loop.runAll();
+
+    const std::string line = "Couldn't send mail through smtp.example:2525: 535 5.7.8 Authentication failed";
+    EXPECT_EQ(h.cycle().lines().texts().back(), line);
+    EXPECT_EQ(h.cycle().statusText(), "Your mailbox is empty! (10:00) " + line);
+    EXPECT_EQ(h.window.hint, h.cycle().statusText());
+    EXPECT_EQ(h.window.caption, "View Headers ( " + h.cycle().statusText() + " )");
+    EXPECT_EQ(h.cycle().sendingFailures(), std::vector<std::string>{line});
+    EXPECT_EQ(h.cycle().replyQueue().size(), 1u);
+    EXPECT_EQ(h.window.finished, 1);
+
+    // No server set: the mail is dropped, and that is told too.
+    h.model.settings.sSMTPServer = "";
+    h.model.security.submission = {};
+    h.socket.takeLines();
+    h.beginCheck();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    h.loop.runAll();
+    EXPECT_TRUE(h.cycle().replyQueue().empty());
+    EXPECT_EQ(h.cycle().lines().texts().back(), "Couldn't send mail: no SMTP server is set.");
+    EXPECT_EQ(h.cycle().statusText(), "Your mailbox is empty! (10:00) Couldn't send mail: no SMTP server is set.");
+    EXPECT_EQ(h.window.finished, 2);
+}
+
 // "Check now" in the middle of DATA waits for the mail; then the requested
 // check runs, and so do the scheduled ones after it.
 TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 #include "core/ports/clock.h"
 #include "core/ports/program_options.h"
 #include "core/ports/system_info.h"
@@ -412,6 +415,12 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
             EXPECT_TRUE(world.replay(c.transcript + "C: QUIT\n", feeding));
             EXPECT_EQ(world.sender.step(), SmtpStep::QuitSent);
             EXPECT_EQ(world.queue.size(), 1u);
+            // The failure is the reply that ended it.
+            const std::size_t last = c.transcript.rfind("S: ") + 3;
+            ASSERT_TRUE(world.sender.failure());
+            EXPECT_EQ(world.sender.failure()->reason, "");
+            EXPECT_EQ(world.sender.failure()->detail,
+                      c.transcript.substr(last, c.transcript.size() - last - 1));
         }
     }
 }
@@ -685,6 +694,66 @@ TEST(SmtpSubmission, NoLogInWithoutTlsWhenTlsIsWantedOrRefused) {
         EXPECT_TRUE(world.replay(c.transcript, Feeding::Whole)) << c.name;
         EXPECT_EQ(world.channel.tlsStarts, 0) << c.name;
         EXPECT_FALSE(world.queue.empty()) << c.name;
+    }
+}
+
+// Why a conversation failed, for the line that tells the user; a server
+// that closes after QUIT or after the last mail has not failed.
+TEST(SmtpSubmission, AFailedConversationSaysWhy) {
+    struct Case {
+        const char* name;
+        SubmissionPlan plan;
+        std::string transcript;
+        std::function<void(SmtpSender&)> then;
+        std::optional<SubmissionFailure> failure;
+    };
+    const auto nothing = [](SmtpSender&) {};
+    const Case cases[] = {
+        {"no STARTTLS", {ConnectionSecurity::StartTls, "me", "pw"},
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 AUTH PLAIN\nC: QUIT\n", nothing,
+         SubmissionFailure{"The server offers no STARTTLS.", ""}},
+        {"log-in refused", {ConnectionSecurity::None, "me", "wrong"},
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 AUTH PLAIN\nC: AUTH PLAIN AG1lAHdyb25n\n"
+         "S: 535-5.7.8 Authentication\nS: 535 credentials invalid\nC: QUIT\n",
+         nothing, SubmissionFailure{"", "535 5.7.8 Authentication credentials invalid"}},
+        {"time-out after a refused sender", {}, kUpToMailFrom + "S: 550 sender refused\n",
+         [](SmtpSender& s) { s.timeOut(); },
+         SubmissionFailure{"TimeOut in server response.", "550 sender refused"}},
+        {"silent after the greeting", {}, "S: 220 x\nC: HELO client.example\n",
+         [](SmtpSender& s) { s.timeOut(); }, SubmissionFailure{"TimeOut in server response.", ""}},
+        {"closed after the greeting", {}, "S: 220 x\nC: HELO client.example\n",
+         [](SmtpSender& s) { s.connectionEnded("The server closed the connection."); },
+         SubmissionFailure{"The server closed the connection.", ""}},
+        {"certificate refused", {ConnectionSecurity::Tls, "", ""}, "",
+         [](SmtpSender& s) {
+             CertificateReport report;
+             report.reason = "The certificate is self-signed.";
+             report.fingerprint = "AB:CD";
+             EXPECT_TRUE(s.tlsFailed(report));
+         },
+         SubmissionFailure{"The server's certificate is not trusted.",
+                           "The certificate is self-signed. (SHA-256 AB:CD)"}},
+        {"TLS broken", {ConnectionSecurity::Tls, "", ""}, "",
+         [](SmtpSender& s) { EXPECT_FALSE(s.tlsFailed({"", "The handshake failed."})); },
+         SubmissionFailure{"Couldn't start a secure connection.", "The handshake failed."}},
+        {"closed after QUIT", {}, kUpToMailFrom + kBobsRejectMail + "S: 250 queued\nC: QUIT\n",
+         [](SmtpSender& s) { s.connectionEnded("The server closed the connection."); }, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpWorld world;
+        ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+        world.sender.begin(c.plan);
+        EXPECT_TRUE(world.replay(c.transcript, Feeding::Whole));
+        c.then(world.sender);
+        ASSERT_EQ(world.sender.failure().has_value(), c.failure.has_value());
+        if (c.failure) {
+            EXPECT_EQ(world.sender.failure()->reason, c.failure->reason);
+            EXPECT_EQ(world.sender.failure()->detail, c.failure->detail);
+            EXPECT_EQ(world.queue.size(), 1u) << "the mail stays queued";
+        }
+        world.sender.begin();
+        EXPECT_FALSE(world.sender.failure()) << "a new conversation starts clean";
     }
 }
 

@@ -225,6 +225,94 @@ TEST_F(HeadlessChecker, AutomaticReplyRecordOutlivesTheRun) {
     EXPECT_NE(kept.find(" deals@spam.example\n"), std::string::npos) << kept;
 }
 
+// A refused log-in is printed with the server and its reply, and the
+// automatic reply to the message just deleted waits for the next run.
+TEST_F(HeadlessChecker, MailThatCouldNotGoIsToldAndSentByTheNextRun) {
+    dovecot->addUser("unsent", "pw");
+    SmtpSinkOptions login;
+    login.user = "me";
+    login.password = "right";
+    SmtpSink smtp(login);
+    const auto settingsWithSmtpPassword = [&](const std::string& password) {
+        return "[Settings]\nbNews=0\nbGetHeaders=1\nbEmailRejection=1\nbAutoRespond=1\n"
+               "sEmailAddress=me@example.com\nsSMTPServer=127.0.0.1:" + std::to_string(smtp.port()) +
+               "\n[Mailbox1]\nsName=Demo mailbox\ncKind=P\nsUser=unsent\nsPass=pw\nsServer=127.0.0.1:" +
+               std::to_string(dovecot->pop3Port()) +
+               "\n[RejectFromList]\n1=spam.example\n[RejectReplyText]\n1=Subject: Away\n2=\n3=Not here.\n"
+               "[ConnectionSecurity]\nSubmission=none\nSubmissionLogin=own\nSubmissionUser=me\n"
+               "SubmissionPassword=" + password + "\n";
+    };
+    writeFile(dir.path() / "in.ini", settingsWithSmtpPassword("wrong"));
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    dovecot->deliver("unsent", "From: offers@spam.example\r\nSubject: One\r\n\r\nx\r\n");
+
+    const Result refused = runChecker(settings.string());
+    EXPECT_EQ(refused.status, 5) << refused.out;
+    const std::string line = "Couldn't send mail through 127.0.0.1:" + std::to_string(smtp.port()) +
+                             ": 535 5.7.8 Authentication credentials invalid";
+    EXPECT_NE(refused.out.find("\n" + line + "\n"), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find("Your mailbox is empty! ("), std::string::npos) << refused.out;
+    EXPECT_NE(refused.out.find(") " + line + "\n"), std::string::npos) << "in the status\n" << refused.out;
+    EXPECT_EQ(dovecot->messageCount("unsent"), 0u) << "the rejected message is gone";
+    const fs::path queue = settings / "mailqueue";
+    struct stat st{};
+    ASSERT_EQ(::stat(queue.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_NE(readFile(queue).find("offers@spam.example"), std::string::npos);
+
+    writeFile(dir.path() / "in.ini", settingsWithSmtpPassword("right"));
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    const Result sent = runChecker(settings.string());
+    EXPECT_EQ(sent.status, 1) << sent.out;
+    ASSERT_TRUE(smtp.waitFor(1, std::chrono::seconds(10))) << sent.out;
+    EXPECT_EQ(smtp.received()[0].recipients, std::vector<std::string>{"offers@spam.example"});
+    EXPECT_NE(smtp.received()[0].data.find("Subject: Away"), std::string::npos);
+    EXPECT_EQ(readFile(queue), "") << "nothing waits any more";
+}
+
+// The submission server's certificate does not verify: the run says so and
+// how to accept it; accepted, the notification that waited goes.
+TEST_F(HeadlessChecker, UntrustedSubmissionCertificateIsToldWithHowToAcceptIt) {
+    const TestCertificates certificates;
+    SmtpSinkOptions tls;
+    tls.tls = SmtpSinkOptions::Tls::Implicit;
+    tls.certificateFile = certificates.valid.certificate;
+    tls.keyFile = certificates.valid.key;
+    SmtpSink smtps(tls);
+    dovecot->addUser("notified", "pw");
+    dovecot->deliver("notified", "From: Ann <ann@example.com>\r\nSubject: Hi\r\n\r\nx\r\n");
+    const std::string text =
+        "[Settings]\nbNews=0\nbEmailNotify=1\nsEmailNotify=watch@example.com\nsEmailNotifySubject=New mail\n"
+        "sEmailAddress=me@example.com\nsSMTPServer=127.0.0.1:" + std::to_string(smtps.port()) +
+        "\n[Mailbox1]\nsName=Demo mailbox\ncKind=P\nsUser=notified\nsPass=pw\nsServer=127.0.0.1:" +
+        std::to_string(dovecot->pop3Port()) + "\n[ConnectionSecurity]\nSubmission=tls\n";
+    writeFile(dir.path() / "in.ini", text);
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+
+    const Result untrusted = runChecker(settings.string());
+    EXPECT_EQ(untrusted.status, 5) << untrusted.out;
+    EXPECT_NE(untrusted.out.find("Couldn't send mail through 127.0.0.1:" + std::to_string(smtps.port()) +
+                                 ": The server's certificate is not trusted. "),
+              std::string::npos)
+        << untrusted.out;
+    const std::string hint = "SubmissionCertificate=";
+    const std::size_t at = untrusted.out.find(hint);
+    ASSERT_NE(at, std::string::npos) << untrusted.out;
+    EXPECT_NE(untrusted.out.find("prvln32-check: the certificate of the mail server 127.0.0.1 is not trusted"),
+              std::string::npos)
+        << untrusted.out;
+    const std::string fingerprint = untrusted.out.substr(at + hint.size(), 95);  // 32 pairs and colons
+    EXPECT_NE(untrusted.out.find("(SHA-256 " + fingerprint + ")"), std::string::npos) << untrusted.out;
+    EXPECT_FALSE(smtps.waitFor(1, std::chrono::milliseconds(100)));
+
+    writeFile(dir.path() / "in.ini", text + hint + fingerprint + "\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+    const Result accepted = runChecker(settings.string());
+    EXPECT_EQ(accepted.out.find("Couldn't send mail"), std::string::npos) << accepted.out;
+    ASSERT_TRUE(smtps.waitFor(1, std::chrono::seconds(10))) << accepted.out;
+    EXPECT_EQ(smtps.received()[0].recipients, std::vector<std::string>{"watch@example.com"});
+}
+
 TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
     writeFile(dir.path() / "in.ini", settingsText("roundtrip", 110) +
                                          "[RejectFromList]\n1=spam.example\n2=bulk.example\n");

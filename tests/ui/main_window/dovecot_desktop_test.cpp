@@ -9,12 +9,15 @@
 
 #include <algorithm>
 #include <cctype>
+#include <optional>
 
 #include "core/exchange/folder_selection.h"
 #include "core/exchange/imap_profiles.h"
 #include "platform/imap/exchange_over_imap.h"
 #include "tests/support/scoped_environment.h"
 #include "tests/support/servers/dovecot_server.h"
+#include "tests/support/servers/file_text.h"
+#include "tests/support/servers/smtp_sink.h"
 #include "tests/support/servers/test_certificates.h"
 #include "tests/ui/main_window/desktop_fixture.h"
 #include "ui/dialogs/certificate_dialog.h"
@@ -112,6 +115,40 @@ TEST_F(DovecotDesktopTest, AnUntrustedCertificateIsShownAndOnceAcceptedTheMailbo
     checkAndWait();
     EXPECT_TRUE(viewTexts().contains(QStringLiteral("Home  ( 1 message )"))) << viewTexts().join('|').toStdString();
     EXPECT_TRUE(modals.unexpected().empty()) << "an accepted certificate asks no more";
+}
+
+// Mail to the author that the server defers is told in the header window
+// and kept when the program ends; the next run sends it.
+TEST_F(DovecotDesktopTest, MailThatCouldNotGoIsShownAndSentAfterARestart) {
+    mailboxWith({"Hi"});
+    model.settings.sEmailAddress = "me@example.com";
+    std::optional<SmtpSink> smtp;
+    SmtpSinkOptions deferring;
+    deferring.refusedRecipients = {{"author@maker.example", "451 4.3.0 Try again later"}};
+    smtp.emplace(deferring);
+    model.settings.sSMTPServer = "127.0.0.1:" + std::to_string(smtp->port());
+    startProgram();
+    ASSERT_TRUE(cycle().replyQueue().add("author@maker.example", "Subject: Hello\r\n\r\n\r\nNice.\r\n"));
+    checkAndWait();
+    const QString line = QStringLiteral(
+        "The mail to <author@maker.example> (\"Hello\") waits for the next check: 451 4.3.0 Try again later");
+    EXPECT_TRUE(viewTexts().contains(line)) << viewTexts().join('|').toStdString();
+    // In the status, as far as the tray's tip holds it.
+    EXPECT_TRUE(head().windowTitle().contains(line)) << head().windowTitle().toStdString();
+    EXPECT_TRUE(tray().trayIcon().toolTip().contains(QStringLiteral(") The mail to <author@maker.example>")))
+        << tray().trayIcon().toolTip().toStdString();
+    program.reset();
+    EXPECT_NE(readFileText(settingsDir.path() / "mailqueue").value_or("").find("author@maker.example"),
+              std::string::npos);
+
+    smtp.emplace();
+    model.settings.sSMTPServer = "127.0.0.1:" + std::to_string(smtp->port());
+    startProgram();
+    EXPECT_EQ(cycle().replyQueue().recipients, std::vector<std::string>{"author@maker.example"});
+    checkAndWait();
+    ASSERT_TRUE(smtp->waitFor(1, std::chrono::seconds(10)));
+    EXPECT_EQ(smtp->received()[0].recipients, std::vector<std::string>{"author@maker.example"});
+    EXPECT_TRUE(cycle().replyQueue().empty());
 }
 
 TEST_F(DovecotDesktopTest, MailFoundAnimatesUntilAcknowledged) {

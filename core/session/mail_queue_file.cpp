@@ -1,0 +1,106 @@
+#include "core/session/mail_queue_file.h"
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "core/session/check_tally.h"
+
+namespace prv {
+namespace {
+
+void appendEscaped(std::string& out, std::string_view field) {
+    for (const char c : field) {
+        switch (c) {
+            case '\\': out += "\\\\"; break;
+            case '\t': out += "\\t"; break;
+            case '\r': out += "\\r"; break;
+            case '\n': out += "\\n"; break;
+            default: out += c;
+        }
+    }
+}
+
+std::optional<std::string> unescaped(std::string_view field) {
+    std::string out;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] != '\\') {
+            out += field[i];
+            continue;
+        }
+        if (++i == field.size()) return std::nullopt;
+        switch (field[i]) {
+            case '\\': out += '\\'; break;
+            case 't': out += '\t'; break;
+            case 'r': out += '\r'; break;
+            case 'n': out += '\n'; break;
+            default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+std::vector<std::string_view> fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;) {
+        out.push_back(line.substr(0, tab));
+        line.remove_prefix(tab + 1);
+    }
+    out.push_back(line);
+    return out;
+}
+
+std::optional<double> dateTime(std::string_view text) {
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !(value >= 0)) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::string writeMailQueue(const ReplyQueue& queue) {
+    std::string text;
+    for (std::size_t i = 0; i < queue.size() && i < queue.texts.size(); ++i) {
+        char when[32];
+        std::snprintf(when, sizeof when, "%.6f", queue.firstTriedAt(i));
+        text += when;
+        text += '\t';
+        appendEscaped(text, queue.recipients[i]);
+        text += '\t';
+        appendEscaped(text, queue.headersAt(i));
+        text += '\t';
+        appendEscaped(text, queue.texts[i]);
+        text += '\n';
+    }
+    return text;
+}
+
+void readMailQueue(std::string_view text, ReplyQueue& queue) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::vector<std::string_view> f = fields(text.substr(0, end));
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+        if (f.size() != 4) continue;
+        const std::optional<double> firstTried = dateTime(f[0]);
+        std::optional<std::string> recipient = unescaped(f[1]);
+        std::optional<std::string> headers = unescaped(f[2]);
+        std::optional<std::string> mail = unescaped(f[3]);
+        if (!firstTried || !recipient || !headers || !mail) continue;
+        // The queue refuses what could not be sent, and more than it holds.
+        if (queue.add(std::move(*recipient), std::move(*mail), std::move(*headers))) {
+            queue.setFirstTried(queue.size() - 1, *firstTried);
+        }
+    }
+}
+
+void MailQueueFile::load(ReplyQueue& queue) {
+    if (const std::optional<std::string> text = file_.load()) readMailQueue(*text, queue);
+}
+
+bool MailQueueFile::save(const ReplyQueue& queue, std::string* error) {
+    return file_.save(writeMailQueue(queue), error);
+}
+
+}  // namespace prv
