@@ -351,6 +351,7 @@ void CheckCycle::beginWalk() {
                          ? currentStore_.remapped(mailboxIndexMap(lines_, d_.model.mailboxes))
                          : currentStore_;
     currentStore_.clear();
+    securityAtWalk_ = d_.model.security;
     std::vector<std::string> ids;
     for (const MailboxRecord& box : d_.model.mailboxes) ids.push_back(box.sMailboxId.str());
     lines_.setMailboxIds(std::move(ids));
@@ -403,9 +404,10 @@ void CheckCycle::handOver(int m) {
         server = splitHostPort(d_.options.netAddressPop3Host, kDefaultPop3Port);
     }
     const ConnectionSecurity security = pop3Security(d_.model.security, box, server.port);
+    const MailboxSecurity stored = d_.model.security.forMailbox(box.sMailboxId.view());
     tlsPeer_ = TlsPeer{server.host,
-                       d_.model.security.forMailbox(box.sMailboxId.view()).acceptedCertificate};
-    pop3_.begin(m, security, server);
+                       acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
+    pop3_.begin(m, security);
     ++tally_.serversTried;
     if (security == ConnectionSecurity::Tls) {
         d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
@@ -654,6 +656,8 @@ void CheckCycle::complete() {
         showIcon(status.icon);
     }
     d_.window.setCaption(viewHeadersCaption(d_.tr, statusText_));
+    // A mailbox whose server offered STLS is kept at STARTTLS.
+    if (d_.model.security != securityAtWalk_ && d_.saveSettings) d_.saveSettings();
     d_.window.checkCompleted(statusText_);
     trimWorkingSet();
 
@@ -725,7 +729,9 @@ void CheckCycle::startSending() {
     socketWork_ = 0;
     lowSpeed_.restart();
     const SubmissionPlan plan = SmtpSender::submissionPlan(d_.model, server.port);
-    tlsPeer_ = TlsPeer{server.host, d_.model.security.submission.acceptedCertificate};
+    const SubmissionSecurity& stored = d_.model.security.submission;
+    tlsPeer_ = TlsPeer{server.host,
+                       acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
     smtp_.begin(plan);
     if (plan.security == ConnectionSecurity::Tls) {
         d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);

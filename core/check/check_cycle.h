@@ -55,7 +55,8 @@ struct CheckCycleDeps {
     // Ends in "/": the status log is written here (the program directory
     // when it is writable).
     std::string dataDir;
-    // Saves the settings (the news number); the caller honours FirstRun.
+    // Saves the settings (the news number, a mailbox kept at STARTTLS); the
+    // caller honours FirstRun.
     std::function<void()> saveSettings;
     // Checkers of the other kinds; without one, such a mailbox is listed as
     // not supported.
@@ -219,6 +220,7 @@ private:
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be
+    SecuritySettings securityAtWalk_;  // as the walk began: a change is saved at its end
     int currentMailbox_ = -2;  // -1 before the first mailbox, -2 after the last
     int previousImportantCount_ = 0;
     bool importantChanged_ = false;  // read by the pager call after the check

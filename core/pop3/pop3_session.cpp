@@ -58,12 +58,10 @@ MailboxRecord& Pop3Session::record() {
     return env_.model.mailboxes[static_cast<std::size_t>(mailbox_)];
 }
 
-void Pop3Session::begin(int mailbox, ConnectionSecurity security, HostPort server) {
+void Pop3Session::begin(int mailbox, ConnectionSecurity security) {
     mailbox_ = mailbox;
     security_ = security;
-    server_ = std::move(server);
     tlsActive_ = false;
-    plainOnly_ = false;
     step_ = Pop3Step::Connected;
     phase_ = Phase::Talking;
     receiveBuffer_.clear();
@@ -199,6 +197,15 @@ void Pop3Session::handleResponse(std::string_view response) {
 
 bool Pop3Session::abort(std::string_view reason) {
     if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return false;
+    const bool tlsStarting = step_ == Pop3Step::TlsStarting ||
+                             (security_ == ConnectionSecurity::Tls && !tlsActive_);
+    if (phase_ == Phase::Talking && tlsStarting) {
+        // Nothing can be said to a server that never finished TLS: the
+        // connection goes at once, rather than after a second time-out for
+        // a close that the handshake holds up.
+        channel_.closeNow();
+        showMailboxFailed(env_, mailbox_);
+    }
     step_ = Pop3Step::QuitSent;
     post(std::string(reason), mailboxCode());
     if (phase_ == Phase::Closing) {
@@ -227,18 +234,6 @@ void Pop3Session::tlsStarted(const TlsSessionInfo&) {
 
 bool Pop3Session::tlsFailed(const CertificateReport& report) {
     if (phase_ != Phase::Talking || step_ == Pop3Step::CheckFinished) return false;
-    if (security_ == ConnectionSecurity::Automatic && step_ == Pop3Step::TlsStarting &&
-        !server_.host.empty()) {
-        // Nothing was sent over TLS; start again as before there was TLS.
-        channel_.closeNow();
-        const int mailbox = mailbox_;
-        const HostPort server = server_;
-        begin(mailbox, ConnectionSecurity::Automatic, server);
-        plainOnly_ = true;
-        channel_.connectTo(server.host, server.port);
-        env_.log.log("PCO", channel_.socketNumber(), server.host + ":" + std::to_string(server.port));
-        return false;
-    }
     step_ = Pop3Step::QuitSent;
     if (report.fingerprint.empty()) {
         fail("Couldn't start a secure connection.", report.reason);
@@ -301,19 +296,19 @@ void Pop3Session::onCapaPart(std::string_view response) {
 
 // C: STLS                        (when chosen and not yet encrypted)
 void Pop3Session::afterCapabilities() {
-    const bool wanted = security_ == ConnectionSecurity::StartTls ||
-                        (security_ == ConnectionSecurity::Automatic && !plainOnly_);
-    if (tlsActive_ || !wanted) {
+    if (!tlsActive_ && security_ == ConnectionSecurity::Automatic && capabilities_.stls) {
+        // A server that offers TLS gets the password only over TLS, in this
+        // check and in every later one.
+        storeStlsOffered(env_.model.security, record().sMailboxId.str());
+        security_ = ConnectionSecurity::StartTls;
+    }
+    if (tlsActive_ || security_ != ConnectionSecurity::StartTls) {
         logIn();
         return;
     }
     if (!capabilities_.stls) {
-        if (security_ == ConnectionSecurity::StartTls) {
-            // Never log in in the clear for a mailbox set to STARTTLS.
-            failAfterQuit("The server offers no secure connection (STLS).", std::nullopt);
-            return;
-        }
-        logIn();
+        // Never log in in the clear for a mailbox set to STARTTLS.
+        failAfterQuit("The server offers no secure connection (STLS).", std::nullopt);
         return;
     }
     channel_.sendLine("STLS");
@@ -323,11 +318,7 @@ void Pop3Session::afterCapabilities() {
 // S: +OK Begin TLS negotiation
 void Pop3Session::onStlsReply(std::string_view response) {
     if (!isOk(response)) {
-        if (security_ == ConnectionSecurity::StartTls) {
-            failAfterQuit("Couldn't start a secure connection.", response);
-            return;
-        }
-        logIn();
+        failAfterQuit("Couldn't start a secure connection.", response);
         return;
     }
     step_ = Pop3Step::TlsStarting;

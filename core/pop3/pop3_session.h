@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "core/pop3/multiline_response.h"
-#include "core/base/host_port.h"
 #include "core/pop3/pop3_capabilities.h"
 #include "core/pop3/pop3_reply_stream.h"
 #include "core/pop3/top_response.h"
@@ -59,11 +58,10 @@ public:
     Pop3Session(SessionEnv& env, SessionChannel& channel) : env_(env), channel_(channel) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
-    // With Tls the channel connects over TLS. An Automatic session that
-    // meets a certificate it cannot trust after STLS connects to `server`
-    // again and goes on in the clear, as before there was TLS.
-    void begin(int mailbox, ConnectionSecurity security = ConnectionSecurity::Automatic,
-               HostPort server = {});
+    // With Tls the channel connects over TLS. An Automatic session whose
+    // server offers STLS goes on as StartTls, and stores that choice for
+    // the mailbox: no TLS failure ends in a log-in in the clear.
+    void begin(int mailbox, ConnectionSecurity security = ConnectionSecurity::Automatic);
     // The channel reports TLS up (after STLS, or at once for Tls).
     void tlsStarted(const TlsSessionInfo& info);
     // TLS failed and the connection is gone. True when the mailbox failed on
@@ -78,8 +76,10 @@ public:
     // The receive buffer holds at least one CR LF: all of it is one response.
     void handleResponse(std::string_view response);
     // A time-out or socket error: the reason is posted and the session ends
-    // through the QUIT-sent step. The caller has checked that the mailbox is
-    // valid and enabled. False when no session was running.
+    // through the QUIT-sent step; while TLS is still being set up the
+    // connection goes at once and the title shows the failure. The caller
+    // has checked that the mailbox is valid and enabled. False when no
+    // session was running.
     bool abort(std::string_view reason);
     // The connection closed (the server's doing or the orderly close after
     // QUIT): the mailbox's lines end and the walk goes on.
@@ -195,9 +195,7 @@ private:
     Pop3Capabilities capabilities_;
     bool utf8Asked_ = false;
     ConnectionSecurity security_ = ConnectionSecurity::Automatic;
-    HostPort server_;
     bool tlsActive_ = false;
-    bool plainOnly_ = false;      // the Automatic fallback: no STLS on this connection
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based

@@ -19,6 +19,7 @@ void put(std::string& out, std::string_view key, std::string_view value) {
     out.append(key).append("=").append(value).append("\n");
 }
 
+
 // The password is kept obscured as the settings file keeps its own, in
 // hexadecimal; the file's mode is what protects it.
 std::string obscuredHex(std::string text) {
@@ -96,15 +97,55 @@ void SecuritySettings::setForMailbox(const std::string& mailboxId, MailboxSecuri
     mailboxes[mailboxId] = std::move(entry);
 }
 
+std::string certificateServerText(const HostPort& server) {
+    std::string text = server.host;
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text + ":" + std::to_string(server.port);
+}
+
 void acceptCertificate(SecuritySettings& settings, const std::string& mailboxId,
-                       const std::string& fingerprint) {
+                       const std::string& fingerprint, const HostPort& server) {
+    const std::string bound = certificateServerText(server);
     if (mailboxId.empty()) {
         settings.submission.acceptedCertificate = fingerprint;
+        settings.submission.certificateServer = bound;
         return;
     }
     MailboxSecurity entry = settings.forMailbox(mailboxId);
     entry.acceptedCertificate = fingerprint;
+    entry.certificateServer = bound;
     settings.setForMailbox(mailboxId, entry);
+}
+
+std::string acceptedFingerprint(const std::string& fingerprint, const std::string& certificateServer,
+                                const HostPort& server) {
+    if (fingerprint.empty() || certificateServer != certificateServerText(server)) return {};
+    return fingerprint;
+}
+
+void bindUnboundCertificates(SecuritySettings& settings, const std::vector<MailboxRecord>& mailboxes,
+                             std::string_view smtpServer) {
+    for (const MailboxRecord& box : mailboxes) {
+        const auto it = settings.mailboxes.find(box.sMailboxId.str());
+        if (it == settings.mailboxes.end()) continue;
+        MailboxSecurity& entry = it->second;
+        if (entry.acceptedCertificate.empty() || !entry.certificateServer.empty()) continue;
+        entry.certificateServer = certificateServerText(splitHostPort(box.sServer.view(), kPop3Port));
+    }
+    SubmissionSecurity& s = settings.submission;
+    if (!s.acceptedCertificate.empty() && s.certificateServer.empty()) {
+        s.certificateServer = certificateServerText(splitHostPort(smtpServer, kSmtpPort));
+    }
+}
+
+bool storeStlsOffered(SecuritySettings& settings, const std::string& mailboxId) {
+    MailboxSecurity entry = settings.forMailbox(mailboxId);
+    if (mailboxId.empty() || entry.security != ConnectionSecurity::Automatic) return false;
+    entry.security = ConnectionSecurity::StartTls;
+    settings.setForMailbox(mailboxId, entry);
+    return true;
 }
 
 ConnectionSecurity pop3Security(const SecuritySettings& settings, const MailboxRecord& mailbox,
@@ -120,13 +161,24 @@ ConnectionSecurity submissionSecurity(const SecuritySettings& settings, int port
     return port == kSmtpsPort ? ConnectionSecurity::Tls : ConnectionSecurity::Automatic;
 }
 
+std::string certificateEntryText(const std::string& fingerprint, const std::string& server) {
+    if (fingerprint.empty()) return {};
+    return server.empty() ? fingerprint : fingerprint + " " + server;
+}
+
+void readCertificateEntryText(std::string_view value, std::string& fingerprint, std::string& server) {
+    const std::size_t blank = value.find(' ');
+    fingerprint = std::string(value.substr(0, blank));
+    server = blank == std::string_view::npos ? std::string() : std::string(value.substr(blank + 1));
+}
+
 std::string securitySettingsText(const SecuritySettings& settings) {
     std::string out = "# Connection security of the mailboxes and of the mail submission.\n";
     for (const auto& [id, entry] : settings.mailboxes) {
         if (id.empty() || !safeValue(id)) continue;
         out += "[mailbox " + id + "]\n";
         put(out, "security", securityKeyword(entry.security));
-        put(out, "certificate", entry.acceptedCertificate);
+        put(out, "certificate", certificateEntryText(entry.acceptedCertificate, entry.certificateServer));
     }
     const SubmissionSecurity& s = settings.submission;
     out += "[submission]\n";
@@ -135,7 +187,7 @@ std::string securitySettingsText(const SecuritySettings& settings) {
     put(out, "login-mailbox", s.loginMailbox);
     put(out, "user", s.user);
     if (!s.password.empty()) put(out, "password", obscuredHex(s.password));
-    put(out, "certificate", s.acceptedCertificate);
+    put(out, "certificate", certificateEntryText(s.acceptedCertificate, s.certificateServer));
     return out;
 }
 
@@ -164,7 +216,9 @@ SecuritySettings readSecuritySettings(std::string_view text) {
         const std::string_view value = line.substr(equals + 1);
         if (mailbox != nullptr) {
             if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
-            if (key == "certificate") mailbox->acceptedCertificate = std::string(value);
+            if (key == "certificate") {
+                readCertificateEntryText(value, mailbox->acceptedCertificate, mailbox->certificateServer);
+            }
         } else if (inSubmission) {
             SubmissionSecurity& s = settings.submission;
             if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
@@ -172,7 +226,7 @@ SecuritySettings readSecuritySettings(std::string_view text) {
             if (key == "login-mailbox") s.loginMailbox = std::string(value);
             if (key == "user") s.user = std::string(value);
             if (key == "password") s.password = revealedHex(value);
-            if (key == "certificate") s.acceptedCertificate = std::string(value);
+            if (key == "certificate") readCertificateEntryText(value, s.acceptedCertificate, s.certificateServer);
         }
     }
     return settings;

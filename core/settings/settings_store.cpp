@@ -155,6 +155,7 @@ SettingsLoadResult SettingsStore::load(SettingsModel& model, const SettingsEnvir
     model.security = security.status == FileReadResult::Status::Read
                          ? readSecuritySettings(security.bytes)
                          : SecuritySettings{};
+    bindUnboundCertificates(model.security, model.mailboxes, model.settings.sSMTPServer.view());
 
     MigrationContext migration{env.windowsLanguage, env.clock, [&] {
                                    SettingsResult saved = save(model);

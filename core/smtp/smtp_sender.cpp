@@ -226,10 +226,11 @@ void SmtpSender::sendEhlo() {
 }
 
 void SmtpSender::onEhloReply(int code) {
-    const bool tlsWanted = !tlsActive_ && plan_.security != ConnectionSecurity::None;
+    const bool tlsRequired = !tlsActive_ && plan_.tlsRequired();
     if (code != 250) {
-        // A server that knows no EHLO can still take mail that wants neither.
-        if (!tlsWanted && !plan_.logsIn() && code >= 500 && code < 600) {
+        // A server that knows no EHLO offers no STARTTLS either, and can
+        // still take mail that needs neither.
+        if (!tlsRequired && !plan_.logsIn() && code >= 500 && code < 600) {
             if (send("HELO " + system_.localHostName())) step_ = SmtpStep::HeloSent;
             return;
         }
@@ -238,12 +239,13 @@ void SmtpSender::onEhloReply(int code) {
     }
     const std::vector<std::string> keywords = ehloKeywords(ehloReply_);
     serverTakes8Bit_ = offers(keywords, "8BITMIME");
-    if (tlsWanted) {
-        if (!offers(keywords, "STARTTLS")) {
-            fail("The server offers no STARTTLS.");  // never on in the clear
-            return;
-        }
+    const bool offered = offers(keywords, "STARTTLS");
+    if (!tlsActive_ && offered && plan_.security != ConnectionSecurity::None) {
         if (send("STARTTLS")) step_ = SmtpStep::StartTlsSent;
+        return;
+    }
+    if (tlsRequired) {
+        fail("The server offers no STARTTLS.");  // never on in the clear
         return;
     }
     if (plan_.logsIn() && offersAuth(keywords, "PLAIN")) {

@@ -32,7 +32,8 @@
 //  14 RsetSent          250                 MAIL FROM, or QUIT        2 or 6
 //                       other               QUIT                      6
 //
-// Mail submission extends this when TLS or a log-in is wanted (RFC 6409):
+// Mail submission extends this unless the security is None without a log-in
+// (RFC 6409):
 //
 //   0 Greeting          220                 EHLO <local host>         8
 //   8 EhloSent          250 (all lines)     STARTTLS (not yet secure) 9
@@ -50,7 +51,9 @@
 //                       other               QUIT                      6
 //
 // A server that does not offer STARTTLS when TLS is wanted gets QUIT; a
-// password is never sent in the clear unless the security is None.
+// password is never sent in the clear unless the security is None. Automatic
+// without a log-in takes STARTTLS whenever the server offers it, and goes on
+// in the clear only with a server that does not.
 //
 // Steps 1 and 2 wait for another reply on codes not listed. Any other
 // failure ends the conversation, and the mail stays queued for the next
@@ -124,10 +127,13 @@ struct SubmissionPlan {
     std::string password;
 
     bool logsIn() const { return !user.empty(); }
-    // Automatic without a log-in is the plain HELO conversation.
-    bool extended() const {
-        return logsIn() || (security != ConnectionSecurity::Automatic &&
-                            security != ConnectionSecurity::None);
+    // None without a log-in is the plain HELO conversation.
+    bool extended() const { return logsIn() || security != ConnectionSecurity::None; }
+    // No mail or password goes out before TLS is up (Automatic with a log-in
+    // wants it as STARTTLS does).
+    bool tlsRequired() const {
+        return security == ConnectionSecurity::StartTls || security == ConnectionSecurity::Tls ||
+               (security == ConnectionSecurity::Automatic && logsIn());
     }
 };
 

@@ -189,10 +189,11 @@ private:
         certificateDialog_ = new CertificateDialog(server, report, head_.get());
         certificateDialog_->setAttribute(Qt::WA_DeleteOnClose);
         // Kept by identifier: the mailbox may move while the dialog is open.
+        // Accepted for the server that showed it, and taken from no other.
         QObject::connect(certificateDialog_, &QDialog::accepted, certificateDialog_,
                          [this, id = box ? box->sMailboxId.str() : std::string(),
-                          fingerprint = report.fingerprint] {
-                             acceptCertificate(c_.model.security, id, fingerprint);
+                          fingerprint = report.fingerprint, server = HostPort{report.host, report.port}] {
+                             acceptCertificate(c_.model.security, id, fingerprint, server);
                              saveAutomatically();
                          });
         certificateDialog_->open();

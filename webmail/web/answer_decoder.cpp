@@ -12,20 +12,11 @@
 namespace prv {
 namespace {
 
-std::string_view trimSpace(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
 // "gzip, chunked" -> {"gzip", "chunked"}, lower case, without "identity".
 std::vector<std::string> codingsOf(std::string_view joined) {
     std::vector<std::string> out;
     for (std::string_view token : splitFields(joined, ',')) {
-        std::string coding(trimSpace(token));
-        for (char& c : coding) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-        }
+        std::string coding = lowerAscii(trimSpaceAndTab(token));
         if (!coding.empty() && coding != "identity") out.push_back(std::move(coding));
     }
     return out;
@@ -168,8 +159,8 @@ void AnswerDecoder::headLine(std::string_view line, std::string& out) {
     }
     const std::size_t colon = line.find(':');
     if (colon == std::string_view::npos) return;
-    const std::string_view name = trimSpace(line.substr(0, colon));
-    const std::string_view value = trimSpace(withoutCr(line.substr(colon + 1)));
+    const std::string_view name = trimSpaceAndTab(line.substr(0, colon));
+    const std::string_view value = trimSpaceAndTab(withoutCr(line.substr(colon + 1)));
     std::string* codings = equalsNoCase(name, "Transfer-Encoding")  ? &transferCodings_
                            : equalsNoCase(name, "Content-Encoding") ? &contentCodings_
                                                                     : nullptr;
@@ -252,7 +243,7 @@ void AnswerDecoder::chunkSizeLine(std::string_view line) {
             return;
         }
     }
-    const std::string_view rest = trimSpace(line.substr(i));
+    const std::string_view rest = trimSpaceAndTab(line.substr(i));
     if (i == 0 || (!rest.empty() && rest.front() != ';')) {
         fail(Failure::BadChunks);
         return;

@@ -8,20 +8,6 @@
 namespace prv {
 namespace {
 
-std::string_view trimSpace(std::string_view text) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-std::string lowerAscii(std::string_view text) {
-    std::string out(text);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-    }
-    return out;
-}
-
 bool isIpAddress(std::string_view host) {
     if (host.find(':') != std::string_view::npos) return true;  // IPv6
     return !host.empty() && std::all_of(host.begin(), host.end(),
@@ -72,8 +58,8 @@ bool CookieJar::store(std::string_view setCookie, std::string_view host, std::st
     const std::size_t equals = pair.find('=');
     if (equals == std::string_view::npos) return false;
     Cookie cookie;
-    cookie.name = std::string(trimSpace(pair.substr(0, equals)));
-    cookie.value = std::string(trimSpace(pair.substr(equals + 1)));
+    cookie.name = std::string(trimSpaceAndTab(pair.substr(0, equals)));
+    cookie.value = std::string(trimSpaceAndTab(pair.substr(equals + 1)));
     // Name and value go into our Cookie line: nothing that could end it.
     if (cookie.name.empty() || !isCookieText(cookie.name) || !isCookieText(cookie.value)) return false;
 
@@ -82,9 +68,9 @@ bool CookieJar::store(std::string_view setCookie, std::string_view host, std::st
     for (std::size_t i = 1; i < parts.size(); ++i) {
         const std::string_view attribute = parts[i];
         const std::size_t eq = attribute.find('=');
-        const std::string_view name = trimSpace(attribute.substr(0, eq));
+        const std::string_view name = trimSpaceAndTab(attribute.substr(0, eq));
         const std::string_view value =
-            eq == std::string_view::npos ? std::string_view() : trimSpace(attribute.substr(eq + 1));
+            eq == std::string_view::npos ? std::string_view() : trimSpaceAndTab(attribute.substr(eq + 1));
         if (equalsNoCase(name, "Domain") && !value.empty()) {
             domainAttribute = lowerAscii(value.starts_with('.') ? value.substr(1) : value);
         } else if (equalsNoCase(name, "Path")) {

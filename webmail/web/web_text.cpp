@@ -35,6 +35,20 @@ std::string_view withoutCr(std::string_view line) {
     return line;
 }
 
+std::string_view trimSpaceAndTab(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+    return text;
+}
+
+std::string lowerAscii(std::string_view text) {
+    std::string out(text);
+    for (char& c : out) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+    }
+    return out;
+}
+
 bool isRequestToken(std::string_view text) {
     return std::none_of(text.begin(), text.end(), [](char c) {
         return c == ' ' || isControl(static_cast<unsigned char>(c));

@@ -16,6 +16,9 @@ std::size_t findNoCaseFrom(std::string_view text, std::string_view needle, std::
 
 // The text without one trailing CR.
 std::string_view withoutCr(std::string_view line);
+// The text without the blanks and tabs around it (HTTP's optional white space).
+std::string_view trimSpaceAndTab(std::string_view text);
+std::string lowerAscii(std::string_view text);
 
 // Text from a page that goes into a request line or header (a URL, a host):
 // no blanks and no control bytes, so that it can neither end the line nor

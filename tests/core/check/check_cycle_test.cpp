@@ -171,6 +171,36 @@ TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
     EXPECT_EQ(h.window.icons.back(), "nonet.ico");
 }
 
+// A server that grants STLS and then says nothing holds the TLS handshake,
+// and the handshake an orderly close: one time-out ends the mailbox, shown
+// as failed with the reason once, and the walk goes on.
+TEST(CheckCycle, AServerSilentAfterGrantingStlsCostsOneTimeOut) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.addMailbox("Home");
+    h.addMailbox("Work", kind::Pop3, "work.example");
+    h.beginCheck();
+    h.socket.events->onConnected();
+    h.serverSays("+OK ready\r\n");
+    h.serverSays("+OK\r\nSTLS\r\n.\r\n");
+    h.serverSays("+OK Begin TLS\r\n");
+    ASSERT_EQ(h.socket.tlsStarts, 1);
+    int ticks = 0;
+    for (; h.cycle().checkingMailbox() == 0 && ticks < 250; ++ticks) {
+        h.cycle().tick();
+        h.loop.runAll();
+    }
+    EXPECT_NEAR(ticks, 100, 2) << "one time-out of 30 seconds";
+    ASSERT_EQ(h.cycle().checkingMailbox(), 1);
+    const auto texts = h.cycle().lines().texts();
+    EXPECT_EQ(texts.front(), "Home  ( Error )");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "TimeOut in server response."), 1);
+    h.socket.takeLines();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.at(0), "Home: TimeOut in server response. (10:00)");
+}
+
 // A mailbox that fails is never reported as empty: the status names it,
 // whatever the other mailbox found.
 TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
@@ -373,7 +403,8 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     EXPECT_TRUE(h.cycle().sendingMail());
     h.socket.events->onConnected();
     h.serverSays("220 smtp.example\r\n");
-    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"HELO desk.example"});
+    // EHLO, to hear whether the server offers STARTTLS; this one does not.
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"EHLO desk.example"});
     h.serverSays("250 hi\r\n");
     EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"MAIL FROM: <me@example.com>"});
     h.serverSays("250 ok\r\n");

@@ -52,12 +52,16 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
     return a;
 }
 
-// One sender with everything it talks to; begun, so the greeting comes next.
+// The plain conversation: no TLS and no log-in.
+const SubmissionPlan kPlainHelo{ConnectionSecurity::None};
+
+// One sender with everything it talks to; begun in the plain conversation,
+// so the greeting comes next.
 struct SmtpWorld {
     SmtpWorld() {
         settings.sEmailAddress = "me@home.example";
         options.supportAddress = "author@maker.example";
-        sender.begin();
+        sender.begin(kPlainHelo);
     }
 
     ::testing::AssertionResult replay(std::string_view transcript, Feeding feeding) {
@@ -244,7 +248,7 @@ TEST(SmtpAutoReply, FullHeaderAndOneASenderADay) {
 
     world.clock.advanceSeconds(86400);
     ASSERT_TRUE(world.queue.add("bob@x.example", text, headers));
-    world.sender.begin();
+    world.sender.begin(kPlainHelo);
     world.sender.receive("220 hi\r\n");
     world.sender.receive("250 hi\r\n");
     world.sender.receive("250 ok\r\n");
@@ -674,7 +678,7 @@ TEST(SmtpSenderReplies, BeginStartsAfreshAfterAnEndedConversation) {
     world.sender.receive("220 ready\r\n");  // after the end: ignored
     world.channel.takeSent();
     world.sender.receive("22");  // a stale part of a reply
-    world.sender.begin();
+    world.sender.begin(kPlainHelo);
     EXPECT_EQ(world.sender.step(), SmtpStep::Greeting);
     world.sender.receive("0 ready\r\n");
     EXPECT_TRUE(world.channel.takeSent().empty());
@@ -750,6 +754,46 @@ TEST(SmtpSubmission, NoLogInWithoutTlsWhenTlsIsWantedOrRefused) {
     }
 }
 
+// Automatic without a log-in takes STARTTLS whenever it is offered; only a
+// server that offers none (or knows no EHLO) gets the mail in the clear.
+TEST(SmtpSubmission, AutomaticWithoutALogInUsesStartTlsWhenOffered) {
+    struct Case {
+        const char* name;
+        const char* transcript;
+        int tlsStarts;
+    };
+    const Case cases[] = {
+        {"offered",
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 STARTTLS\nC: STARTTLS\nS: 220 go ahead\n", 1},
+        {"not offered",
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 8BITMIME\nC: MAIL FROM: <me@home.example>\n", 0},
+        {"no EHLO", "S: 220 x\nC: EHLO client.example\nS: 500 what?\nC: HELO client.example\nS: 250 x\n"
+                    "C: MAIL FROM: <me@home.example>\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpWorld world;
+        ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+        world.sender.begin({ConnectionSecurity::Automatic});
+        ASSERT_TRUE(world.replay(c.transcript, Feeding::Whole));
+        EXPECT_EQ(world.channel.tlsStarts, c.tlsStarts);
+        if (c.tlsStarts == 0) continue;
+        world.sender.tlsStarted({});
+        EXPECT_TRUE(world.replay("C: EHLO client.example\nS: 250-x\nS: 250 STARTTLS\n"
+                                 "C: MAIL FROM: <me@home.example>\n" + kBobsRejectMail,
+                                 Feeding::Whole));
+    }
+    // A certificate that does not verify sends nothing, and the mail waits.
+    SmtpWorld world;
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    world.sender.begin({ConnectionSecurity::Automatic});
+    ASSERT_TRUE(world.replay("S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 STARTTLS\nC: STARTTLS\nS: 220 go\n",
+                             Feeding::Whole));
+    EXPECT_TRUE(world.sender.tlsFailed({"smtp.example", "The certificate is self-signed, and untrusted", "AB:CD"}));
+    EXPECT_EQ(world.channel.sent, (std::vector<std::string>{"EHLO client.example", "STARTTLS"}));
+    EXPECT_FALSE(world.queue.empty());
+}
+
 // Why a conversation failed, for the line that tells the user; a server
 // that closes after QUIT or after the last mail has not failed.
 TEST(SmtpSubmission, AFailedConversationSaysWhy) {
@@ -769,12 +813,12 @@ TEST(SmtpSubmission, AFailedConversationSaysWhy) {
          "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 AUTH PLAIN\nC: AUTH PLAIN AG1lAHdyb25n\n"
          "S: 535-5.7.8 Authentication\nS: 535 credentials invalid\nC: QUIT\n",
          nothing, SubmissionFailure{"", "535 5.7.8 Authentication credentials invalid"}},
-        {"time-out after a refused sender", {}, kUpToMailFrom + "S: 550 sender refused\n",
+        {"time-out after a refused sender", kPlainHelo, kUpToMailFrom + "S: 550 sender refused\n",
          [](SmtpSender& s) { s.timeOut(); },
          SubmissionFailure{"TimeOut in server response.", "550 sender refused"}},
-        {"silent after the greeting", {}, "S: 220 x\nC: HELO client.example\n",
+        {"silent after the greeting", kPlainHelo, "S: 220 x\nC: HELO client.example\n",
          [](SmtpSender& s) { s.timeOut(); }, SubmissionFailure{"TimeOut in server response.", ""}},
-        {"closed after the greeting", {}, "S: 220 x\nC: HELO client.example\n",
+        {"closed after the greeting", kPlainHelo, "S: 220 x\nC: HELO client.example\n",
          [](SmtpSender& s) { s.connectionEnded("The server closed the connection."); },
          SubmissionFailure{"The server closed the connection.", ""}},
         {"certificate refused", {ConnectionSecurity::Tls, "", ""}, "",
@@ -789,7 +833,7 @@ TEST(SmtpSubmission, AFailedConversationSaysWhy) {
         {"TLS broken", {ConnectionSecurity::Tls, "", ""}, "",
          [](SmtpSender& s) { EXPECT_FALSE(s.tlsFailed({"", "The handshake failed."})); },
          SubmissionFailure{"Couldn't start a secure connection.", "The handshake failed."}},
-        {"closed after QUIT", {}, kUpToMailFrom + kBobsRejectMail + "S: 250 queued\nC: QUIT\n",
+        {"closed after QUIT", kPlainHelo, kUpToMailFrom + kBobsRejectMail + "S: 250 queued\nC: QUIT\n",
          [](SmtpSender& s) { s.connectionEnded("The server closed the connection."); }, std::nullopt},
     };
     for (const Case& c : cases) {

@@ -191,7 +191,7 @@ TEST_F(CheckTest, NotificationAndMailToTheAuthorAreWellFormedMail) {
     mailbox();
     for (const bool eightBit : {false, true}) {
         SCOPED_TRACE(eightBit ? "EHLO, 8BITMIME" : "HELO");
-        // A log-in makes the conversation begin with EHLO.
+        // In the clear without a log-in the conversation begins with HELO.
         SmtpSinkOptions login;
         login.user = "me";
         login.password = "pw";
@@ -199,7 +199,7 @@ TEST_F(CheckTest, NotificationAndMailToTheAuthorAreWellFormedMail) {
         s.sSMTPServer = "127.0.0.1:" + std::to_string(smtp.port());
         run.model.security.submission = eightBit ? SubmissionSecurity{ConnectionSecurity::None, SubmissionLogin::Own,
                                                                       "", "me", "pw", ""}
-                                                 : SubmissionSecurity{};
+                                                 : SubmissionSecurity{ConnectionSecurity::None};
         run.model.mailboxes[0].iPrevCount = 0;  // the same mail is new again
         ASSERT_TRUE(run.cycle().replyQueue().add("author@maker.example",
                                                  "Subject: Gr\xC3\xBC\xC3\x9F" "e\r\n\r\n\r\nSch\xC3\xB6n!\r\n"));

@@ -54,6 +54,28 @@ const char* kYahooInbox = R"({"accounts": {"jo": "p&ss=w +1%"}, "portal_host": "
     {"id": "y2", "unread": false, "from": "Old", "subject": "Read", "date": "12/01/99"},
     {"id": "y3", "unread": true, "from": "Bob", "subject": "Again", "date": "12/31/99", "name": "message"}]}})";
 
+// One check of the mailbox "Box" of a service on a check cycle of its own,
+// against that service's server, which serves its inbox with `key` set to
+// `value` in its configuration.
+struct OneMailboxCheck {
+    OneMailboxCheck(const ProgramOptions& options, WebPageServer::Service service, const char* key,
+                    const char* value)
+        : hotmail(service == WebPageServer::Service::Hotmail),
+          server(hotmail ? *servers->hotmail : *servers->yahoo) {
+        run.options = options;
+        run.web = &webs.session();
+        std::string config = hotmail ? kHotmailInbox : kYahooInbox;
+        config.insert(1, "\"" + std::string(key) + "\": \"" + value + "\", ");
+        server.configure(config);
+        server.clearRequests();
+        run.addMailbox("Box", "jo", kPassword, 0, hotmail ? kind::Hotmail : kind::Yahoo).sServer = "";
+    }
+    const bool hotmail;
+    WebPageServer& server;
+    RealCheck run;
+    WebMailboxes webs{run.options};
+};
+
 struct WebCheck : ::testing::Test {
     WebCheck() {
         WebPageServer& h = *servers->hotmail;
@@ -215,20 +237,11 @@ TEST_F(WebCheck, ChunkedAndCompressedPages) {
         {WebPageServer::Service::Yahoo, "deflate+chunked"},
     };
     for (const Case& c : cases) {
-        const bool hotmail = c.service == WebPageServer::Service::Hotmail;
-        SCOPED_TRACE(std::string(hotmail ? "Hotmail " : "Yahoo ") + c.coding);
-        RealCheck one;
-        one.options = run.options;
-        WebMailboxes webs{one.options};
-        one.web = &webs.session();
-        std::string config = hotmail ? kHotmailInbox : kYahooInbox;
-        config.insert(1, "\"coding\": \"" + std::string(c.coding) + "\", ");
-        (hotmail ? servers->hotmail : servers->yahoo)->configure(config);
-        MailboxRecord& box = one.addMailbox("Box", "jo", kPassword, 0, hotmail ? kind::Hotmail : kind::Yahoo);
-        box.sServer = "";
-        ASSERT_TRUE(one.checkOnce(30000));
-        EXPECT_TRUE(one.hasLine("Box  ( 2 messages )"));
-        EXPECT_TRUE(one.hasLine(hotmail ? "Subject:\tGrüße" : "Subject:\tAgain"));
+        OneMailboxCheck one(run.options, c.service, "coding", c.coding);
+        SCOPED_TRACE(std::string(one.hotmail ? "Hotmail " : "Yahoo ") + c.coding);
+        ASSERT_TRUE(one.run.checkOnce(30000));
+        EXPECT_TRUE(one.run.hasLine("Box  ( 2 messages )"));
+        EXPECT_TRUE(one.run.hasLine(one.hotmail ? "Subject:\tGrüße" : "Subject:\tAgain"));
     }
 }
 
@@ -252,25 +265,14 @@ TEST_F(WebCheck, ServerFaults) {
         {WebPageServer::Service::Hotmail, "never_answer", "TimeOut in server response."},
     };
     for (const Case& c : cases) {
-        const bool hotmail = c.service == WebPageServer::Service::Hotmail;
-        SCOPED_TRACE(std::string(hotmail ? "Hotmail " : "Yahoo ") + c.fault);
-        RealCheck one;
-        one.options = run.options;
-        WebMailboxes webs{one.options};
-        one.web = &webs.session();
-        one.model.settings.iTimeOut = 2;
-        WebPageServer& server = hotmail ? *servers->hotmail : *servers->yahoo;
-        std::string config = hotmail ? kHotmailInbox : kYahooInbox;
-        config.insert(1, "\"fault\": \"" + std::string(c.fault) + "\", ");
-        server.configure(config);
-        server.clearRequests();
-        MailboxRecord& box = one.addMailbox("Box", "jo", kPassword, 0, hotmail ? kind::Hotmail : kind::Yahoo);
-        box.sServer = "";
-        ASSERT_TRUE(one.checkOnce(30000));
-        EXPECT_TRUE(one.hasLine(c.line));
+        OneMailboxCheck one(run.options, c.service, "fault", c.fault);
+        SCOPED_TRACE(std::string(one.hotmail ? "Hotmail " : "Yahoo ") + c.fault);
+        one.run.model.settings.iTimeOut = 2;
+        ASSERT_TRUE(one.run.checkOnce(30000));
+        EXPECT_TRUE(one.run.hasLine(c.line));
         int logInPosts = 0;
-        for (const RecordedRequest& r : server.requests()) {
-            logInPosts += r.line.starts_with(hotmail ? "POST /cgi-bin/start " : "POST /config/login ") ? 1 : 0;
+        for (const RecordedRequest& r : one.server.requests()) {
+            logInPosts += r.line.starts_with(one.hotmail ? "POST /cgi-bin/start " : "POST /config/login ") ? 1 : 0;
         }
         EXPECT_LE(logInPosts, 1) << "the log-in is posted once a check";
     }
