@@ -424,7 +424,11 @@ void CheckCycle::handOverToOtherKind(int m) {
     const int code = mailboxLineCode(m);
     if (box.cKind == kind::Exchange && d_.exchangeMailbox) {
         ++tally_.serversTried;
-        d_.exchangeMailbox->check(m, ExchangeCheckContext{env_, [this] { idleCounter_ = 0; }},
+        d_.exchangeMailbox->check(m,
+                                  ExchangeCheckContext{env_, [this] { idleCounter_ = 0; },
+                                                       [this, m](const CertificateReport& report) {
+                                                           d_.window.certificateRefused(m, report);
+                                                       }},
                                   [this](ExchangeMailboxCheck::Result result) {
             if (result != ExchangeMailboxCheck::Result::Abandoned) startNextMailbox();
         });
