@@ -43,23 +43,6 @@ bool isOneOf(int code, std::initializer_list<int> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
 }
 
-// The length of the first whole reply in the buffer, with the CR LF of its
-// last line: the first line that is not "ddd-..." (RFC 5321 4.2.1). 0 while
-// no reply is whole.
-std::size_t wholeReplyLength(std::string_view buffer) {
-    std::size_t start = 0;
-    for (std::size_t end; (end = buffer.find("\r\n", start)) != std::string_view::npos;
-         start = end + 2) {
-        const std::string_view line = buffer.substr(start, end - start);
-        const bool continues = line.size() >= 4 && line[3] == '-' &&
-                               std::all_of(line.begin(), line.begin() + 3, [](char c) {
-                                   return c >= '0' && c <= '9';
-                               });
-        if (!continues) return end + 2;
-    }
-    return 0;
-}
-
 std::string upper(std::string_view text) {
     std::string out(text);
     for (char& c : out) {
@@ -155,7 +138,7 @@ void SmtpSender::begin(SubmissionPlan plan) {
     step_ = SmtpStep::Greeting;
     plan_ = std::move(plan);
     tlsActive_ = false;
-    replyBuffer_.clear();
+    replies_.clear();
     ehloReply_.clear();
     reply_.clear();
     serverTakes8Bit_ = false;
@@ -182,25 +165,23 @@ void SmtpSender::giveUpOldMail() {
 }
 
 void SmtpSender::receive(std::string_view packet) {
-    replyBuffer_.append(packet);
-    if (replyBuffer_.size() > kMaxReplyLine) {
+    const SmtpReplyReader::Status status = replies_.append(packet);
+    if (status == SmtpReplyReader::Status::TooLong) {
         // A reply that never ends: the conversation ends as on a time-out.
         timeOut();
         return;
     }
     if (step_ == SmtpStep::TlsStarting) {
         // nothing may come before TLS is up
-        if (replyBuffer_.find("\r\n") != std::string::npos) replyBuffer_.clear();
+        if (replies_.holdsLine()) replies_.clear();
         return;
     }
-    const std::size_t length = wholeReplyLength(replyBuffer_);
-    if (length == 0) return;
-    replyBuffer_.resize(length);  // what follows the reply is dropped with it
-    const int code = replyCode(replyBuffer_);
-    reply_ = oneLine(replyBuffer_);
+    if (status != SmtpReplyReader::Status::Whole) return;
+    std::string reply = replies_.take();
+    const int code = replyCode(reply);
+    reply_ = oneLine(reply);
     // EHLO's keywords are in all the lines of its reply.
-    if (step_ == SmtpStep::EhloSent) ehloReply_ = std::move(replyBuffer_);
-    replyBuffer_.clear();
+    if (step_ == SmtpStep::EhloSent) ehloReply_ = std::move(reply);
     handleReply(code);
 }
 
@@ -275,7 +256,7 @@ void SmtpSender::timeOut() {
         noteFailure("TimeOut in server response.", ignoredReply_);
     }
     step_ = SmtpStep::QuitSent;
-    replyBuffer_.clear();
+    replies_.clear();
     receive("-ERR\r\n");
 }
 

@@ -626,6 +626,8 @@ TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
     const Case cases[] = {
         {"greeting", "", "220-mail.example ESMTP\r\n220-no bulk mail\r\n220 ready\r\n",
          "C: HELO client.example\nS: 250 mail.example\nC: MAIL FROM: <me@home.example>\n"},
+        {"greeting with bare CRs", "", "220-mail\rexample\r\r\n220 ready\r\n",
+         "C: HELO client.example\nS: 250 mail.example\nC: MAIL FROM: <me@home.example>\n"},
         {"MAIL, bare last line", kUpToMailFrom, "250-sender\r\n250\r\n",
          "C: RCPT TO: <bob@x.example>\nS: 250 OK\nC: DATA\n"},
         {"MAIL refused", kUpToMailFrom, "552-too\r\n552 much\r\n", "C: QUIT\nS: 221 Bye\n"},
