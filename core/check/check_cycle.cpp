@@ -647,7 +647,7 @@ void CheckCycle::complete() {
     lastSounds_ = plan.soundQueue;
 
     if (const auto text =
-            emailNotificationText(s, tally_, previousImportantCount_, statusText_, d_.tr)) {
+            emailNotificationText(s, tally_, previousImportantCount_, statusText_)) {
         replies_.add(s.sEmailNotify.str(), *text);
     }
 
