@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
@@ -65,6 +66,10 @@ public:
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
               c_.accounts})) {
+        // The dialogs' picture from the start: on a first run they come
+        // before the tray's.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(QIcon(QString::fromStdString(c_.programDir + "nomail.ico")));
         exchange_.setProfileChooser([this] {
             return chooseExchangeProfile(exchange_.profilesPath(), exchange_.trustFile(), c_.library);
         });
