@@ -164,9 +164,10 @@ private:
     void handOver(int mailbox);
     void handOverToOtherKind(int mailbox);
     char currentKind() const;
-    void abortSession(const std::string& reason);
+    SessionEnd timedOut() const;
+    void abortSession(const SessionEnd& end);
     // False when no session was running.
-    bool abortRunningSession(const std::string& reason);
+    bool abortRunningSession(const SessionEnd& end);
     void complete();
     void followUpOnSocket();
     void startNewsFetch();
@@ -223,6 +224,7 @@ private:
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be
+    bool connectionStood_ = false;  // the current connection was made: a failure now breaks it
     SecuritySettings securityAtWalk_;  // as the walk began: a change is saved at its end
     int currentMailbox_ = -2;  // -1 before the first mailbox, -2 after the last
     int previousImportantCount_ = 0;
