@@ -127,6 +127,9 @@ public:
     HeaderCache& headerCache() { return headerCache_; }
     void keepHeaders(bool on) { pop3_.useHeaderCache(on ? &headerCache_ : nullptr); }
     const CheckTally& tally() const { return tally_; }
+    // The important count of the check before, for a program that keeps it
+    // from one run to the next (the headless checker).
+    void setPreviousImportantCount(int count) { previousImportantCount_ = count; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }
     // The status of the last check, with what kept its mail from going.
