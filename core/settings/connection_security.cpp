@@ -1,6 +1,7 @@
 #include "core/settings/connection_security.h"
 
 #include "core/settings/records.h"
+#include "core/settings/section_text.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_model.h"
 
@@ -10,42 +11,9 @@ namespace {
 constexpr std::string_view kMailboxSection = "mailbox ";
 constexpr std::string_view kSubmissionSection = "submission";
 
-bool safeValue(std::string_view v) {
-    return v.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
+bool safeValue(std::string_view v) { return isSafeValue(v); }
 
-void put(std::string& out, std::string_view key, std::string_view value) {
-    if (value.empty() || !safeValue(value)) return;
-    out.append(key).append("=").append(value).append("\n");
-}
-
-
-// The password is kept obscured as the settings file keeps its own, in
-// hexadecimal; the file's mode is what protects it.
-std::string obscuredHex(std::string text) {
-    obscure(text);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
-
-std::string revealedHex(std::string_view hex) {
-    std::string text;
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = digit(hex[i]), low = digit(hex[i + 1]);
-        if (high < 0 || low < 0) return {};
-        text += static_cast<char>(high << 4 | low);
-    }
-    reveal(text);
-    return text;
-}
+void put(std::string& out, std::string_view key, std::string_view value) { putValue(out, key, value); }
 
 }  // namespace
 
