@@ -424,7 +424,11 @@ void CheckCycle::handOverToOtherKind(int m) {
     const int code = mailboxLineCode(m);
     if (box.cKind == kind::Exchange && d_.exchangeMailbox) {
         ++tally_.serversTried;
-        d_.exchangeMailbox->check(m, ExchangeCheckContext{env_, [this] { idleCounter_ = 0; }},
+        d_.exchangeMailbox->check(m,
+                                  ExchangeCheckContext{env_, [this] { idleCounter_ = 0; },
+                                                       [this, m](const CertificateReport& report) {
+                                                           d_.window.certificateRefused(m, report);
+                                                       }},
                                   [this](ExchangeMailboxCheck::Result result) {
             if (result != ExchangeMailboxCheck::Result::Abandoned) startNextMailbox();
         });
@@ -635,7 +639,7 @@ void CheckCycle::complete() {
     lastSounds_ = plan.soundQueue;
 
     if (const auto text =
-            emailNotificationText(s, tally_, previousImportantCount_, statusText_, d_.tr)) {
+            emailNotificationText(s, tally_, previousImportantCount_, statusText_)) {
         replies_.add(s.sEmailNotify.str(), *text);
     }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string_view>
 
+#include "core/ports/tls.h"
 #include "core/session/session_channel.h"
 #include "core/session/session_env.h"
 
@@ -29,6 +30,8 @@ struct ExchangeCheckContext {
     SessionEnv& env;
     // A message came: the cycle's time-out starts again.
     std::function<void()> resetTimeOut;
+    // The server's certificate was refused, and the user may accept it.
+    std::function<void(const CertificateReport&)> certificateRefused = {};
 };
 
 // Kind "M": the whole mailbox in one call that may block, so it runs off the

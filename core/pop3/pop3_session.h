@@ -55,7 +55,9 @@ enum class Pop3Step {
 
 class Pop3Session {
 public:
-    Pop3Session(SessionEnv& env, SessionChannel& channel) : env_(env), channel_(channel) {}
+    Pop3Session(SessionEnv& env, SessionChannel& channel, ReplyLimits limits = {})
+        : env_(env), channel_(channel), stream_(limits.line, limits.multiLine),
+          receiveBuffer_(limits.line), response_(limits.multiLine) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
     // With Tls the channel connects over TLS. An Automatic session whose
@@ -87,7 +89,9 @@ public:
 
     Pop3Step step() const { return step_; }
     // What is held of the server's unfinished reply (bounded, see reply_buffer.h).
-    std::size_t bufferedBytes() const { return receiveBuffer_.size() + response_.text().size(); }
+    std::size_t bufferedBytes() const {
+        return receiveBuffer_.size() + response_.text().size() + stream_.size();
+    }
     void setStep(Pop3Step s) { step_ = s; }
     int mailbox() const { return mailbox_; }
     int messageCount() const { return messageCount_; }
@@ -183,7 +187,7 @@ private:
     // socket takes without reading, and enough to keep a slow link busy.
     static constexpr std::size_t kTopWindowBytes = 16 * 1024;
     bool pipelined_ = false;  // the transaction runs through stream_
-    Pop3ReplyStream stream_{kMaxReplyLine, kMaxMultiLineReply};
+    Pop3ReplyStream stream_;
     int nextTop_ = 1;                 // the next message whose TOP may go out
     std::vector<std::string> deleBatch_;  // to go with QUIT
     std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered

@@ -571,11 +571,12 @@ void TfrmHead::showNews(const std::string& text) {
 
 void TfrmHead::checkCompleted(const std::string& statusText) {
     lstHeaders_->repaintLines();
-    if (newMailToTell_) showDesktopNotice(statusText);
+    const std::vector<LineOwner> arrived = newMessages_.takeCheck(c_.cycle.currentStore(), c_.cycle.lines());
+    if (newMailToTell_) showDesktopNotice(statusText, arrived);
     newMailToTell_ = false;
 }
 
-void TfrmHead::showDesktopNotice(const std::string& statusText) {
+void TfrmHead::showDesktopNotice(const std::string& statusText, const std::vector<LineOwner>& arrived) {
     if (!c_.propertiesHost || !loadDesktopOptions(c_.propertiesHost->registry()).desktopNotification) return;
     if (!desktopNotice_) {
         desktopNotice_ = new DesktopNotification(QDBusConnection::sessionBus(), this);
@@ -588,7 +589,7 @@ void TfrmHead::showDesktopNotice(const std::string& statusText) {
             startEmailProgram();
         });
     }
-    const NewMailNotice notice = newMailNotice(statusText, c_.cycle.lines(), translator());
+    const NewMailNotice notice = newMailNotice(statusText, c_.cycle.lines(), arrived, translator());
     desktopNotice_->show(notice.summary, notice.body);
 }
 

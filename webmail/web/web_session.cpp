@@ -140,16 +140,18 @@ void WebSession::receive(std::string_view data) {
         reportError(pageTooLargeText());
         return;
     }
+    // What is held holds no LF: only the new bytes are searched.
+    std::size_t searchFrom = buffer_.size();
     const AnswerDecoder::State answer = decoder_.feed(data, buffer_);
     const int connection = connections_;
     // Lines are cut from an offset and the buffer shortened once, so that a
     // page is read in time linear in its size.
     std::size_t start = 0;
     while (true) {
-        const std::size_t lf = buffer_.find('\n', start);
+        const std::size_t lf = buffer_.find('\n', searchFrom);
         if (lf == std::string::npos) break;
         const std::string line = buffer_.substr(start, lf - start);
-        start = lf + 1;
+        start = searchFrom = lf + 1;
         if (line.size() > kMaxLineBytes) {
             reportError(lineTooLongText());
             return;

@@ -452,15 +452,7 @@ TEST_F(HeadlessChecker, ExchangeMailboxOverImapWithTheConversationLogged) {
     ASSERT_EQ(runCommand(run + "--import " + (dir.path() / "in.ini").string() + " " + settings.string() + " 2>&1").status,
               0);
 
-    // The IMAP module is not beside the program: the mailbox fails as one
-    // without a session object does, and no server answered.
-    const Result without = runCommand(run + settings.string() + " 2>&1");
-    EXPECT_EQ(without.status, 2) << without.out;
-    EXPECT_NE(without.out.find("Office  ( Error )\n \nCouldn't connect to server.\nError: You don't have MAPI installed\n"),
-              std::string::npos)
-        << without.out;
-
-    fs::copy_file(fs::path(PRV_BINARY_DIR) / "bin" / "libprvimap.so", program / "libprvimap.so");
+    // The check speaks IMAP itself: nothing needs to lie beside the program.
     const Result checked = runCommand(run + "/logall " + settings.string() + " 2>&1");
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_NE(checked.out.find("Office  ( 1 message )\n \nTo:\tBo\nFrom:\tAnn <ann@example.com>\nDate:\t"),
@@ -470,7 +462,7 @@ TEST_F(HeadlessChecker, ExchangeMailboxOverImapWithTheConversationLogged) {
     EXPECT_NE(checked.out.find("Subject:\tMinutes\nHi\n"), std::string::npos) << checked.out;
     EXPECT_EQ(checked.out.find("Read"), std::string::npos) << checked.out;
     const std::string log = readFile(program / "prvln32a.log");
-    EXPECT_NE(log.find("LOGIN"), std::string::npos) << log;
+    EXPECT_NE(log.find("AUTHENTICATE xxxxxx"), std::string::npos) << log;
     EXPECT_NE(log.find("BODY.PEEK"), std::string::npos) << "the check reads without marking read\n" << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
 }
