@@ -31,7 +31,9 @@ std::string encoded(std::string_view bytes, const char* alphabet, bool pad) {
     return out;
 }
 
-int sextet(char c) {
+}  // namespace
+
+int base64Value(char c) {
     if (c >= 'A' && c <= 'Z') return c - 'A';
     if (c >= 'a' && c <= 'z') return c - 'a' + 26;
     if (c >= '0' && c <= '9') return c - '0' + 52;
@@ -39,8 +41,6 @@ int sextet(char c) {
     if (c == '/') return 63;
     return -1;
 }
-
-}  // namespace
 
 std::string base64Encoded(std::string_view bytes) { return encoded(bytes, kAlphabet, true); }
 
@@ -55,7 +55,7 @@ std::optional<std::string> base64Decoded(std::string_view text) {
     unsigned bits = 0;
     int held = 0;
     for (std::size_t i = 0; i < text.size() - padding; ++i) {
-        const int v = sextet(text[i]);
+        const int v = base64Value(text[i]);
         if (v < 0) return std::nullopt;
         bits = bits << 6 | static_cast<unsigned>(v);
         held += 6;

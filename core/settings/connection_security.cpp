@@ -163,40 +163,31 @@ SecuritySettings readSecuritySettings(std::string_view text) {
     SecuritySettings settings;
     MailboxSecurity* mailbox = nullptr;
     bool inSubmission = false;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            const std::string_view name = line.substr(1, line.size() - 2);
+    readSectionText(
+        text,
+        [&](std::string_view name) {
             mailbox = nullptr;
             inSubmission = name == kSubmissionSection;
             if (name.starts_with(kMailboxSection) && name.size() > kMailboxSection.size()) {
                 mailbox = &settings.mailboxes[std::string(name.substr(kMailboxSection.size()))];
             }
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
-        if (mailbox != nullptr) {
-            if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
-            if (key == "certificate") {
-                readCertificateEntryText(value, mailbox->acceptedCertificate, mailbox->certificateServer);
+        },
+        [&](std::string_view key, std::string_view value) {
+            if (mailbox != nullptr) {
+                if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
+                if (key == "certificate") {
+                    readCertificateEntryText(value, mailbox->acceptedCertificate, mailbox->certificateServer);
+                }
+            } else if (inSubmission) {
+                SubmissionSecurity& s = settings.submission;
+                if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
+                if (key == "login") s.login = loginFromKeyword(value).value_or(s.login);
+                if (key == "login-mailbox") s.loginMailbox = std::string(value);
+                if (key == "user") s.user = std::string(value);
+                if (key == "password") s.password = revealedHex(value);
+                if (key == "certificate") readCertificateEntryText(value, s.acceptedCertificate, s.certificateServer);
             }
-        } else if (inSubmission) {
-            SubmissionSecurity& s = settings.submission;
-            if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
-            if (key == "login") s.login = loginFromKeyword(value).value_or(s.login);
-            if (key == "login-mailbox") s.loginMailbox = std::string(value);
-            if (key == "user") s.user = std::string(value);
-            if (key == "password") s.password = revealedHex(value);
-            if (key == "certificate") readCertificateEntryText(value, s.acceptedCertificate, s.certificateServer);
-        }
-    }
+        });
     return settings;
 }
 

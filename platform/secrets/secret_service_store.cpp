@@ -76,6 +76,18 @@ ServicePtr open(SecretResult& problem) {
     return ServicePtr(service);
 }
 
+// What each call needs: the service, opened for it, and the item's attributes.
+struct Call {
+    explicit Call(const SecretKey& key) : kind(secretKindKeyword(key.kind)) {
+        service = open(problem);
+        attributes = attributesOf(key, kind);
+    }
+    std::string kind;
+    SecretResult problem;
+    ServicePtr service;
+    TablePtr attributes;
+};
+
 bool defaultCollectionLocked(SecretService* service) {
     SecretCollection* c =
         secret_collection_for_alias_sync(service, SECRET_COLLECTION_DEFAULT, SECRET_COLLECTION_NONE, nullptr, nullptr);
@@ -98,13 +110,10 @@ bool SecretServiceStore::available() {
 }
 
 SecretResult SecretServiceStore::read(const SecretKey& key) {
-    SecretResult problem;
-    ServicePtr service = open(problem);
-    if (!service) return problem;
-    const std::string kind(secretKindKeyword(key.kind));
-    TablePtr attributes = attributesOf(key, kind);
+    Call call(key);
+    if (!call.service) return call.problem;
     GError* error = nullptr;
-    GList* items = secret_service_search_sync(service.get(), schema(), attributes.get(),
+    GList* items = secret_service_search_sync(call.service.get(), schema(), call.attributes.get(),
                                               static_cast<SecretSearchFlags>(SECRET_SEARCH_UNLOCK | SECRET_SEARCH_LOAD_SECRETS),
                                               nullptr, &error);
     if (error) {
@@ -114,7 +123,7 @@ SecretResult SecretServiceStore::read(const SecretKey& key) {
     SecretResult result{SecretStatus::NotFound};
     if (!items) {
         // An item in a collection that stayed locked is not listed as found.
-        GList* all = secret_service_search_sync(service.get(), schema(), attributes.get(), SECRET_SEARCH_ALL,
+        GList* all = secret_service_search_sync(call.service.get(), schema(), call.attributes.get(), SECRET_SEARCH_ALL,
                                                 nullptr, nullptr);
         for (GList* i = all; i; i = i->next) {
             if (secret_item_get_locked(SECRET_ITEM(i->data))) result.status = SecretStatus::Locked;
@@ -136,32 +145,28 @@ SecretResult SecretServiceStore::read(const SecretKey& key) {
 }
 
 SecretResult SecretServiceStore::write(const SecretKey& key, std::string_view secret, std::string_view label) {
-    SecretResult problem;
-    ServicePtr service = open(problem);
-    if (!service) return problem;
-    const std::string kind(secretKindKeyword(key.kind));
-    TablePtr attributes = attributesOf(key, kind);
+    Call call(key);
+    if (!call.service) return call.problem;
     SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
     const std::string itemLabel(label);
     GError* error = nullptr;
-    const gboolean stored = secret_service_store_sync(service.get(), schema(), attributes.get(),
+    const gboolean stored = secret_service_store_sync(call.service.get(), schema(), call.attributes.get(),
                                                       SECRET_COLLECTION_DEFAULT, itemLabel.c_str(), value,
                                                       nullptr, &error);
     secret_value_unref(value);
     if (stored) return {SecretStatus::Done};
     SecretResult r = failure(error);
-    if (r.status == SecretStatus::Failed && defaultCollectionLocked(service.get())) r.status = SecretStatus::Locked;
+    if (r.status == SecretStatus::Failed && defaultCollectionLocked(call.service.get())) {
+        r.status = SecretStatus::Locked;
+    }
     return r;
 }
 
 SecretResult SecretServiceStore::erase(const SecretKey& key) {
-    SecretResult problem;
-    ServicePtr service = open(problem);
-    if (!service) return problem;
-    const std::string kind(secretKindKeyword(key.kind));
-    TablePtr attributes = attributesOf(key, kind);
+    Call call(key);
+    if (!call.service) return call.problem;
     GError* error = nullptr;
-    secret_service_clear_sync(service.get(), schema(), attributes.get(), nullptr, &error);
+    secret_service_clear_sync(call.service.get(), schema(), call.attributes.get(), nullptr, &error);
     if (error) return failure(error);
     return {SecretStatus::Done};  // also when there was nothing to remove
 }
