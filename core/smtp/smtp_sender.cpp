@@ -255,9 +255,10 @@ void SmtpSender::timeOut() {
     if (step_ != SmtpStep::QuitSent && step_ != SmtpStep::Done) {
         noteFailure("TimeOut in server response.", ignoredReply_);
     }
-    step_ = SmtpStep::QuitSent;
     replies_.clear();
-    receive("-ERR\r\n");
+    channel_.sendLine("QUIT");
+    channel_.closeOrderly();
+    step_ = SmtpStep::Done;
 }
 
 void SmtpSender::handleReply(int code) {

@@ -164,8 +164,8 @@ public:
     // is handled and dropped with whatever followed it. A reply beyond its
     // limit (64 KB) ends the conversation as a time-out does.
     void receive(std::string_view packet);
-    // No reply for too long: handled as "-ERR" while QUIT is sent, which
-    // sends QUIT once more and closes.
+    // No reply for too long: QUIT is sent and the connection closed; what
+    // was not sent stays queued.
     void timeOut();
 
     // The connection failed (the system's text) or the server closed it; a
