@@ -31,8 +31,6 @@ void forEachListedLine(std::string_view rest, Handle handle) {
     }
 }
 
-constexpr std::string_view kTooLong = "The server's reply is too long.";
-
 // "+OK" in the first three characters (RFC 1939 section 3).
 bool isOk(std::string_view response) { return response.starts_with("+OK"); }
 
@@ -167,14 +165,17 @@ void Pop3Session::receive(std::string_view data) {
         // Between replies the step is what the session waits for next.
         if (phase_ == Phase::Talking && stream_.owes()) step_ = static_cast<Pop3Step>(stream_.headTag());
         if (phase_ == Phase::Talking && stream_.overflowed()) {
-            failAfterQuit(failureTextOf(static_cast<Pop3Step>(stream_.headTag())), kTooLong);
+            failAfterQuit(failureTextOf(static_cast<Pop3Step>(stream_.headTag())),
+                          sessionEndText(SessionEndReason::TooLong));
         }
         return;
     }
     if (!receiveBuffer_.append(data)) {
         // A line that never ends would keep a listing or a header from ever ending.
         const bool listing = step_ == Pop3Step::ListSent || step_ == Pop3Step::UidlSent || step_ == Pop3Step::TopSent;
-        if (listing && receiveBuffer_.endless()) failAfterQuit(failureTextOf(step_), kTooLong);
+        if (listing && receiveBuffer_.endless()) {
+            failAfterQuit(failureTextOf(step_), sessionEndText(SessionEndReason::TooLong));
+        }
         return;
     }
     handleResponse(receiveBuffer_.take());
@@ -201,7 +202,7 @@ void Pop3Session::handleResponse(std::string_view response) {
     }
 }
 
-bool Pop3Session::abort(std::string_view reason) {
+bool Pop3Session::abort(const SessionEnd& end) {
     if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return false;
     const bool tlsStarting = step_ == Pop3Step::TlsStarting ||
                              (security_ == ConnectionSecurity::Tls && !tlsActive_);
@@ -213,7 +214,7 @@ bool Pop3Session::abort(std::string_view reason) {
         showMailboxFailed(env_, mailbox_);
     }
     step_ = Pop3Step::QuitSent;
-    post(std::string(reason), mailboxCode());
+    post(end.text, mailboxCode());
     if (phase_ == Phase::Closing) {
         // The orderly close never completed; no session-closed event will come.
         channel_.closeNow();
@@ -222,7 +223,9 @@ bool Pop3Session::abort(std::string_view reason) {
     }
     receiveBuffer_.clear();
     stream_.clear();
-    handleResponse("-ERR\r\n");
+    if (mailbox_ >= 0 && static_cast<std::size_t>(mailbox_) < env_.model.mailboxes.size()) {
+        closeSession(false);
+    }
     return true;
 }
 
@@ -254,7 +257,7 @@ void Pop3Session::sessionClosed() {
     if (phase_ == Phase::Ended || step_ == Pop3Step::CheckFinished) return;
     if (phase_ == Phase::Talking && step_ != Pop3Step::QuitSent) {
         // Cut off in the middle of the conversation: the check failed.
-        const std::string reason = tr("The server closed the connection.");
+        const std::string reason = tr(sessionEndText(SessionEndReason::Closed));
         post(reason, mailboxCode());
         noteMailboxFailure(env_, mailbox_, reason);
     }
@@ -446,7 +449,7 @@ bool Pop3Session::collect(std::string_view part, std::string_view failureText) {
     }
     if (response_.append(part)) return true;
     // Read no further: what follows could go on without end.
-    if (response_.tooLong()) failAfterQuit(failureText, kTooLong);
+    if (response_.tooLong()) failAfterQuit(failureText, sessionEndText(SessionEndReason::TooLong));
     return false;
 }
 
@@ -479,7 +482,7 @@ void Pop3Session::onListPart(std::string_view response) {
     if (!collect(response, "Couldn't size list.")) return;
     if (response_.cut()) {
         // A list that was cut would pair the messages with the wrong sizes.
-        failAfterQuit("Couldn't size list.", kTooLong);
+        failAfterQuit("Couldn't size list.", sessionEndText(SessionEndReason::TooLong));
         return;
     }
     recordList();
@@ -502,7 +505,9 @@ void Pop3Session::onUidlPart(std::string_view response) {
         return;
     }
     if (!response_.append(response)) {
-        if (response_.tooLong()) failAfterQuit(failureTextOf(Pop3Step::UidlSent), kTooLong);
+        if (response_.tooLong()) {
+            failAfterQuit(failureTextOf(Pop3Step::UidlSent), sessionEndText(SessionEndReason::TooLong));
+        }
         return;
     }
     // A list that was cut would leave some messages without their ids; the
@@ -777,9 +782,11 @@ void Pop3Session::sendQuit() {
     step_ = Pop3Step::QuitSent;
 }
 
-// S: +OK dewey POP3 server signing off     (or "-ERR" fed by an abort)
-void Pop3Session::onQuitStep(std::string_view response) {
-    if (isOk(response)) {
+// S: +OK dewey POP3 server signing off
+void Pop3Session::onQuitStep(std::string_view response) { closeSession(isOk(response)); }
+
+void Pop3Session::closeSession(bool quitAnswered) {
+    if (quitAnswered) {
         confirmDeletions();
     } else {
         deletionsNotConfirmed();

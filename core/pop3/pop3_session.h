@@ -29,6 +29,7 @@
 #include "core/pop3/uidl_list.h"
 #include "core/ports/tls.h"
 #include "core/session/reply_buffer.h"
+#include "core/session/session_end.h"
 #include "core/session/session_env.h"
 #include "core/settings/connection_security.h"
 
@@ -77,12 +78,13 @@ public:
     void receive(std::string_view data);
     // The receive buffer holds at least one CR LF: all of it is one response.
     void handleResponse(std::string_view response);
-    // A time-out or socket error: the reason is posted and the session ends
-    // through the QUIT-sent step; while TLS is still being set up the
-    // connection goes at once and the title shows the failure. The caller
-    // has checked that the mailbox is valid and enabled. False when no
+    // A time-out, socket error or the program's end: its text is posted and
+    // the session ends as after QUIT without the server's answer, so nothing
+    // it marked for deletion counts as deleted; while TLS is still being set
+    // up the connection goes at once and the title shows the failure. The
+    // caller has checked that the mailbox is valid and enabled. False when no
     // session was running.
-    bool abort(std::string_view reason);
+    bool abort(const SessionEnd& end);
     // The connection closed (the server's doing or the orderly close after
     // QUIT): the mailbox's lines end and the walk goes on.
     void sessionClosed();
@@ -131,6 +133,9 @@ private:
     void onTopPart(std::string_view response);
     void onDeleReply(std::string_view response);
     void onQuitStep(std::string_view response);
+    // The session's end after QUIT, answered "+OK" or not: the deletions,
+    // the log's note and the close.
+    void closeSession(bool quitAnswered);
 
     // Collects a multi-line response; false while it is incomplete or when
     // its status line failed or it passed its bound (the session has then

@@ -4,11 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <optional>
-#include <random>
 
 #include "core/base/date_time.h"
 #include "core/ports/clock.h"
@@ -144,6 +141,7 @@ void SmtpSender::begin(SubmissionPlan plan) {
     replies_.clear();
     ehloReply_.clear();
     reply_.clear();
+    serverTakes8Bit_ = false;
     ignoredReply_.clear();
     failure_.reset();
     current_ = 0;
@@ -221,6 +219,7 @@ void SmtpSender::onEhloReply(int code) {
         return;
     }
     const std::vector<std::string> keywords = ehloKeywords(ehloReply_);
+    serverTakes8Bit_ = offers(keywords, "8BITMIME");
     const bool offered = offers(keywords, "STARTTLS");
     if (!tlsActive_ && offered && plan_.security != ConnectionSecurity::None) {
         if (send("STARTTLS")) step_ = SmtpStep::StartTlsSent;
@@ -256,9 +255,10 @@ void SmtpSender::timeOut() {
     if (step_ != SmtpStep::QuitSent && step_ != SmtpStep::Done) {
         noteFailure("TimeOut in server response.", ignoredReply_);
     }
-    step_ = SmtpStep::QuitSent;
     replies_.clear();
-    receive("-ERR\r\n");
+    channel_.sendLine("QUIT");
+    channel_.closeOrderly();
+    step_ = SmtpStep::Done;
 }
 
 void SmtpSender::handleReply(int code) {
@@ -380,7 +380,10 @@ void SmtpSender::sendMailFrom() {
         quit();
         return;
     }
-    if (send("MAIL FROM: <" + settings_.sEmailAddress.str() + ">")) step_ = SmtpStep::MailSent;
+    // RFC 6152: 8-bit text is announced.
+    if (send("MAIL FROM: <" + settings_.sEmailAddress.str() + ">" + (mailIs8Bit_ ? " BODY=8BITMIME" : ""))) {
+        step_ = SmtpStep::MailSent;
+    }
 }
 
 bool SmtpSender::prepareMail() {
@@ -396,17 +399,14 @@ bool SmtpSender::prepareMail() {
             author = AuthorFacts{system_.versionText(), formatShortDate(clock_.now())};
         }
         const std::string_view replyHeaders = queue_.headersAt(current_);
-        const std::string& text = queue_.texts[current_];
-        if (!replyHeaders.empty()) {
-            if (repliedToday(recipient)) {
-                queue_.erase(current_);  // one automatic reply a sender a day
-                continue;
-            }
-            mailLines_ = composeAutoReplyLines(recipient, settings_.sEmailAddress.view(), text,
-                                               autoReplyParts(replyHeaders));
-        } else {
-            mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(), text, author);
+        if (!replyHeaders.empty() && repliedToday(recipient)) {
+            queue_.erase(current_);  // one automatic reply a sender a day
+            continue;
         }
+        ComposedMail mail = composeMail(recipient, settings_.sEmailAddress.view(), queue_.texts[current_],
+                                        mailStamp(), replyHeaders, author, serverTakes8Bit_);
+        mailLines_ = std::move(mail.lines);
+        mailIs8Bit_ = mail.eightBit;
         if (wasOneLine && isSendableAddress(recipient) &&
             std::all_of(mailLines_.begin(), mailLines_.end(),
                         [](const std::string& line) { return isSingleLine(line); })) {
@@ -468,22 +468,13 @@ bool SmtpSender::repliedToday(const std::string& recipient) const {
     return it != queue_.autoRepliedOn.end() && it->second == today();
 }
 
-AutoReplyParts SmtpSender::autoReplyParts(std::string_view headers) const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    const int offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
-
+MailStamp SmtpSender::mailStamp() const {
     const std::string address = settings_.sEmailAddress.str();
     const std::size_t at = address.rfind('@');
     std::string domain = at == std::string::npos ? std::string() : address.substr(at + 1);
     if (domain.empty() || !isSendableAddress(domain)) domain = system_.localHostName();
-    std::random_device random;
-    char unique[40];
-    std::snprintf(unique, sizeof unique, "%08x%08x.%ld", random(), random(),
-                  static_cast<long>(std::llround(clock_.now() * 86400.0)));
-    return AutoReplyParts{formatMailDate(clock_.now(), offsetMinutes),
-                          "<" + std::string(unique) + "@" + domain + ">", std::string(headers)};
+    return MailStamp{formatMailDate(clock_.now(), system_.utcOffsetMinutes()),
+                     "<" + system_.uniqueToken() + "@" + domain + ">"};
 }
 
 bool SmtpSender::send(std::string_view line) {

@@ -164,8 +164,8 @@ public:
     // is handled and dropped with whatever followed it. A reply beyond its
     // limit (64 KB) ends the conversation as a time-out does.
     void receive(std::string_view packet);
-    // No reply for too long: handled as "-ERR" while QUIT is sent, which
-    // sends QUIT once more and closes.
+    // No reply for too long: QUIT is sent and the connection closed; what
+    // was not sent stays queued.
     void timeOut();
 
     // The connection failed (the system's text) or the server closed it; a
@@ -200,11 +200,11 @@ private:
     // A 4xx or 5xx refusal of the current mail, but 421; false for others.
     bool mailRefused(int code, bool transactionOpen);
     void noteNotSent(MailNotSent::Kind kind, std::size_t i, std::string reply = {});
-    // Automatic replies: the day number, whether this recipient had one
-    // today, and the Date, Message-ID and header lines of one.
+    // Automatic replies: the day number and whether this recipient had one
+    // today; the Date and Message-ID of a mail.
     long today() const;
     bool repliedToday(const std::string& recipient) const;
-    AutoReplyParts autoReplyParts(std::string_view headers) const;
+    MailStamp mailStamp() const;
     // Sends the line; a line the channel refuses ends the conversation with
     // QUIT instead.
     bool send(std::string_view line);
@@ -232,6 +232,8 @@ private:
     std::optional<SubmissionFailure> failure_;
     std::size_t current_ = 0;  // the queued mail being sent; mail before it waits
     std::vector<std::string> mailLines_;  // of that mail, after "354"
+    bool mailIs8Bit_ = false;
+    bool serverTakes8Bit_ = false;  // EHLO offered 8BITMIME
     std::vector<MailNotSent> notSent_;
 };
 

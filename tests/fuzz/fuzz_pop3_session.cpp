@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (pos < size) {
         const std::uint8_t event = data[pos++];
         if (event == 0) {
-            session.abort("TimeOut in server response.");
+            session.abort({prv::SessionEndReason::TimedOut, "TimeOut in server response."});
         } else if (event == 1) {
             channel.open = false;
             session.sessionClosed();

@@ -272,14 +272,12 @@ bool WebSession::followPending() {
     return true;
 }
 
-void WebSession::abort(std::string_view) {
+void WebSession::abort(const SessionEnd&) {
     if (phase_ != Phase::Talking) return;
     state_.step = WebStep::Aborted;
     buffer_.clear();
     awaitingClose_ = false;
-    // The failure line, as if the server had sent it; a partial line
-    // received before it is dropped so that it cannot hide it.
-    reader_->handleLine(*this, "HTTP/1.1 498\r");
+    endQuietly();
 }
 
 void WebSession::endQuietly() {
