@@ -22,7 +22,7 @@ test_packages=(
   python3-aiosmtpd mscompress tinyproxy-bin openssl
   dbus-daemon python3-dbusmock
   # the desktop tests: a display, tray hosts, a notification daemon; the package checks
-  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils
+  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils man-db
 )
 
 case "${1:-build}" in
