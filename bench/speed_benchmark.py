@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A check over loopback, over a slow link and over TLS, beside other POP3 clients.
 
-Runs on the same private Dovecot mailboxes:
+Runs on the same private Dovecot mailboxes, of messages of 2 to 30 KB with
+headers as a busy inbox has them (bench/speed_mailbox.py):
   checker   the headless checker (prvln32-check); on the slow link with its
             header cache file, so that the re-check shows what the cache saves
   floor     the fewest round trips a client can make: the greeting, then
@@ -50,7 +51,9 @@ Options:
   --rows LIST      which rows, by name (default all of the above)
   --slow-poplib    also run poplib on the slow rows above 1,000 messages
                    (one round trip per message: minutes)
-  --no-mpop        leave mpop out (it takes a round trip per message too)
+  --mpop-above     also run mpop on the rows above 10,000 messages (it
+                   starts its filter for each message: minutes)
+  --no-mpop        leave mpop out
 
 Needs /usr/bin/python3, dovecot-pop3d, dovecot-imapd, openssl and mpop
 (Debian; scripts/deps.sh bench). Everything runs on loopback in a temporary
@@ -72,12 +75,14 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 sys.path.insert(0, os.path.join(HERE, "..", "scripts", "servers"))
 import check_benchmark as cb  # noqa: E402
+import speed_mailbox  # noqa: E402
 import test_certificates  # noqa: E402
 import tls_benchmark  # noqa: E402
 from check_benchmark import DovecotInstance  # noqa: E402
 
 PASSWORD = cb.PASSWORD
 SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
+MPOP_MAX = 10000  # above it only with --mpop-above
 
 ALL_ROWS = ["loop20", "loop1000", "loop10000", "loop50000", "slow200", "slow5000", "slow10000",
             "slow50000", "nocapa200", "tls1000"]
@@ -195,12 +200,16 @@ def mpop_args(work_dir, port, user):
 
 
 class Clients:
-    def __init__(self, checker, work_dir, use_mpop):
+    def __init__(self, checker, work_dir, use_mpop, mpop_max):
         self.checker = checker
         self.work_dir = work_dir
         self.cache = checker is not None and checker_has_cache(checker)
         self.use_mpop = use_mpop
+        self.mpop_max = mpop_max
         self.settings = {}
+
+    def mpop_for(self, count):
+        return self.use_mpop and count <= self.mpop_max
 
     def checker_args(self, port, user, cache=True):
         key = (port, user)
@@ -286,7 +295,7 @@ def run_loopback(clients, port, user, count, repeat, goals):
         runs["poplib"].append(cb.measure(clients.poplib_args(port, user)))
         if clients.checker:
             runs["checker"].append(cb.measure(clients.checker_args(port, user, cache=False)))
-        if clients.use_mpop:
+        if clients.mpop_for(count):
             runs["mpop"].append(cb.measure(mpop_args(clients.work_dir, port, user)))
     for label, rs in runs.items():
         for r in rs:
@@ -335,7 +344,7 @@ def run_slow(clients, proxy, user, count, repeat, with_poplib, refuses_capa, goa
             rows["floor"].append(measured_with_link(proxy, clients.floor_args(port, user)))
         if with_poplib:
             rows["poplib"].append(measured_with_link(proxy, clients.poplib_args(port, user)))
-        if clients.use_mpop:
+        if clients.mpop_for(count):
             rows["mpop"].append(measured_with_link(proxy, mpop_args(clients.work_dir, port, user)))
     label = f"{proxy_delay_ms:g} ms each way" + (", the server refuses CAPA" if refuses_capa else "")
     print(f"\n{count} messages, {label}: wall / CPU / peak / round trips and bytes")
@@ -394,7 +403,7 @@ def run_tls(checker, work_dir, count, repeat, goals):
     try:
         user = "tlsbench"
         instance.add_user(user, PASSWORD)
-        cb.fill_mailbox(instance, user, count)
+        speed_mailbox.fill(instance, user, count)
         cb.reference_client(ports["pop3_port"], user, PASSWORD)  # Dovecot builds its index
         # The certificate is one the user accepted, the way it is with the
         # system's authorities alone.
@@ -437,6 +446,7 @@ def main(argv):
     parser.add_argument("--delay-ms", type=float, default=25.0)
     parser.add_argument("--rows", default=",".join(ALL_ROWS))
     parser.add_argument("--slow-poplib", action="store_true")
+    parser.add_argument("--mpop-above", action="store_true")
     parser.add_argument("--no-mpop", action="store_true")
     options = parser.parse_args(argv[1:])
     rows = [r for r in options.rows.split(",") if r]
@@ -461,7 +471,8 @@ def main(argv):
     try:
         ports, server = instance.start(foreground=True)
         pop3 = ports["pop3_port"]
-        clients = Clients(checker, work_dir, use_mpop)
+        clients = Clients(checker, work_dir, use_mpop,
+                          float("inf") if options.mpop_above else MPOP_MAX)
         if clients.checker:
             print(f"checker: {checker}"
                   + (" (with its header cache file)" if clients.cache else " (no header cache)"))
@@ -472,7 +483,7 @@ def main(argv):
                 user = f"speed{count}"
                 instance.add_user(user, PASSWORD)
                 started = time.monotonic()
-                cb.fill_mailbox(instance, user, count)
+                speed_mailbox.fill(instance, user, count)
                 cb.reference_client(pop3, user, PASSWORD)  # Dovecot builds its index now
                 print(f"(mailbox of {count} messages ready in {time.monotonic() - started:.0f} s)",
                       flush=True)

@@ -4,9 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "core/settings/records.h"
@@ -15,35 +18,67 @@
 namespace prv {
 namespace {
 
-constexpr std::string_view kFileHeading = "prvln32 header cache 1";
+// 2: the fields an automatic reply is decided by came in.
+constexpr std::string_view kFileHeading = "prvln32 header cache 2";
+
+// The fields of an entry, in their order in the file form.
+constexpr std::optional<std::string> TopResponse::*kFields[] = {
+    &TopResponse::to,         &TopResponse::from,          &TopResponse::date,
+    &TopResponse::subject,    &TopResponse::replyTo,       &TopResponse::returnPath,
+    &TopResponse::messageId,  &TopResponse::references,    &TopResponse::autoSubmitted,
+    &TopResponse::precedence, &TopResponse::listId,        &TopResponse::listUnsubscribe,
+};
+constexpr std::size_t kFieldCount = std::size(kFields);
+// "U", the UIDL and the body line count come before the fields.
+constexpr std::size_t kCellsBeforeFields = 3;
+
+constexpr std::string_view kEscaped = "\\\t\n\r";
 
 void putEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
+    // Header text seldom holds any of them: the runs between go whole.
+    for (std::size_t at = text.find_first_of(kEscaped); at != std::string_view::npos;
+         at = text.find_first_of(kEscaped)) {
+        out.append(text.substr(0, at));
+        switch (text[at]) {
             case '\\': out += "\\\\"; break;
             case '\t': out += "\\t"; break;
             case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
+            default: out += "\\r"; break;
         }
+        text.remove_prefix(at + 1);
+    }
+    out.append(text);
+}
+
+// What an escape stands for; 0 for none of ours.
+char unescaped(char c) {
+    switch (c) {
+        case '\\': return '\\';
+        case 't': return '\t';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        default: return 0;
     }
 }
 
 bool unescape(std::string_view text, std::string& out) {
     out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
-            continue;
-        }
-        if (++i == text.size()) return false;
-        switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return false;
-        }
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\')) {
+        if (at + 1 == text.size()) return false;
+        const char c = unescaped(text[at + 1]);
+        if (c == 0) return false;
+        out.append(text.substr(0, at));
+        out += c;
+        text.remove_prefix(at + 2);
+    }
+    out.append(text);
+    return true;
+}
+
+// The same test without the text.
+bool escapedWell(std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 2)) {
+        if (at + 1 == text.size() || unescaped(text[at + 1]) == 0) return false;
     }
     return true;
 }
@@ -64,25 +99,37 @@ bool readField(std::string_view cell, std::optional<std::string>& field) {
         return true;
     }
     if (!cell.starts_with('+')) return false;
-    std::string value;
-    if (!unescape(cell.substr(1), value)) return false;
-    field = std::move(value);
-    return true;
+    field.emplace();
+    return unescape(cell.substr(1), *field);
 }
 
-// "\t" to "\t" from "\t" date "\t" subject, then a cell per body line.
+bool fieldWell(std::string_view cell) {
+    return cell == "-" || (cell.starts_with('+') && escapedWell(cell.substr(1)));
+}
+
+// A cell per field ("\t" to "\t" from ...), then a cell per body line.
 bool readCells(std::string_view text, TopResponse& top) {
     if (!text.starts_with('\t')) return false;
     const std::vector<std::string_view> c = splitFields(text.substr(1), '\t');
-    if (c.size() < 4 || !readField(c[0], top.to) || !readField(c[1], top.from) ||
-        !readField(c[2], top.date) || !readField(c[3], top.subject)) {
-        return false;
+    if (c.size() < kFieldCount) return false;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (!readField(c[i], top.*kFields[i])) return false;
     }
     top.bodyLines.clear();
-    for (std::size_t i = 4; i < c.size(); ++i) {
+    for (std::size_t i = kFieldCount; i < c.size(); ++i) {
         std::string line;
         if (!unescape(c[i], line)) return false;
         top.bodyLines.push_back(std::move(line));
+    }
+    return true;
+}
+
+// Whether readCells() would take the cells of an entry with `bodyLines`
+// body lines, `cells` being the line's cells from the first field on.
+bool cellsWell(std::span<const std::string_view> cells, std::size_t bodyLines) {
+    if (cells.size() < kFieldCount || cells.size() - kFieldCount > bodyLines) return false;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        if (i < kFieldCount ? !fieldWell(cells[i]) : !escapedWell(cells[i])) return false;
     }
     return true;
 }
@@ -99,7 +146,12 @@ std::string HeaderCache::mailboxKey(const MailboxRecord& mailbox) {
 }
 
 std::size_t HeaderCache::sizeOf(std::string_view uidl, std::string_view cells) {
-    return uidl.size() + cells.size() + 96;  // with the index's own share
+    return uidl.size() + cells.size() + HeaderCacheEntries::kBytesPerEntry;
+}
+
+std::size_t HeaderCache::maxLineBytes() const {
+    // "U", the UIDL, the count and the cells, the UIDL escaped.
+    return std::min(maxBytes_, 2 * kMaxEntryBytes + 32);
 }
 
 std::optional<HeaderCache::Entry> HeaderCache::entry(const std::string& mailbox, const std::string& uidl,
@@ -127,39 +179,63 @@ std::optional<TopResponse> HeaderCache::find(const std::string& mailbox, const s
 
 void HeaderCache::store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
                         const TopResponse& top) {
-    if (uidl.empty()) return;
+    const auto listed = listed_.find(mailbox);
+    if (uidl.empty() || listed == listed_.end() || top.bodyLines.size() > bodyLines) return;
+    const auto m = mailboxes_.find(mailbox);
+    const std::optional<Entry> old = m == mailboxes_.end() ? std::nullopt : m->second.find(uidl);
+    const std::size_t held = m == mailboxes_.end() ? 0 : m->second.size();
+    // No more entries than the server listed messages.
+    if (!old && held >= listed->second) return;
     std::string cells;
-    putField(cells, top.to);
-    putField(cells, top.from);
-    putField(cells, top.date);
-    putField(cells, top.subject);
+    for (const auto field : kFields) putField(cells, top.*field);
     for (const std::string& line : top.bodyLines) {
         cells += '\t';
         putEscaped(cells, line);
     }
-    storeCells(mailbox, uidl, bodyLines, cells);
+    if (uidl.size() + cells.size() > kMaxEntryBytes) return;
+    if (old && old->bodyLines == bodyLines && old->cells == cells) return;
+    if (storeCells(mailbox, uidl, bodyLines, cells)) changed_ = true;
 }
 
-void HeaderCache::storeCells(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
+bool HeaderCache::storeCells(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
                              std::string_view cells) {
     const std::size_t size = sizeOf(uidl, cells);
     HeaderCacheEntries& entries = mailboxes_[mailbox];
     const std::optional<Entry> old = entries.find(uidl);
     const std::size_t oldSize = old ? sizeOf(uidl, old->cells) : 0;
-    if (bytes_ - oldSize + size > maxBytes_) return;
+    if (bytes_ - oldSize + size > maxBytes_) {
+        if (entries.empty()) mailboxes_.erase(mailbox);
+        return false;
+    }
     bytes_ = bytes_ - oldSize + size;
     entries.put(uidl, bodyLines, cells);
+    return true;
 }
 
 void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<std::string_view>& listed) {
+    listed_[mailbox] = listed.size();
     const auto m = mailboxes_.find(mailbox);
     if (m == mailboxes_.end()) return;
     m->second.keepOnly([&](const Entry& e) {
         if (listed.contains(e.uidl)) return true;
         bytes_ -= sizeOf(e.uidl, e.cells);
+        changed_ = true;
         return false;
     });
     if (m->second.empty()) mailboxes_.erase(m);
+}
+
+void HeaderCache::keepMailboxes(const std::unordered_set<std::string>& keys) {
+    for (auto m = mailboxes_.begin(); m != mailboxes_.end();) {
+        if (keys.contains(m->first)) {
+            ++m;
+            continue;
+        }
+        m->second.forEach([&](const Entry& e) { bytes_ -= sizeOf(e.uidl, e.cells); });
+        m = mailboxes_.erase(m);
+        changed_ = true;
+    }
+    std::erase_if(listed_, [&keys](const auto& entry) { return !keys.contains(entry.first); });
 }
 
 std::size_t HeaderCache::entries() const {
@@ -170,7 +246,9 @@ std::size_t HeaderCache::entries() const {
 
 void HeaderCache::clear() {
     mailboxes_.clear();
+    listed_.clear();
     bytes_ = 0;
+    changed_ = true;
 }
 
 std::string HeaderCache::write() const {
@@ -210,7 +288,7 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
 
 // Lines are taken as they complete; the part of a line still open is the
 // only text held. A line holds one entry, and no entry the cache keeps is
-// larger than its bound; escaping at most doubles the whole text.
+// larger than an entry may be; escaping at most doubles the whole text.
 class HeaderCache::TextReader {
 public:
     explicit TextReader(HeaderCache& cache) : cache_(cache) {}
@@ -230,7 +308,7 @@ public:
             }
             piece.remove_prefix(end + 1);
         }
-        if (open_.size() + piece.size() > cache_.maxBytes_) return false;
+        if (open_.size() + piece.size() > cache_.maxLineBytes()) return false;
         open_.append(piece);
         return true;
     }
@@ -239,7 +317,7 @@ public:
 
 private:
     bool takeLine(std::string_view line) {
-        if (line.size() > cache_.maxBytes_) return false;
+        if (line.size() > cache_.maxLineBytes()) return false;
         if (headingRead_) return cache_.readLine(line, mailbox_);
         headingRead_ = true;
         return line == kFileHeading;
@@ -255,7 +333,10 @@ private:
 bool HeaderCache::read(std::string_view text) {
     clear();
     TextReader reader(*this);
-    if (reader.take(text) && reader.finish()) return true;
+    if (reader.take(text) && reader.finish()) {
+        changed_ = false;
+        return true;
+    }
     clear();
     return false;
 }
@@ -282,6 +363,7 @@ bool HeaderCache::readFile(const std::string& path) {
     }
     ::close(fd);
     if (!ok) clear();
+    changed_ = !ok;
     return ok;
 }
 
@@ -291,19 +373,16 @@ bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& ma
         mailbox.emplace();
         return unescape(c[1], *mailbox);
     }
-    if (c[0] != "U" || c.size() < 7 || !mailbox) return false;
+    if (c[0] != "U" || c.size() < kCellsBeforeFields + kFieldCount || !mailbox) return false;
     std::string uidl;
     std::size_t bodyLines = 0;
     const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), bodyLines);
     const bool countRead = ec == std::errc() && ptr == c[2].data() + c[2].size();
-    if (!countRead || c.size() - 7 > bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
-        return false;
-    }
-    const auto fieldsAt = static_cast<std::size_t>(c[3].data() - line.data()) - 1;
-    const std::string_view cellText = line.substr(fieldsAt);
-    TopResponse top;
-    if (!readCells(cellText, top)) return false;
-    storeCells(*mailbox, uidl, bodyLines, cellText);
+    if (!countRead || !unescape(c[1], uidl) || uidl.empty()) return false;
+    const auto cells = std::span(c).subspan(kCellsBeforeFields);
+    if (!cellsWell(cells, bodyLines)) return false;
+    const auto fieldsAt = static_cast<std::size_t>(cells[0].data() - line.data()) - 1;
+    storeCells(*mailbox, uidl, bodyLines, line.substr(fieldsAt));
     return true;
 }
 

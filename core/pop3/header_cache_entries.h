@@ -22,6 +22,11 @@ public:
         std::string_view cells;
     };
 
+    // What an entry takes beside its texts, at most: its slot, twice over
+    // while the table grows, and four index cells (the index is at most half
+    // full, and at least a quarter after growing).
+    static constexpr std::size_t kBytesPerEntry = 2 * 24 + 4 * sizeof(std::uint32_t);
+
     // Its views hold until the entries change.
     std::optional<Entry> find(std::string_view uidl) const;
     // Adds the entry or replaces the one of the same UIDL.
@@ -59,6 +64,8 @@ private:
     void grow();
     // The entries marked, in a fresh arena.
     void rebuild(const std::vector<bool>& kept);
+
+    static_assert(sizeof(Slot) <= 24);
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> index_;  // a power of two in size, at most half full
