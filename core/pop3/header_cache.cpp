@@ -9,11 +9,10 @@
 #include <charconv>
 #include <cstdint>
 #include <iterator>
-#include <span>
 #include <vector>
 
 #include "core/settings/records.h"
-#include "core/text/text_match.h"
+#include "core/text/ascii_scan.h"
 
 namespace prv {
 namespace {
@@ -29,25 +28,27 @@ constexpr std::optional<std::string> TopResponse::*kFields[] = {
     &TopResponse::precedence, &TopResponse::listId,        &TopResponse::listUnsubscribe,
 };
 constexpr std::size_t kFieldCount = std::size(kFields);
-// "U", the UIDL and the body line count come before the fields.
-constexpr std::size_t kCellsBeforeFields = 3;
-
-constexpr std::string_view kEscaped = "\\\t\n\r";
-
 void putEscaped(std::string& out, std::string_view text) {
-    // Header text seldom holds any of them: the runs between go whole.
-    for (std::size_t at = text.find_first_of(kEscaped); at != std::string_view::npos;
-         at = text.find_first_of(kEscaped)) {
-        out.append(text.substr(0, at));
-        switch (text[at]) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            default: out += "\\r"; break;
-        }
-        text.remove_prefix(at + 1);
+    // Header text seldom holds any of them.
+    if (!hasControl(text) && text.find('\\') == std::string_view::npos) {
+        out.append(text);
+        return;
     }
-    out.append(text);
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
+            case '\\': escape = "\\\\"; break;
+            case '\t': escape = "\\t"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            default: continue;
+        }
+        out.append(text.substr(run, i - run));
+        out.append(escape, 2);
+        run = i + 1;
+    }
+    out.append(text.substr(run));
 }
 
 // What an escape stands for; 0 for none of ours.
@@ -103,33 +104,41 @@ bool readField(std::string_view cell, std::optional<std::string>& field) {
     return unescape(cell.substr(1), *field);
 }
 
+// The next cell of a text of cells, each after its tab; false at the end.
+bool nextCell(std::string_view& rest, std::string_view& cell) {
+    if (!rest.starts_with('\t')) return false;
+    const std::size_t end = rest.find('\t', 1);
+    cell = rest.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    return true;
+}
+
 bool fieldWell(std::string_view cell) {
     return cell == "-" || (cell.starts_with('+') && escapedWell(cell.substr(1)));
 }
 
 // A cell per field ("\t" to "\t" from ...), then a cell per body line.
 bool readCells(std::string_view text, TopResponse& top) {
-    if (!text.starts_with('\t')) return false;
-    const std::vector<std::string_view> c = splitFields(text.substr(1), '\t');
-    if (c.size() < kFieldCount) return false;
-    for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (!readField(c[i], top.*kFields[i])) return false;
+    std::string_view cell;
+    for (const auto field : kFields) {
+        if (!nextCell(text, cell) || !readField(cell, top.*field)) return false;
     }
     top.bodyLines.clear();
-    for (std::size_t i = kFieldCount; i < c.size(); ++i) {
-        std::string line;
-        if (!unescape(c[i], line)) return false;
-        top.bodyLines.push_back(std::move(line));
+    while (nextCell(text, cell)) {
+        if (!unescape(cell, top.bodyLines.emplace_back())) return false;
     }
     return true;
 }
 
 // Whether readCells() would take the cells of an entry with `bodyLines`
-// body lines, `cells` being the line's cells from the first field on.
-bool cellsWell(std::span<const std::string_view> cells, std::size_t bodyLines) {
-    if (cells.size() < kFieldCount || cells.size() - kFieldCount > bodyLines) return false;
-    for (std::size_t i = 0; i < cells.size(); ++i) {
-        if (i < kFieldCount ? !fieldWell(cells[i]) : !escapedWell(cells[i])) return false;
+// body lines, without making the fields.
+bool cellsWell(std::string_view text, std::size_t bodyLines) {
+    std::string_view cell;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (!nextCell(text, cell) || !fieldWell(cell)) return false;
+    }
+    for (std::size_t lines = 0; nextCell(text, cell); ++lines) {
+        if (lines == bodyLines || !escapedWell(cell)) return false;
     }
     return true;
 }
@@ -367,22 +376,27 @@ bool HeaderCache::readFile(const std::string& path) {
     return ok;
 }
 
+// "M" and the mailbox's key, or "U", the UIDL, the body line count and the cells.
 bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox) {
-    const std::vector<std::string_view> c = splitFields(line, '\t');
-    if (c[0] == "M" && c.size() == 2) {
+    std::string_view rest = line.substr(1);
+    std::string_view cell;
+    if (line.starts_with('M') && nextCell(rest, cell) && rest.empty()) {
         mailbox.emplace();
-        return unescape(c[1], *mailbox);
+        return unescape(cell, *mailbox);
     }
-    if (c[0] != "U" || c.size() < kCellsBeforeFields + kFieldCount || !mailbox) return false;
-    std::string uidl;
+    std::string_view uidlCell;
+    std::string_view countCell;
+    if (!line.starts_with('U') || !mailbox || !nextCell(rest, uidlCell) || !nextCell(rest, countCell)) {
+        return false;
+    }
     std::size_t bodyLines = 0;
-    const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), bodyLines);
-    const bool countRead = ec == std::errc() && ptr == c[2].data() + c[2].size();
-    if (!countRead || !unescape(c[1], uidl) || uidl.empty()) return false;
-    const auto cells = std::span(c).subspan(kCellsBeforeFields);
-    if (!cellsWell(cells, bodyLines)) return false;
-    const auto fieldsAt = static_cast<std::size_t>(cells[0].data() - line.data()) - 1;
-    storeCells(*mailbox, uidl, bodyLines, line.substr(fieldsAt));
+    const auto [ptr, ec] = std::from_chars(countCell.data(), countCell.data() + countCell.size(), bodyLines);
+    std::string uidl;
+    if (ec != std::errc() || ptr != countCell.data() + countCell.size() || !unescape(uidlCell, uidl) ||
+        uidl.empty() || !cellsWell(rest, bodyLines)) {
+        return false;
+    }
+    storeCells(*mailbox, uidl, bodyLines, rest);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "core/pop3/top_response.h"
 
+#include "core/text/ascii_scan.h"
+
 namespace prv {
 namespace {
 
@@ -119,6 +121,7 @@ RepliedMessage repliedMessageOf(const TopResponse& top) {
 }
 
 std::string asOneLine(std::string text) {
+    if (!hasControl(text)) return text;
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
     }

@@ -54,6 +54,10 @@ private:
 }  // namespace
 
 std::string decodeHeaderText(std::string_view raw) {
+    // Most fields hold neither encoded words nor references: they are their text.
+    const bool plain = raw.find("=?") == std::string_view::npos && raw.find("&#") == std::string_view::npos &&
+                       raw.find('\0') == std::string_view::npos && isValidUtf8(raw);
+    if (plain) return std::string(raw);
     PlainTextBuilder builder;
     EncodedWordScanner scanner(raw);
     std::size_t done = 0;

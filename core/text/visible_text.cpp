@@ -1,7 +1,6 @@
 #include "core/text/visible_text.h"
 
-#include <algorithm>
-
+#include "core/text/ascii_scan.h"
 #include "core/text/utf8.h"
 
 namespace prv {
@@ -21,13 +20,9 @@ bool keepsControl(std::string_view text, std::size_t pos, bool keepLineEnds) {
     return c == '\n' || (c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n');
 }
 
-// Printable ASCII and tabs, as most header text is: nothing to replace.
-bool plainAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char c) { return (c >= 0x20 && c < 0x7F) || c == '\t'; });
-}
-
 std::string visible(std::string_view text, bool keepLineEnds) {
-    if (plainAscii(text)) return std::string(text);
+    // Printable ASCII and tabs, as most header text is: nothing to replace.
+    if (isPlainAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     if (!isValidUtf8(text)) {
