@@ -2,13 +2,17 @@
 """The check over TLS beside the check in the clear, on one Dovecot mailbox.
 
 Checks a private Dovecot mailbox of 1,000 messages (those of
-check_benchmark.py) with the headless checker three ways: in the clear, over
-POP3S (TLS from the first byte) and over STLS, with a server certificate made
-at run time by a test authority, accepted by its fingerprint as a user
-accepts one. Prints for each the wall time, the CPU time (user + sys) and
+check_benchmark.py) with the headless checker: in the clear, over POP3S (TLS
+from the first byte) and over STLS, with a server certificate made at run
+time by a test authority and accepted by its fingerprint as a user accepts
+one; then over POP3S with SSL_CERT_FILE set, as many desktops and CI images
+set it, to the system's bundle (the certificate still accepted by its
+fingerprint), and to the test authority (the certificate trusted through it,
+none accepted). Prints for each the wall time, the CPU time (user + sys) and
 the peak memory of the checker process, and the goals (printed, never
 enforced):
-  CPU   POP3S at most 1.5 times the check in the clear
+  CPU   POP3S at most 1.5 times the check in the clear, with SSL_CERT_FILE
+        set and unset
   wall  POP3S within one extra round trip per connection of it (on loopback
         a round trip is well under a millisecond; the TLS handshake shows
         here as its CPU)
@@ -37,12 +41,13 @@ import test_certificates  # noqa: E402
 from dovecot_instance import DovecotInstance  # noqa: E402
 
 MAILBOX_ID = "BENCH00000000001"
+SYSTEM_BUNDLE = "/etc/ssl/certs/ca-certificates.crt"
 
 
 def settings_text(port, user, security, fingerprint):
     text = cb.checker_settings_text(port, user, cb.PASSWORD)
     text += f"sMailboxId={MAILBOX_ID}\n\n[ConnectionSecurity]\nMailbox.{MAILBOX_ID}={security}\n"
-    return text + f"Mailbox.{MAILBOX_ID}.certificate={fingerprint}\n"
+    return text + (f"Mailbox.{MAILBOX_ID}.certificate={fingerprint}\n" if fingerprint else "")
 
 
 def fingerprint_of(path):
@@ -76,8 +81,6 @@ def main(argv):
     proc = None
     try:
         certs = test_certificates.make(os.path.join(work_dir, "certs"))
-        # The certificate is taken as one the user accepted, the way it is
-        # with the system's authorities alone (SSL_CERT_FILE reads them all).
         os.environ.pop("SSL_CERT_FILE", None)
         fingerprint = fingerprint_of(certs["valid"]["cert"])
         instance = DovecotInstance(os.path.join(work_dir, "dovecot"),
@@ -87,24 +90,38 @@ def main(argv):
         instance.add_user(user, cb.PASSWORD)
         cb.fill_mailbox(instance, user, args.count)
         cb.reference_client(ports["pop3_port"], user, cb.PASSWORD)  # Dovecot builds its index
-        rows = [("clear", ports["pop3_port"], "none"), ("POP3S", ports["pop3s_port"], "tls"),
-                ("STLS", ports["pop3_port"], "starttls")]
-        dirs = {name: prepare(checker, work_dir, name, port, user, security, fingerprint)
-                for name, port, security in rows}
-        runs = {name: [] for name, _, _ in rows}
+        # name, port, security, accepted fingerprint, SSL_CERT_FILE (None: unset)
+        rows = [("clear", ports["pop3_port"], "none", fingerprint, None),
+                ("POP3S", ports["pop3s_port"], "tls", fingerprint, None),
+                ("STLS", ports["pop3_port"], "starttls", fingerprint, None)]
+        if os.path.exists(SYSTEM_BUNDLE):
+            rows.append(("POP3S, SSL_CERT_FILE=system bundle", ports["pop3s_port"], "tls", fingerprint,
+                         SYSTEM_BUNDLE))
+        rows.append(("POP3S, SSL_CERT_FILE=test authority", ports["pop3s_port"], "tls", "",
+                     certs["ca"]["cert"]))
+        dirs = {name: prepare(checker, work_dir, str(i), port, user, security, accepted)
+                for i, (name, port, security, accepted, _) in enumerate(rows)}
+        commands = {name: ["/usr/bin/env"] + (["SSL_CERT_FILE=" + cert_file] if cert_file else
+                                              ["-u", "SSL_CERT_FILE"]) + [checker, dirs[name]]
+                    for name, _, _, _, cert_file in rows}
+        runs = {name: [] for name, *_ in rows}
         for _ in range(args.repeat):
-            for name, _, _ in rows:
-                runs[name].append(cb.measure([checker, dirs[name]]))
+            for name, *_ in rows:
+                runs[name].append(cb.measure(commands[name]))
         median = {name: cb.median_run(r) for name, r in runs.items()}
+        width = max(len(name) for name, *_ in rows)
         print(f"\n{args.count} messages, median of {args.repeat}")
-        print(f"  {'':6} {'wall s':>8} {'CPU s':>8} {'peak MB':>8}  checker said")
-        for name, _, _ in rows:
+        print(f"  {'':{width}} {'wall s':>8} {'CPU s':>8} {'peak MB':>8}  checker said")
+        for name, *_ in rows:
             r = median[name]
-            print(f"  {name:6} {r.wall:8.3f} {r.cpu:8.3f} {r.peak_mb:8.1f}  {cb.last_line(r.output)}")
-        clear, tls = median["clear"], median["POP3S"]
-        ratio = tls.cpu / clear.cpu if clear.cpu > 0 else float("inf")
-        print(f"  POP3S CPU: {ratio:.2f} x the clear check's, goal <= 1.5 ({cb.verdict(ratio <= 1.5)})")
-        print(f"  POP3S wall: {tls.wall - clear.wall:+.3f} s against the clear check")
+            print(f"  {name:{width}} {r.wall:8.3f} {r.cpu:8.3f} {r.peak_mb:8.1f}  {cb.last_line(r.output)}")
+        clear = median["clear"]
+        for name, *_ in rows:
+            if not name.startswith("POP3S"):
+                continue
+            ratio = median[name].cpu / clear.cpu if clear.cpu > 0 else float("inf")
+            print(f"  {name} CPU: {ratio:.2f} x the clear check's, goal <= 1.5 ({cb.verdict(ratio <= 1.5)})")
+        print(f"  POP3S wall: {median['POP3S'].wall - clear.wall:+.3f} s against the clear check")
     finally:
         if proc is not None:
             instance.stop_foreground(proc)

@@ -48,7 +48,7 @@ AddressesPage buildAddressesPage(QWidget* parent) {
     p.edsSMTP = newPathField(w, "edsSMTP");
     p.cmbSMTPSecurity = newCombo(w, "cmbSMTPSecurity");
     for (const auto& [text, security] :
-         {std::pair{"Automatic (TLS on port 465, else as before)", ConnectionSecurity::Automatic},
+         {std::pair{"Automatic (TLS on port 465, else STARTTLS when offered)", ConnectionSecurity::Automatic},
           std::pair{"STARTTLS", ConnectionSecurity::StartTls}, std::pair{"TLS", ConnectionSecurity::Tls},
           std::pair{"None (password in the clear)", ConnectionSecurity::None}}) {
         p.cmbSMTPSecurity->addItem(QString::fromLatin1(text), static_cast<int>(security));

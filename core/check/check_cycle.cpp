@@ -83,6 +83,7 @@ public:
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), bytes);
     }
     void connectTo(const std::string& host, int port) override {
+        cycle_.connectionStood_ = false;
         cycle_.d_.socket.connectTo(host, port);
     }
     void startTls() override { cycle_.d_.socket.startTls(cycle_.tlsPeer_); }
@@ -180,15 +181,15 @@ void CheckCycle::tick(int ticks) {
         const int timeOut = timeOutSeconds(s);
         if (idleCounter_ >= timeOut * 10 || (tooSlow && mode_ == SocketMode::MailboxCheck)) {
             idleCounter_ = 0;
-            const std::string reason = d_.tr.translate("TimeOut in server response.");
-            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
-            if (mode_ == SocketMode::MailboxCheck) abortSession(reason);
+            const SessionEnd end = timedOut();
+            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), end.text);
+            if (mode_ == SocketMode::MailboxCheck) abortSession(end);
         }
         if (mode_ == SocketMode::MailboxCheck && socketWork_ >= timeOut * 10 * kMailboxDeadlineTimeOuts) {
             socketWork_ = 0;
-            const std::string reason = d_.tr.translate("TimeOut in server response.");
-            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
-            abortSession(reason);
+            const SessionEnd end = timedOut();
+            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), end.text);
+            abortSession(end);
         }
         if (finishing_) complete();
     } else {
@@ -352,6 +353,7 @@ void CheckCycle::beginWalk() {
                          ? currentStore_.remapped(mailboxIndexMap(lines_, d_.model.mailboxes))
                          : currentStore_;
     currentStore_.clear();
+    securityAtWalk_ = d_.model.security;
     std::vector<std::string> ids;
     std::unordered_set<std::string> cacheKeys;
     for (const MailboxRecord& box : d_.model.mailboxes) {
@@ -410,10 +412,12 @@ void CheckCycle::handOver(int m) {
         server = splitHostPort(d_.options.netAddressPop3Host, kDefaultPop3Port);
     }
     const ConnectionSecurity security = pop3Security(d_.model.security, box, server.port);
+    const MailboxSecurity stored = d_.model.security.forMailbox(box.sMailboxId.view());
     tlsPeer_ = TlsPeer{server.host,
-                       d_.model.security.forMailbox(box.sMailboxId.view()).acceptedCertificate};
-    pop3_.begin(m, security, server);
+                       acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
+    pop3_.begin(m, security);
     ++tally_.serversTried;
+    connectionStood_ = false;
     if (security == ConnectionSecurity::Tls) {
         d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
     } else {
@@ -429,7 +433,11 @@ void CheckCycle::handOverToOtherKind(int m) {
     const int code = mailboxLineCode(m);
     if (box.cKind == kind::Exchange && d_.exchangeMailbox) {
         ++tally_.serversTried;
-        d_.exchangeMailbox->check(m, ExchangeCheckContext{env_, [this] { idleCounter_ = 0; }},
+        d_.exchangeMailbox->check(m,
+                                  ExchangeCheckContext{env_, [this] { idleCounter_ = 0; },
+                                                       [this, m](const CertificateReport& report) {
+                                                           d_.window.certificateRefused(m, report);
+                                                       }},
                                   [this](ExchangeMailboxCheck::Result result) {
             if (result != ExchangeMailboxCheck::Result::Abandoned) startNextMailbox();
         });
@@ -462,23 +470,28 @@ void CheckCycle::endMailboxSession(int m, const std::string& reason, bool stopWa
     if (current < 0 || (m >= 0 && m != current)) return;
     if (stopWalk) stopAfterMailbox_ = true;
     // The mailbox may have been disabled a moment ago; its session still runs.
-    abortRunningSession(reason);
+    abortRunningSession(SessionEnd{SessionEndReason::Aborted, reason});
 }
 
-void CheckCycle::abortSession(const std::string& reason) {
+SessionEnd CheckCycle::timedOut() const {
+    return SessionEnd{SessionEndReason::TimedOut,
+                      d_.tr.translate(sessionEndText(SessionEndReason::TimedOut))};
+}
+
+void CheckCycle::abortSession(const SessionEnd& end) {
     if (!currentMailboxValid()) return;  // the walk is over
     if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
-    if (abortRunningSession(reason)) noteMailboxFailure(env_, currentMailbox_, reason);
+    if (abortRunningSession(end)) noteMailboxFailure(env_, currentMailbox_, end.text);
 }
 
-bool CheckCycle::abortRunningSession(const std::string& reason) {
+bool CheckCycle::abortRunningSession(const SessionEnd& end) {
     const char k = currentKind();
-    if (isPop3Kind(k)) return pop3_.abort(reason);
-    lines_.post(reason, mailboxLineCode(currentMailbox_));
+    if (isPop3Kind(k)) return pop3_.abort(end);
+    lines_.post(end.text, mailboxLineCode(currentMailbox_));
     if (k == kind::Exchange) {
         if (d_.exchangeMailbox) d_.exchangeMailbox->abort();
     } else if (d_.webMailbox) {
-        d_.webMailbox->abort(reason);
+        d_.webMailbox->abort(end);
     }
     return true;
 }
@@ -487,6 +500,7 @@ bool CheckCycle::abortRunningSession(const std::string& reason) {
 
 void CheckCycle::onConnected() {
     idleCounter_ = 0;
+    connectionStood_ = true;
     lowSpeed_.restart();
     if (d_.log.enabled()) d_.log.log("CON", d_.socket.number(), "");
     if (mode_ == SocketMode::News) channel_->sendLine(NewsFetch::kRequestLine);
@@ -557,7 +571,7 @@ void CheckCycle::onError(int code, const std::string& text) {
     if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), text);
     switch (mode_) {
         case SocketMode::MailboxCheck:
-            abortSession(text);
+            abortSession(SessionEnd{connectionStood_ ? SessionEndReason::Closed : SessionEndReason::Refused, text});
             break;
         case SocketMode::News:
             news_.drop();
@@ -640,7 +654,7 @@ void CheckCycle::complete() {
     lastSounds_ = plan.soundQueue;
 
     if (const auto text =
-            emailNotificationText(s, tally_, previousImportantCount_, statusText_, d_.tr)) {
+            emailNotificationText(s, tally_, previousImportantCount_, statusText_)) {
         replies_.add(s.sEmailNotify.str(), *text);
     }
 
@@ -661,6 +675,8 @@ void CheckCycle::complete() {
         showIcon(status.icon);
     }
     d_.window.setCaption(viewHeadersCaption(d_.tr, statusText_));
+    // A mailbox whose server offered STLS is kept at STARTTLS.
+    if (d_.model.security != securityAtWalk_ && d_.saveSettings) d_.saveSettings();
     d_.window.checkCompleted(statusText_);
     trimWorkingSet();
 
@@ -732,7 +748,9 @@ void CheckCycle::startSending() {
     socketWork_ = 0;
     lowSpeed_.restart();
     const SubmissionPlan plan = SmtpSender::submissionPlan(d_.model, server.port);
-    tlsPeer_ = TlsPeer{server.host, d_.model.security.submission.acceptedCertificate};
+    const SubmissionSecurity& stored = d_.model.security.submission;
+    tlsPeer_ = TlsPeer{server.host,
+                       acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
     smtp_.begin(plan);
     if (plan.security == ConnectionSecurity::Tls) {
         d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);

@@ -55,7 +55,8 @@ struct CheckCycleDeps {
     // Ends in "/": the status log is written here (the program directory
     // when it is writable).
     std::string dataDir;
-    // Saves the settings (the news number); the caller honours FirstRun.
+    // Saves the settings (the news number, a mailbox kept at STARTTLS); the
+    // caller honours FirstRun.
     std::function<void()> saveSettings;
     // Checkers of the other kinds; without one, such a mailbox is listed as
     // not supported.
@@ -126,6 +127,9 @@ public:
     HeaderCache& headerCache() { return headerCache_; }
     void keepHeaders(bool on) { pop3_.useHeaderCache(on ? &headerCache_ : nullptr); }
     const CheckTally& tally() const { return tally_; }
+    // The important count of the check before, for a program that keeps it
+    // from one run to the next (the headless checker).
+    void setPreviousImportantCount(int count) { previousImportantCount_ = count; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }
     // The status of the last check, with what kept its mail from going.
@@ -160,9 +164,10 @@ private:
     void handOver(int mailbox);
     void handOverToOtherKind(int mailbox);
     char currentKind() const;
-    void abortSession(const std::string& reason);
+    SessionEnd timedOut() const;
+    void abortSession(const SessionEnd& end);
     // False when no session was running.
-    bool abortRunningSession(const std::string& reason);
+    bool abortRunningSession(const SessionEnd& end);
     void complete();
     void followUpOnSocket();
     void startNewsFetch();
@@ -219,6 +224,8 @@ private:
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be
+    bool connectionStood_ = false;  // the current connection was made: a failure now breaks it
+    SecuritySettings securityAtWalk_;  // as the walk began: a change is saved at its end
     int currentMailbox_ = -2;  // -1 before the first mailbox, -2 after the last
     int previousImportantCount_ = 0;
     bool importantChanged_ = false;  // read by the pager call after the check

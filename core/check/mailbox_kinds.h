@@ -4,7 +4,9 @@
 #include <functional>
 #include <string_view>
 
+#include "core/ports/tls.h"
 #include "core/session/session_channel.h"
+#include "core/session/session_end.h"
 #include "core/session/session_env.h"
 
 namespace prv {
@@ -20,8 +22,9 @@ public:
     virtual void onConnected() = 0;
     virtual void receive(std::string_view data) = 0;
     virtual void onClosed() = 0;
-    // A time-out or socket error; the reason is posted by the cycle already.
-    virtual void abort(std::string_view reason) = 0;
+    // A time-out, socket error or the program's end; its line is posted by
+    // the cycle already.
+    virtual void abort(const SessionEnd& end) = 0;
 };
 
 // What the cycle lends a running Exchange check, on the cycle's thread only.
@@ -29,6 +32,8 @@ struct ExchangeCheckContext {
     SessionEnv& env;
     // A message came: the cycle's time-out starts again.
     std::function<void()> resetTimeOut;
+    // The server's certificate was refused, and the user may accept it.
+    std::function<void(const CertificateReport&)> certificateRefused = {};
 };
 
 // Kind "M": the whole mailbox in one call that may block, so it runs off the

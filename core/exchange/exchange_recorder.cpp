@@ -131,6 +131,32 @@ void ExchangeRecorder::onDeleted(bool removed) {
     mb.iPrevCount = std::max(0, mb.iPrevCount - 1);
 }
 
+int ExchangeRecorder::removalPending() {
+    if (!env_.model.settings.bShowDeleted) return -1;
+    post(tr("Deleting message..."), mailboxCode());
+    return env_.lines.lastIndex();
+}
+
+void ExchangeRecorder::onRemovalConfirmed(int n, bool removed, int line) {
+    const auto show = [&](std::string_view text) {
+        if (line >= 0) env_.lines.post(tr(text), mailboxCode(), line);
+    };
+    if (!removed) {
+        show("Failed to delete this message!");
+        return;
+    }
+    show("Message deleted!");
+    // Messages after n were listed at positions that counted n as still
+    // there: the store and their lines close up now.
+    const int position = n - 1 - deleted_;
+    env_.currentStore.remove(mailbox_, position);
+    env_.lines.messagesRemoved(mailbox_, {position});
+    ++deleted_;
+    MailboxRecord& mb = record();
+    mb.iMsgCount = std::max(0, mb.iMsgCount - 1);
+    mb.iPrevCount = std::max(0, mb.iPrevCount - 1);
+}
+
 bool ExchangeRecorder::onEnd(int total, bool aborted) {
     MailboxRecord& mb = record();
     mb.iMsgCount = total;

@@ -20,6 +20,13 @@ public:
     ExchangeVerdict onMessage(const ExchangeMessageInfo& message, bool aborted);
     // The server's answer to the last Delete.
     void onDeleted(bool removed);
+    // A Delete the server answers later: with bShowDeleted a line stands
+    // where its answer will be shown; its index, or -1.
+    int removalPending();
+    // The server's answer to the Delete of message n (counted from 1 in this
+    // check), shown on the line removalPending gave: answers come in the
+    // order of n, before any message after the last of them is handed over.
+    void onRemovalConfirmed(int n, bool removed, int line);
     // The folders' unread total; true when the check has been aborted.
     bool onEnd(int total, bool aborted);
 

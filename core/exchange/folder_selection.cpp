@@ -45,12 +45,36 @@ void readFolderLine(std::string_view line, FolderInfo& entry) {
     }
 }
 
+namespace {
+
+// A field as one line can carry it: a line end or NUL would split the entry
+// and a separator would shift the fields after it, so each becomes a blank
+// and "[-]".
+std::string fieldText(std::string_view field) {
+    std::string out;
+    out.reserve(field.size());
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        const char c = field[i];
+        if (c == '\r' || c == '\n' || c == '\0') {
+            out += ' ';
+        } else if (field.substr(i).starts_with(kFolderFieldSeparator)) {
+            out += "[-]";
+            i += kFolderFieldSeparator.size() - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string folderLine(const FolderInfo& entry) {
     std::string line;
     for (const std::string& field :
          {entry.displayName, entry.folderId, entry.storeId, std::to_string(entry.checked),
           std::to_string(entry.folderFlag)}) {
-        line += field;
+        line += fieldText(field);
         line += kFolderFieldSeparator;
     }
     return line;

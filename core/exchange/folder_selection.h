@@ -28,6 +28,8 @@ std::string folderSelectionFileName(const std::string& directory, std::string_vi
 // after the last separator is ignored.
 void readFolderLine(std::string_view line, FolderInfo& entry);
 // The line without its line end; every field is followed by the separator.
+// A field's line ends and NULs are written as blanks and a separator inside
+// it as "[-]", so that every entry reads back as it was written.
 std::string folderLine(const FolderInfo& entry);
 
 // The saved selection; a missing or unreadable file gives an empty list.

@@ -29,8 +29,23 @@ std::string lowerAscii(std::string_view s) {
 
 }  // namespace
 
+std::string imapNameId(std::string_view name) {
+    // "=" in modified UTF-7, which no server spells that way: the id keeps
+    // out of the selection file's separator and stays one to one.
+    std::string id;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if (name.substr(i).starts_with("[=]")) {
+            id += "[&AD0-]";
+            i += 2;
+        } else {
+            id += name[i];
+        }
+    }
+    return id;
+}
+
 std::string imapFolderId(const ImapFolderInfo& folder) {
-    return folder.mailboxId.empty() ? folder.name : folder.mailboxId;
+    return folder.mailboxId.empty() ? imapNameId(folder.name) : folder.mailboxId;
 }
 
 std::string imapLevelDisplayName(std::string_view level) {
@@ -114,7 +129,7 @@ std::vector<ImapListedFolder> imapFolderTree(const std::vector<ImapFolderInfo>& 
         const std::size_t child = nodes[node].children[next++];
         const Node& c = nodes[child];
         const std::string indent(1 + 3 * stack.size(), ' ');
-        std::string id = c.folder == ImapListedFolder::kNoFolder ? c.path : imapFolderId(folders[c.folder]);
+        std::string id = c.folder == ImapListedFolder::kNoFolder ? imapNameId(c.path) : imapFolderId(folders[c.folder]);
         out.push_back({indent + c.display, std::move(id), std::string(storeId), true, c.folder});
         stack.emplace_back(child, 0);
     }
@@ -124,10 +139,10 @@ std::vector<ImapListedFolder> imapFolderTree(const std::vector<ImapFolderInfo>& 
 ImapFoldersToCheck imapFoldersToCheck(const std::vector<ImapFolderInfo>& folders,
                                       const std::vector<ImapSelectedFolder>& selection, std::string_view storeId) {
     std::unordered_map<std::string_view, std::size_t> byId;
-    std::unordered_map<std::string_view, std::size_t> byName;
+    std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (!folders[i].mailboxId.empty()) byId.emplace(folders[i].mailboxId, i);
-        byName.emplace(folders[i].name, i);
+        byName.emplace(imapNameId(folders[i].name), i);
     }
     ImapFoldersToCheck out;
     for (const ImapSelectedFolder& s : selection) {

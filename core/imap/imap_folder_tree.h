@@ -28,8 +28,9 @@ struct ImapListedFolder {
 };
 
 // The id a folder selection keeps: the server's MAILBOXID, which stays when
-// the folder is renamed, else its name.
+// the folder is renamed, else its name with any "[=]" spelled "[&AD0-]".
 std::string imapFolderId(const ImapFolderInfo& folder);
+std::string imapNameId(std::string_view name);
 
 // The name of one level as a person reads it.
 std::string imapLevelDisplayName(std::string_view level);

@@ -51,6 +51,18 @@ bool readNumber64(const ImapToken& t, std::uint64_t& out) {
     return true;
 }
 
+// objectid = 1*255(ALPHA / DIGIT / "_" / "-") (RFC 8474 section 4). A server
+// has been seen sending bytes of no id at all.
+bool isObjectId(std::string_view id) {
+    if (id.empty() || id.size() > 255) return false;
+    for (char c : id) {
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                        c == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 bool isSpecialUse(std::string_view flag) {
     for (std::string_view f : {"\\All", "\\Archive", "\\Drafts", "\\Flagged", "\\Junk", "\\Sent", "\\Trash"}) {
         if (sameAtom(flag, f)) return true;
@@ -77,6 +89,7 @@ void ImapSession::begin(ImapSessionOptions options) {
     folders_.clear();
     folderByName_.clear();
     leftOut_ = 0;
+    badIds_ = false;
     targets_.clear();
     target_ = 0;
 }
@@ -146,7 +159,7 @@ void ImapSession::readCodes(const ImapResponse& r) {
             // "(id)"; the listing may not have had it.
             std::string_view id = code.arguments;
             if (id.size() >= 2 && id.front() == '(' && id.back() == ')') id = id.substr(1, id.size() - 2);
-            if (folders_[folder_].mailboxId.empty()) folders_[folder_].mailboxId.assign(id);
+            if (folders_[folder_].mailboxId.empty() && isObjectId(id)) folders_[folder_].mailboxId.assign(id);
         }
     }
 }
@@ -156,9 +169,13 @@ void ImapSession::onUntagged(const ImapRawResponse& raw, const ImapResponse& r) 
         readCodes(r);
         if (phase_ == Phase::Greeting) {
             switch (r.status) {
-                case ImapStatus::Ok: afterGreeting(); return;
+                case ImapStatus::Ok:
+                    events_.greeted();
+                    afterGreeting();
+                    return;
                 case ImapStatus::Preauth:
                     preauthenticated_ = true;
+                    events_.greeted();
                     afterGreeting();
                     return;
                 case ImapStatus::Bye:
@@ -167,6 +184,15 @@ void ImapSession::onUntagged(const ImapRawResponse& raw, const ImapResponse& r) 
                     return;
                 default: fail(ImapEndReason::ProtocolError, raw.bytes); return;
             }
+        }
+        // Some servers put an untagged OK (an [ALERT], say) before their
+        // PREAUTH greeting: until a log-in has gone out, PREAUTH still counts.
+        if (r.status == ImapStatus::Preauth && phase_ == Phase::Negotiating && !preauthenticated_) {
+            preauthenticated_ = true;
+            if (!encrypted_ && options_.security == ConnectionSecurity::StartTls) {
+                fail(ImapEndReason::TlsUnavailable, "PREAUTH");
+            }
+            return;
         }
         // The server is about to close; the close tells the rest.
         if (r.status == ImapStatus::Bye) byeText_.assign(r.text);
@@ -479,7 +505,11 @@ void ImapSession::onStatusData(const ImapRawResponse& raw, const ImapResponse& r
             folder.unseen = static_cast<long long>(n & 0x7FFFFFFFFFFFFFFFULL);
         } else if (t.isAtom("MAILBOXID") && value.is(ImapTokenKind::Open)) {
             const ImapToken id = cursor.next();
-            if (id.is(ImapTokenKind::Atom) || id.is(ImapTokenKind::String)) folder.mailboxId.assign(id.text);
+            if ((id.is(ImapTokenKind::Atom) || id.is(ImapTokenKind::String)) && isObjectId(id.text)) {
+                folder.mailboxId.assign(id.text);
+            } else if (!id.is(ImapTokenKind::Close)) {
+                badIds_ = true;
+            }
             if (!id.is(ImapTokenKind::Close) && !cursor.next().is(ImapTokenKind::Close)) return;
         } else if (!cursor.skipValue(value)) {
             return;
@@ -488,11 +518,15 @@ void ImapSession::onStatusData(const ImapRawResponse& raw, const ImapResponse& r
 }
 
 void ImapSession::afterListing() {
-    if (capabilities_.objectId && !capabilities_.listStatus) {
-        // The ids a folder selection keeps: one STATUS per folder, all sent at once.
+    if (capabilities_.objectId && (!capabilities_.listStatus || badIds_)) {
+        // The ids a folder selection keeps: one STATUS per folder, all sent
+        // at once; also when the listing's ids were not ids (asked alone,
+        // they are).
         std::vector<Outgoing> commands;
         for (const ImapFolderInfo& f : folders_) {
-            if (f.selectable) commands.push_back({"STATUS " + *imapQuoted(f.name) + " (MAILBOXID)", Command::Status});
+            if (f.selectable && f.mailboxId.empty()) {
+                commands.push_back({"STATUS " + *imapQuoted(f.name) + " (MAILBOXID)", Command::Status});
+            }
         }
         statusOwed_ = commands.size();
         if (!commands.empty()) {
@@ -770,6 +804,8 @@ void ImapSession::fail(ImapEndReason reason, std::string_view response) {
 }
 
 void ImapSession::end(ImapEnd e) {
+    // A channel may report the close while it is closing: one end only.
+    if (phase_ == Phase::Ended) return;
     phase_ = Phase::Ended;
     pending_.clear();
     partial_.clear();

@@ -10,7 +10,8 @@
 //   LIST "" "*"                with RETURN (STATUS (UNSEEN MAILBOXID)) when
 //                              LIST-STATUS (RFC 5819) is offered
 //   STATUS (MAILBOXID)         RFC 8474, for each folder when OBJECTID is
-//                              offered without LIST-STATUS
+//                              offered without LIST-STATUS, or when the
+//                              listing's ids are not well formed
 //   EXAMINE, UID SEARCH UNSEEN UNDELETED
 //   UID FETCH                  UID RFC822.SIZE INTERNALDATE, the header fields
 //                              a message's lines and filters need, and the
@@ -97,6 +98,8 @@ struct ImapEnd {
 class ImapSessionEvents {
 public:
     virtual ~ImapSessionEvents() = default;
+    // The server greeted (OK or PREAUTH): it answered, whatever follows.
+    virtual void greeted() {}
     // The listing is complete: the folders to check, as indices in it and in
     // the order to check them. None: the session logs out.
     virtual std::vector<std::size_t> foldersToCheck(const std::vector<ImapFolderInfo>& folders) = 0;
@@ -222,6 +225,7 @@ private:
     std::vector<ImapFolderInfo> folders_;
     std::unordered_map<std::string, std::size_t> folderByName_;
     std::size_t leftOut_ = 0;
+    bool badIds_ = false;            // the listing's MAILBOXIDs were not well formed
     std::vector<std::size_t> targets_;
     std::size_t target_ = 0;         // the folder being walked, in targets_
 

@@ -23,13 +23,13 @@
 #include <vector>
 
 #include "core/pop3/multiline_response.h"
-#include "core/base/host_port.h"
 #include "core/pop3/pop3_capabilities.h"
 #include "core/pop3/pop3_reply_stream.h"
 #include "core/pop3/top_response.h"
 #include "core/pop3/uidl_list.h"
 #include "core/ports/tls.h"
 #include "core/session/reply_buffer.h"
+#include "core/session/session_end.h"
 #include "core/session/session_env.h"
 #include "core/settings/connection_security.h"
 
@@ -56,14 +56,15 @@ enum class Pop3Step {
 
 class Pop3Session {
 public:
-    Pop3Session(SessionEnv& env, SessionChannel& channel) : env_(env), channel_(channel) {}
+    Pop3Session(SessionEnv& env, SessionChannel& channel, ReplyLimits limits = {})
+        : env_(env), channel_(channel), limits_(limits), stream_(limits.line, limits.multiLine),
+          receiveBuffer_(limits.line), response_(limits.multiLine) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
-    // With Tls the channel connects over TLS. An Automatic session that
-    // meets a certificate it cannot trust after STLS connects to `server`
-    // again and goes on in the clear, as before there was TLS.
-    void begin(int mailbox, ConnectionSecurity security = ConnectionSecurity::Automatic,
-               HostPort server = {});
+    // With Tls the channel connects over TLS. An Automatic session whose
+    // server offers STLS goes on as StartTls, and stores that choice for
+    // the mailbox: no TLS failure ends in a log-in in the clear.
+    void begin(int mailbox, ConnectionSecurity security = ConnectionSecurity::Automatic);
     // The channel reports TLS up (after STLS, or at once for Tls).
     void tlsStarted(const TlsSessionInfo& info);
     // TLS failed and the connection is gone. True when the mailbox failed on
@@ -77,17 +78,22 @@ public:
     void receive(std::string_view data);
     // The receive buffer holds at least one CR LF: all of it is one response.
     void handleResponse(std::string_view response);
-    // A time-out or socket error: the reason is posted and the session ends
-    // through the QUIT-sent step. The caller has checked that the mailbox is
-    // valid and enabled. False when no session was running.
-    bool abort(std::string_view reason);
+    // A time-out, socket error or the program's end: its text is posted and
+    // the session ends as after QUIT without the server's answer, so nothing
+    // it marked for deletion counts as deleted; while TLS is still being set
+    // up the connection goes at once and the title shows the failure. The
+    // caller has checked that the mailbox is valid and enabled. False when no
+    // session was running.
+    bool abort(const SessionEnd& end);
     // The connection closed (the server's doing or the orderly close after
     // QUIT): the mailbox's lines end and the walk goes on.
     void sessionClosed();
 
     Pop3Step step() const { return step_; }
     // What is held of the server's unfinished reply (bounded, see reply_buffer.h).
-    std::size_t bufferedBytes() const { return receiveBuffer_.size() + response_.text().size(); }
+    std::size_t bufferedBytes() const {
+        return receiveBuffer_.size() + response_.size() + stream_.size();
+    }
     void setStep(Pop3Step s) { step_ = s; }
     int mailbox() const { return mailbox_; }
     int messageCount() const { return messageCount_; }
@@ -127,10 +133,19 @@ private:
     void onTopPart(std::string_view response);
     void onDeleReply(std::string_view response);
     void onQuitStep(std::string_view response);
+    // The session's end after QUIT, answered "+OK" or not: the deletions,
+    // the log's note and the close.
+    void closeSession(bool quitAnswered);
 
     // Collects a multi-line response; false while it is incomplete or when
-    // its status line failed (the session has then ended with failureText).
+    // its status line failed or it passed its bound (the session has then
+    // ended with failureText).
     bool collect(std::string_view part, std::string_view failureText);
+    // The next multi-line response may hold this many lines after its status
+    // line, and this many bytes (at most twice its limit).
+    void expectResponse(std::size_t maxLines, std::size_t maxBytes = MultiLineResponse::kUnbounded);
+    // A TOP reply runs far past the size LIST gave for message n.
+    std::size_t topReplyBound(int n) const;
     void recordList();
     void startMessages();
     // Handles message currentMessage_; true when it now waits for DELE's reply.
@@ -147,7 +162,12 @@ private:
     void sendQuit();
 
     // Commands sent ahead of their replies, once PIPELINING is in use.
-    void sendAhead(std::vector<std::pair<std::string, Pop3Step>> commands);
+    struct Ahead {
+        std::string line;
+        Pop3Step step;
+        std::size_t maxReplyBytes = MultiLineResponse::kUnbounded;
+    };
+    void sendAhead(std::vector<Ahead> commands);
     void fillTopWindow();
     void onQueuedDeleReply(std::string_view response);
     // The text a failure of the reply to this step is reported with.
@@ -177,13 +197,14 @@ private:
 
     SessionEnv& env_;
     SessionChannel& channel_;
+    ReplyLimits limits_;
     HeaderCache* cache_ = nullptr;
     std::string cacheKey_;
     // Commands of TOP in flight at most, in bytes: far less than a server's
     // socket takes without reading, and enough to keep a slow link busy.
     static constexpr std::size_t kTopWindowBytes = 16 * 1024;
     bool pipelined_ = false;  // the transaction runs through stream_
-    Pop3ReplyStream stream_{kMaxReplyLine, kMaxMultiLineReply};
+    Pop3ReplyStream stream_;
     int nextTop_ = 1;                 // the next message whose TOP may go out
     std::vector<std::string> deleBatch_;  // to go with QUIT
     std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered
@@ -195,9 +216,7 @@ private:
     Pop3Capabilities capabilities_;
     bool utf8Asked_ = false;
     ConnectionSecurity security_ = ConnectionSecurity::Automatic;
-    HostPort server_;
     bool tlsActive_ = false;
-    bool plainOnly_ = false;      // the Automatic fallback: no STLS on this connection
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based

@@ -14,6 +14,7 @@ struct CertificateReport {
     std::string issuer;
     std::string validFrom;    // "yyyy-mm-dd hh:mm UTC"
     std::string validUntil;
+    int port = 0;             // of the server that showed it
 };
 
 struct TlsSessionInfo {

@@ -1,6 +1,21 @@
 #include "core/session/reply_buffer.h"
 
+#include <algorithm>
+
 namespace prv {
+
+std::optional<std::string_view> LineScanner::next(std::string_view bytes) {
+    // A CR that ended the bytes searched may meet its LF now.
+    const std::size_t from = searched_ > lineStart_ ? searched_ - 1 : lineStart_;
+    const std::size_t end = from < bytes.size() ? bytes.find("\r\n", from) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+        searched_ = std::max(searched_, bytes.size());
+        return std::nullopt;
+    }
+    const std::string_view line = bytes.substr(lineStart_, end - lineStart_);
+    lineStart_ = searched_ = end + 2;
+    return line;
+}
 
 bool ReplyBuffer::append(std::string_view data) {
     if (skipping_) {
@@ -14,9 +29,11 @@ bool ReplyBuffer::append(std::string_view data) {
         }
         if (at == std::string_view::npos) {
             lastWasCr_ = !data.empty() && data.back() == '\r';
+            skipped_ += data.size();
             return false;
         }
         skipping_ = false;
+        skipped_ = 0;
         lastWasCr_ = false;
         bytes_.append(kCutMark).append("\r\n");
         data.remove_prefix(at + 1);
@@ -36,6 +53,7 @@ bool ReplyBuffer::append(std::string_view data) {
     if (bytes_.find("\r\n", searchFrom) != std::string::npos) return true;
     if (bytes_.size() > maxLine_) {
         lastWasCr_ = bytes_.back() == '\r';
+        skipped_ = bytes_.size() - maxLine_;
         bytes_.resize(maxLine_);
         if (!bytes_.empty() && bytes_.back() == '\r') bytes_.pop_back();
         skipping_ = true;
@@ -53,6 +71,7 @@ std::string ReplyBuffer::take() {
 void ReplyBuffer::clear() {
     bytes_.clear();
     skipping_ = false;
+    skipped_ = 0;
     lastWasCr_ = false;
     tookCr_ = false;
 }

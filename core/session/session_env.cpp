@@ -36,19 +36,22 @@ void noteMailboxFailure(SessionEnv& env, int mailbox, std::string_view reason) {
     env.tally.failures.push_back(std::move(text));
 }
 
+void showMailboxFailed(SessionEnv& env, int mailbox) {
+    const bool validMailbox =
+        mailbox >= 0 && static_cast<std::size_t>(mailbox) < env.model.mailboxes.size();
+    if (!validMailbox || env.lines.size() == 0) return;
+    const std::string name = env.model.mailboxes[static_cast<std::size_t>(mailbox)].sName.str();
+    env.lines.post(name + "  ( " + env.tr.translate("Error") + " )", mailboxLineCode(mailbox),
+                   titleLineOf(env.lines, mailbox));
+}
+
 void reportSessionError(SessionEnv& env, SessionChannel& channel, int mailbox,
                         std::string_view message, std::optional<std::string_view> response) {
     // The web transport marks its session state as ended in error here once
     // it exists; POP3 has no such state.
 
     const int code = mailboxLineCode(mailbox);
-    const bool validMailbox =
-        mailbox >= 0 && static_cast<std::size_t>(mailbox) < env.model.mailboxes.size();
-    if (validMailbox && env.lines.size() > 0) {
-        const std::string name = env.model.mailboxes[static_cast<std::size_t>(mailbox)].sName.str();
-        env.lines.post(name + "  ( " + env.tr.translate("Error") + " )", code,
-                       titleLineOf(env.lines, mailbox));
-    }
+    showMailboxFailed(env, mailbox);
     env.lines.post(" ", code);
     env.lines.post(env.tr.translate(message), code);
     if (response) {

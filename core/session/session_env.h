@@ -36,4 +36,8 @@ void noteMailboxFailure(SessionEnv& env, int mailbox, std::string_view reason);
 void reportSessionError(SessionEnv& env, SessionChannel& channel, int mailbox,
                         std::string_view message, std::optional<std::string_view> response);
 
+// The mailbox's title line becomes "<name>  ( Error )", as the error report
+// makes it.
+void showMailboxFailed(SessionEnv& env, int mailbox);
+
 }  // namespace prv

@@ -1,6 +1,7 @@
 #include "core/settings/connection_security.h"
 
 #include "core/settings/records.h"
+#include "core/settings/section_text.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_model.h"
 
@@ -10,41 +11,9 @@ namespace {
 constexpr std::string_view kMailboxSection = "mailbox ";
 constexpr std::string_view kSubmissionSection = "submission";
 
-bool safeValue(std::string_view v) {
-    return v.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
+bool safeValue(std::string_view v) { return isSafeValue(v); }
 
-void put(std::string& out, std::string_view key, std::string_view value) {
-    if (value.empty() || !safeValue(value)) return;
-    out.append(key).append("=").append(value).append("\n");
-}
-
-// The password is kept obscured as the settings file keeps its own, in
-// hexadecimal; the file's mode is what protects it.
-std::string obscuredHex(std::string text) {
-    obscure(text);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
-
-std::string revealedHex(std::string_view hex) {
-    std::string text;
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = digit(hex[i]), low = digit(hex[i + 1]);
-        if (high < 0 || low < 0) return {};
-        text += static_cast<char>(high << 4 | low);
-    }
-    reveal(text);
-    return text;
-}
+void put(std::string& out, std::string_view key, std::string_view value) { putValue(out, key, value); }
 
 }  // namespace
 
@@ -96,15 +65,55 @@ void SecuritySettings::setForMailbox(const std::string& mailboxId, MailboxSecuri
     mailboxes[mailboxId] = std::move(entry);
 }
 
+std::string certificateServerText(const HostPort& server) {
+    std::string text = server.host;
+    for (char& c : text) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return text + ":" + std::to_string(server.port);
+}
+
 void acceptCertificate(SecuritySettings& settings, const std::string& mailboxId,
-                       const std::string& fingerprint) {
+                       const std::string& fingerprint, const HostPort& server) {
+    const std::string bound = certificateServerText(server);
     if (mailboxId.empty()) {
         settings.submission.acceptedCertificate = fingerprint;
+        settings.submission.certificateServer = bound;
         return;
     }
     MailboxSecurity entry = settings.forMailbox(mailboxId);
     entry.acceptedCertificate = fingerprint;
+    entry.certificateServer = bound;
     settings.setForMailbox(mailboxId, entry);
+}
+
+std::string acceptedFingerprint(const std::string& fingerprint, const std::string& certificateServer,
+                                const HostPort& server) {
+    if (fingerprint.empty() || certificateServer != certificateServerText(server)) return {};
+    return fingerprint;
+}
+
+void bindUnboundCertificates(SecuritySettings& settings, const std::vector<MailboxRecord>& mailboxes,
+                             std::string_view smtpServer) {
+    for (const MailboxRecord& box : mailboxes) {
+        const auto it = settings.mailboxes.find(box.sMailboxId.str());
+        if (it == settings.mailboxes.end()) continue;
+        MailboxSecurity& entry = it->second;
+        if (entry.acceptedCertificate.empty() || !entry.certificateServer.empty()) continue;
+        entry.certificateServer = certificateServerText(splitHostPort(box.sServer.view(), kPop3Port));
+    }
+    SubmissionSecurity& s = settings.submission;
+    if (!s.acceptedCertificate.empty() && s.certificateServer.empty()) {
+        s.certificateServer = certificateServerText(splitHostPort(smtpServer, kSmtpPort));
+    }
+}
+
+bool storeStlsOffered(SecuritySettings& settings, const std::string& mailboxId) {
+    MailboxSecurity entry = settings.forMailbox(mailboxId);
+    if (mailboxId.empty() || entry.security != ConnectionSecurity::Automatic) return false;
+    entry.security = ConnectionSecurity::StartTls;
+    settings.setForMailbox(mailboxId, entry);
+    return true;
 }
 
 ConnectionSecurity pop3Security(const SecuritySettings& settings, const MailboxRecord& mailbox,
@@ -120,13 +129,24 @@ ConnectionSecurity submissionSecurity(const SecuritySettings& settings, int port
     return port == kSmtpsPort ? ConnectionSecurity::Tls : ConnectionSecurity::Automatic;
 }
 
+std::string certificateEntryText(const std::string& fingerprint, const std::string& server) {
+    if (fingerprint.empty()) return {};
+    return server.empty() ? fingerprint : fingerprint + " " + server;
+}
+
+void readCertificateEntryText(std::string_view value, std::string& fingerprint, std::string& server) {
+    const std::size_t blank = value.find(' ');
+    fingerprint = std::string(value.substr(0, blank));
+    server = blank == std::string_view::npos ? std::string() : std::string(value.substr(blank + 1));
+}
+
 std::string securitySettingsText(const SecuritySettings& settings) {
     std::string out = "# Connection security of the mailboxes and of the mail submission.\n";
     for (const auto& [id, entry] : settings.mailboxes) {
         if (id.empty() || !safeValue(id)) continue;
         out += "[mailbox " + id + "]\n";
         put(out, "security", securityKeyword(entry.security));
-        put(out, "certificate", entry.acceptedCertificate);
+        put(out, "certificate", certificateEntryText(entry.acceptedCertificate, entry.certificateServer));
     }
     const SubmissionSecurity& s = settings.submission;
     out += "[submission]\n";
@@ -135,7 +155,7 @@ std::string securitySettingsText(const SecuritySettings& settings) {
     put(out, "login-mailbox", s.loginMailbox);
     put(out, "user", s.user);
     if (!s.password.empty()) put(out, "password", obscuredHex(s.password));
-    put(out, "certificate", s.acceptedCertificate);
+    put(out, "certificate", certificateEntryText(s.acceptedCertificate, s.certificateServer));
     return out;
 }
 
@@ -143,38 +163,31 @@ SecuritySettings readSecuritySettings(std::string_view text) {
     SecuritySettings settings;
     MailboxSecurity* mailbox = nullptr;
     bool inSubmission = false;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            const std::string_view name = line.substr(1, line.size() - 2);
+    readSectionText(
+        text,
+        [&](std::string_view name) {
             mailbox = nullptr;
             inSubmission = name == kSubmissionSection;
             if (name.starts_with(kMailboxSection) && name.size() > kMailboxSection.size()) {
                 mailbox = &settings.mailboxes[std::string(name.substr(kMailboxSection.size()))];
             }
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
-        if (mailbox != nullptr) {
-            if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
-            if (key == "certificate") mailbox->acceptedCertificate = std::string(value);
-        } else if (inSubmission) {
-            SubmissionSecurity& s = settings.submission;
-            if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
-            if (key == "login") s.login = loginFromKeyword(value).value_or(s.login);
-            if (key == "login-mailbox") s.loginMailbox = std::string(value);
-            if (key == "user") s.user = std::string(value);
-            if (key == "password") s.password = revealedHex(value);
-            if (key == "certificate") s.acceptedCertificate = std::string(value);
-        }
-    }
+        },
+        [&](std::string_view key, std::string_view value) {
+            if (mailbox != nullptr) {
+                if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
+                if (key == "certificate") {
+                    readCertificateEntryText(value, mailbox->acceptedCertificate, mailbox->certificateServer);
+                }
+            } else if (inSubmission) {
+                SubmissionSecurity& s = settings.submission;
+                if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
+                if (key == "login") s.login = loginFromKeyword(value).value_or(s.login);
+                if (key == "login-mailbox") s.loginMailbox = std::string(value);
+                if (key == "user") s.user = std::string(value);
+                if (key == "password") s.password = revealedHex(value);
+                if (key == "certificate") readCertificateEntryText(value, s.acceptedCertificate, s.certificateServer);
+            }
+        });
     return settings;
 }
 

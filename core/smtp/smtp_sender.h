@@ -32,7 +32,8 @@
 //  14 RsetSent          250                 MAIL FROM, or QUIT        2 or 6
 //                       other               QUIT                      6
 //
-// Mail submission extends this when TLS or a log-in is wanted (RFC 6409):
+// Mail submission extends this unless the security is None without a log-in
+// (RFC 6409):
 //
 //   0 Greeting          220                 EHLO <local host>         8
 //   8 EhloSent          250 (all lines)     STARTTLS (not yet secure) 9
@@ -50,7 +51,9 @@
 //                       other               QUIT                      6
 //
 // A server that does not offer STARTTLS when TLS is wanted gets QUIT; a
-// password is never sent in the clear unless the security is None.
+// password is never sent in the clear unless the security is None. Automatic
+// without a log-in takes STARTTLS whenever the server offers it, and goes on
+// in the clear only with a server that does not.
 //
 // Steps 1 and 2 wait for another reply on codes not listed. Any other
 // failure ends the conversation, and the mail stays queued for the next
@@ -66,6 +69,7 @@
 #include "core/ports/tls.h"
 #include "core/settings/connection_security.h"
 #include "core/smtp/smtp_message.h"
+#include "core/smtp/smtp_reply_reader.h"
 
 namespace prv {
 
@@ -124,19 +128,23 @@ struct SubmissionPlan {
     std::string password;
 
     bool logsIn() const { return !user.empty(); }
-    // Automatic without a log-in is the plain HELO conversation.
-    bool extended() const {
-        return logsIn() || (security != ConnectionSecurity::Automatic &&
-                            security != ConnectionSecurity::None);
+    // None without a log-in is the plain HELO conversation.
+    bool extended() const { return logsIn() || security != ConnectionSecurity::None; }
+    // No mail or password goes out before TLS is up (Automatic with a log-in
+    // wants it as STARTTLS does).
+    bool tlsRequired() const {
+        return security == ConnectionSecurity::StartTls || security == ConnectionSecurity::Tls ||
+               (security == ConnectionSecurity::Automatic && logsIn());
     }
 };
 
 class SmtpSender {
 public:
     SmtpSender(SessionChannel& channel, const SettingsRecord& settings, ReplyQueue& queue,
-               const SystemInfo& system, const ProgramOptions& options, Clock& clock)
+               const SystemInfo& system, const ProgramOptions& options, Clock& clock,
+               ReplyLimits limits = {})
         : channel_(channel), settings_(settings), queue_(queue), system_(system),
-          options_(options), clock_(clock) {}
+          options_(options), clock_(clock), replies_(limits.line) {}
 
     // `sSMTPServer`, which may carry ":port" (default 25).
     static HostPort smtpServer(const SettingsRecord& settings);
@@ -153,11 +161,11 @@ public:
     bool tlsFailed(const CertificateReport& report);
     // A received packet. Nothing happens until the buffer holds a whole
     // reply, its lines up to the first that is not "ddd-..."; then that reply
-    // is handled and dropped with whatever followed it. A reply beyond 64 KB
-    // ends the conversation as a time-out does.
+    // is handled and dropped with whatever followed it. A reply beyond its
+    // limit (64 KB) ends the conversation as a time-out does.
     void receive(std::string_view packet);
-    // No reply for too long: handled as "-ERR" while QUIT is sent, which
-    // sends QUIT once more and closes.
+    // No reply for too long: QUIT is sent and the connection closed; what
+    // was not sent stays queued.
     void timeOut();
 
     // The connection failed (the system's text) or the server closed it; a
@@ -174,7 +182,7 @@ public:
     static constexpr int kGiveUpDays = 5;
 
     SmtpStep step() const { return step_; }
-    std::size_t bufferedBytes() const { return replyBuffer_.size(); }
+    std::size_t bufferedBytes() const { return replies_.size(); }
     bool done() const { return step_ == SmtpStep::Done; }
 
 private:
@@ -192,11 +200,11 @@ private:
     // A 4xx or 5xx refusal of the current mail, but 421; false for others.
     bool mailRefused(int code, bool transactionOpen);
     void noteNotSent(MailNotSent::Kind kind, std::size_t i, std::string reply = {});
-    // Automatic replies: the day number, whether this recipient had one
-    // today, and the Date, Message-ID and header lines of one.
+    // Automatic replies: the day number and whether this recipient had one
+    // today; the Date and Message-ID of a mail.
     long today() const;
     bool repliedToday(const std::string& recipient) const;
-    AutoReplyParts autoReplyParts(std::string_view headers) const;
+    MailStamp mailStamp() const;
     // Sends the line; a line the channel refuses ends the conversation with
     // QUIT instead.
     bool send(std::string_view line);
@@ -215,7 +223,7 @@ private:
     Clock& clock_;
 
     SmtpStep step_ = SmtpStep::Done;
-    std::string replyBuffer_;
+    SmtpReplyReader replies_;
     SubmissionPlan plan_;
     bool tlsActive_ = false;
     std::string ehloReply_;  // the lines of EHLO's reply collected so far
@@ -224,6 +232,8 @@ private:
     std::optional<SubmissionFailure> failure_;
     std::size_t current_ = 0;  // the queued mail being sent; mail before it waits
     std::vector<std::string> mailLines_;  // of that mail, after "354"
+    bool mailIs8Bit_ = false;
+    bool serverTakes8Bit_ = false;  // EHLO offered 8BITMIME
     std::vector<MailNotSent> notSent_;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/imap/exchange_over_imap.h"
 
+#include "platform/qt/qt_socket.h"
 #include "platform/registry/config_paths.h"
 
 namespace prv {
@@ -8,7 +9,7 @@ std::string defaultImapProfilesPath() { return userConfigDirectory() + "/imap-pr
 
 ExchangeOverImap::ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std::string dataDir,
                                    std::string trustFile, std::string profilesPath)
-    : sessions_(ImapSessionOptions{
+    : sessions_(ImapExchangeOptions{
           std::move(profilesPath), std::move(trustFile),
           log.enabled() ? ImapTrafficLog([&log, &loop](std::string_view tag, std::string_view text) {
               // The check's worker talks to the server; the log is the
@@ -17,6 +18,6 @@ ExchangeOverImap::ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std:
           })
                         : ImapTrafficLog(),
           30, [this] { return chooser_ ? chooser_() : std::nullopt; }}),
-      checker_(sessions_, loop, std::move(dataDir)) {}
+      checker_([] { return std::make_unique<QtSocket>(); }, loop, std::move(dataDir), sessions_.options().profilesPath) {}
 
 }  // namespace prv

@@ -1,12 +1,12 @@
 #pragma once
 // The Exchange sessions and the Exchange mailbox check as the programs build
-// them: IMAP profiles from the user's configuration directory, the protocol
-// log written on the cycle's thread.
+// them: IMAP profiles from the user's configuration directory; the check on
+// the program's kind of socket, on the cycle's event loop.
 #include <functional>
 #include <optional>
 #include <string>
 
-#include "core/exchange/exchange_mailbox_checker.h"
+#include "core/exchange/imap_mailbox_check.h"
 #include "core/ports/event_loop.h"
 #include "core/session/protocol_log.h"
 #include "platform/imap/imap_exchange_session.h"
@@ -34,7 +34,7 @@ public:
 private:
     std::function<std::optional<ImapChosenProfile>()> chooser_;
     ImapExchangeSessions sessions_;
-    ExchangeMailboxChecker checker_;
+    ImapMailboxCheck checker_;
 };
 
 }  // namespace prv

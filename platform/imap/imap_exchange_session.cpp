@@ -52,11 +52,10 @@ std::string senderText(const ImapAddress& a) {
 
 }  // namespace
 
-std::string imapStoreId(const std::string& login, const std::string& host) { return login + "@" + host; }
 
 namespace {
 
-class ImapSession;
+class LibraryImapSession;
 
 class ImapMessages final : public ExchangeMessages {
 public:
@@ -231,18 +230,18 @@ private:
 
 class ImapStore final : public ExchangeStore {
 public:
-    ImapStore(ImapSession& session) : session_(session) {}
+    ImapStore(LibraryImapSession& session) : session_(session) {}
     std::optional<std::string> name() override;
     std::optional<std::string> id() override;
     std::unique_ptr<ExchangeFolder> rootFolder() override;
 
 private:
-    ImapSession& session_;
+    LibraryImapSession& session_;
 };
 
-class ImapSession final : public ExchangeSession {
+class LibraryImapSession final : public ExchangeSession {
 public:
-    ImapSession(const ImapSessionOptions& options, ImapModule& module) : options_(options), module_(module) {}
+    LibraryImapSession(const ImapExchangeOptions& options, ImapModule& module) : options_(options), module_(module) {}
 
     bool logOn(const std::string& profileName, const std::string& password) override {
         connectionError_.clear();
@@ -376,7 +375,7 @@ public:
     }
 
 private:
-    const ImapSessionOptions& options_;
+    const ImapExchangeOptions& options_;
     ImapModule& module_;
     std::mutex clientMutex_;
     bool interrupted_ = false;  // guarded by clientMutex_
@@ -400,7 +399,7 @@ std::unique_ptr<ExchangeFolder> ImapStore::rootFolder() {
 
 std::unique_ptr<ExchangeSession> ImapExchangeSessions::create() {
     if (!module_.available()) return nullptr;
-    return std::make_unique<ImapSession>(options_, module_);
+    return std::make_unique<LibraryImapSession>(options_, module_);
 }
 
 }  // namespace prv

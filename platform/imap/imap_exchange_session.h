@@ -8,13 +8,14 @@
 #include <string>
 
 #include "core/exchange/exchange_session.h"
+#include "core/exchange/imap_mailbox_check.h"
 #include "core/exchange/imap_profiles.h"
 #include "platform/imap/imap_client.h"
 #include "platform/imap/imap_module.h"
 
 namespace prv {
 
-struct ImapSessionOptions {
+struct ImapExchangeOptions {
     std::string profilesPath;
     // PEM certificates trusted for TLS; empty for the system's trust store.
     std::string trustFile;
@@ -29,19 +30,17 @@ struct ImapSessionOptions {
 
 class ImapExchangeSessions final : public ExchangeSessions {
 public:
-    explicit ImapExchangeSessions(ImapSessionOptions options)
+    explicit ImapExchangeSessions(ImapExchangeOptions options)
         : options_(std::move(options)), module_(options_.moduleDirectory) {}
     // Nothing when the IMAP module cannot be opened: no session can be made.
     std::unique_ptr<ExchangeSession> create() override;
-    const ImapSessionOptions& options() const { return options_; }
+    const ImapExchangeOptions& options() const { return options_; }
 
 private:
-    ImapSessionOptions options_;
+    ImapExchangeOptions options_;
     ImapModule module_;
 };
 
-// The store's ID: the account, "login@host".
-std::string imapStoreId(const std::string& login, const std::string& host);
 
 // How much of a message's text is read at most.
 inline constexpr std::size_t kImapTextLimit = 64 * 1024;

@@ -4,13 +4,16 @@
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QSslCipher>
+#include <QSignalBlocker>
 #include <QSslConfiguration>
 #include <QStringList>
 #include <QTimer>
 
-#include <cstdlib>
-
 #include <unistd.h>
+
+#include "core/base/certificate_signature.h"
+#include "core/base/host_name_match.h"
+#include "platform/qt/extra_authorities.h"
 
 namespace prv {
 namespace {
@@ -33,12 +36,36 @@ std::string nameText(const QSslCertificate& cert, bool issuer) {
     return parts.join(QStringLiteral(", ")).toStdString();
 }
 
-// The authorities of the file SSL_CERT_FILE names, read for each connection;
-// none when it is not set.
-QList<QSslCertificate> extraAuthorities() {
-    const char* extra = std::getenv("SSL_CERT_FILE");
-    if (extra == nullptr || *extra == '\0') return {};
-    return QSslCertificate::fromPath(QString::fromLocal8Bit(extra), QSsl::Pem);
+// The names the certificate presents in its subjectAltName.
+CertificateIdentities identitiesOf(const QSslCertificate& cert) {
+    CertificateIdentities identities;
+    const auto names = cert.subjectAlternativeNames();
+    for (auto it = names.cbegin(); it != names.cend(); ++it) {
+        if (it.key() == QSsl::DnsEntry) identities.dnsNames.push_back(it.value().toStdString());
+        if (it.key() == QSsl::IpAddressEntry) identities.ipAddresses.push_back(it.value().toStdString());
+    }
+    return identities;
+}
+
+std::string_view weakDigestOf(const QSslCertificate& cert) {
+    if (cert.isNull()) return {};
+    const QByteArray der = cert.toDer();
+    return weakSignatureDigest(std::string_view(der.constData(), static_cast<std::size_t>(der.size())));
+}
+
+// The error's text; the TLS library calls a certificate signed with SHA-1
+// only "Unknown error", so that one is named here.
+QString reasonText(const QSslError& error, const QList<QSslCertificate>& chain) {
+    if (error.error() == QSslError::UnspecifiedError) {
+        std::string_view digest = weakDigestOf(error.certificate());
+        if (error.certificate().isNull()) {
+            for (const QSslCertificate& cert : chain) {
+                if (digest.empty()) digest = weakDigestOf(cert);
+            }
+        }
+        if (!digest.empty()) return QString::fromStdString(weakSignatureReason(digest));
+    }
+    return error.errorString();
 }
 
 constexpr qint64 kReadBufferSize = 64 * 1024;
@@ -75,10 +102,12 @@ void QtSocket::replaceSocket(QTcpSocket* next) {
 }
 
 void QtSocket::useSocket(bool secure) {
-    if (socket_ != nullptr && (secureSocket() != nullptr) == secure) {
+    if (socket_ != nullptr && !secure && secureSocket() == nullptr) {
         socket_->abort();
         return;
     }
+    // A secure socket serves one connection: it keeps the errors it was
+    // told to ignore, which would let the next server's certificate through.
     replaceSocket(secure ? new QSslSocket(this) : new QTcpSocket(this));
 }
 
@@ -102,6 +131,7 @@ void QtSocket::connectTo(const std::string& host, int port) {
     closeReported_ = true;
     useSocket(false);
     ++number_;
+    port_ = port;
     closeReported_ = false;
     handshaking_ = false;
     refusal_.reset();
@@ -112,6 +142,7 @@ void QtSocket::connectEncrypted(const std::string& host, int port, const TlsPeer
     closeReported_ = true;
     useSocket(true);
     ++number_;
+    port_ = port;
     closeReported_ = false;
     prepareTls(peer);
     secureSocket()->connectToHostEncrypted(QString::fromStdString(host), static_cast<quint16>(port),
@@ -134,15 +165,16 @@ void QtSocket::startTls(const TlsPeer& peer) {
 void QtSocket::prepareTls(const TlsPeer& peer) {
     peer_ = peer;
     handshaking_ = true;
+    certificateTaken_ = false;
     refusal_.reset();
+    // No authorities of our own: the system's are looked up as the handshake
+    // needs them, which saves reading them all for each process. Those of
+    // SSL_CERT_FILE come in only for a chain the system's do not verify.
     QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-    // Without extra authorities the system's are looked up as the handshake
-    // needs them, which saves reading them all for each process.
-    if (const QList<QSslCertificate> extra = extraAuthorities(); !extra.isEmpty()) {
-        static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
-        config.setCaCertificates(system + extra);
-    }
     config.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    // A resumed session is not verified again: each connection's certificate
+    // is checked against its own server's name and accepted fingerprint.
+    config.setSslOption(QSsl::SslOptionDisableSessionSharing, true);
     config.setProtocol(QSsl::TlsV1_2OrLater);
     secureSocket()->setSslConfiguration(config);
 }
@@ -150,6 +182,7 @@ void QtSocket::prepareTls(const TlsPeer& peer) {
 CertificateReport QtSocket::certificateReport() const {
     CertificateReport report;
     report.host = peer_.verifyName;
+    report.port = port_;
     const QSslSocket* secure = secureSocket();
     if (secure == nullptr) return report;
     const QSslCertificate cert = secure->peerCertificate();
@@ -163,6 +196,15 @@ CertificateReport QtSocket::certificateReport() const {
 }
 
 void QtSocket::onEncrypted() {
+    // The handshake found nothing wrong; the name is still ours to check.
+    if (!certificateTaken_) {
+        if (std::optional<std::string> refused = refusalOf({})) {
+            CertificateReport report = certificateReport();
+            report.reason = *refused;
+            failTls(std::move(report));
+            return;
+        }
+    }
     handshaking_ = false;
     TlsSessionInfo info;
     info.protocol = protocolName(secureSocket()->sessionProtocol());
@@ -172,16 +214,50 @@ void QtSocket::onEncrypted() {
 }
 
 void QtSocket::onSslErrors(const QList<QSslError>& errors) {
-    const CertificateReport report = certificateReport();
-    if (!peer_.acceptedFingerprint.empty() && report.fingerprint == peer_.acceptedFingerprint) {
-        secureSocket()->ignoreSslErrors(errors);
-        return;
+    refusal_ = refusalOf(errors);
+    if (refusal_) return;  // the handshake fails and says so
+    certificateTaken_ = true;
+    secureSocket()->ignoreSslErrors(errors);
+}
+
+std::optional<std::string> QtSocket::refusalOf(const QList<QSslError>& errors) const {
+    const QSslCertificate cert = secureSocket()->peerCertificate();
+    if (!peer_.acceptedFingerprint.empty() &&
+        certificateReport().fingerprint == peer_.acceptedFingerprint) {
+        return std::nullopt;
+    }
+    QStringList reasons = chainRefusals(errors);
+    if (!certificateNamesHost(identitiesOf(cert), peer_.verifyName)) {
+        reasons << QString::fromUtf8(kHostNameMismatchText.data(), static_cast<qsizetype>(kHostNameMismatchText.size()));
+    }
+    if (reasons.isEmpty()) return std::nullopt;
+    return reasons.join(QStringLiteral("; ")).toStdString();
+}
+
+// What is wrong with the chain: the handshake's errors but its host-name
+// check, which is looser than ours (it takes a subject's common name, an
+// address written as a DNS name and a partial wildcard). A chain the
+// system's authorities do not verify is verified again with those of
+// SSL_CERT_FILE, and that verdict stands.
+QStringList QtSocket::chainRefusals(const QList<QSslError>& errors) const {
+    QList<QSslError> chainErrors;
+    for (const QSslError& e : errors) {
+        if (e.error() != QSslError::HostNameMismatch) chainErrors << e;
+    }
+    if (chainErrors.isEmpty()) return {};
+    const QList<QSslCertificate> chain = secureSocket()->peerCertificateChain();
+    if (const std::optional<QString> file = extraAuthoritiesFile()) {
+        if (const std::optional<ChainVerdict> verdict = verifyWithExtraAuthorities(*file, chain)) {
+            if (verdict->trusted) return {};
+            chainErrors = {verdict->error};
+        }
     }
     QStringList reasons;
-    for (const QSslError& e : errors) {
-        if (!reasons.contains(e.errorString())) reasons << e.errorString();
+    for (const QSslError& e : chainErrors) {
+        const QString reason = reasonText(e, chain);
+        if (!reasons.contains(reason)) reasons << reason;
     }
-    refusal_ = reasons.join(QStringLiteral("; ")).toStdString();
+    return reasons;
 }
 
 void QtSocket::send(std::string_view bytes) {
@@ -199,14 +275,16 @@ void QtSocket::abort() {
 
 void QtSocket::close() {
     if (closeReported_) return;
-    if (socket_->state() == QAbstractSocket::ConnectedState) {
+    if (socket_->state() == QAbstractSocket::ConnectedState && !handshaking_) {
         // disconnected() follows once what was written has gone out.
         socket_->disconnectFromHost();
         return;
     }
-    // Still looking up or connecting: there is nothing to close gracefully,
-    // but the closed event is owed all the same.
-    socket_->abort();
+    // Still looking up or connecting, or inside the TLS handshake, which
+    // holds an orderly close back until it ends: there is nothing to close
+    // gracefully, but the closed event is owed all the same.
+    handshaking_ = false;
+    dropQuietly();
     const int closing = number_;
     QTimer::singleShot(0, this, [this, closing] {
         if (number_ == closing) raiseClosed();
@@ -247,6 +325,11 @@ void QtSocket::raiseClosed() {
     if (events_) events_->onClosed();
 }
 
+void QtSocket::dropQuietly() {
+    const QSignalBlocker quiet(socket_);
+    socket_->abort();
+}
+
 void QtSocket::onErrorOccurred(QAbstractSocket::SocketError error) {
     // The peer closing is an ordinary end, reported by disconnected().
     if (error == QAbstractSocket::RemoteHostClosedError && !handshaking_) return;
@@ -258,25 +341,29 @@ void QtSocket::onErrorOccurred(QAbstractSocket::SocketError error) {
                       error == QAbstractSocket::RemoteHostClosedError ||
                       error == QAbstractSocket::SslInternalError ||
                       error == QAbstractSocket::SslInvalidUserDataError);
-    CertificateReport report;
     if (tls) {
-        report = certificateReport();
+        CertificateReport report = certificateReport();
         report.reason = refusal_.value_or(text);
+        failTls(std::move(report));
+        return;
     }
     handshaking_ = false;
     refusal_.reset();
     socket_->abort();
-    if (!events_) return;
-    if (tls) {
-        // Told from the event loop: a session may connect again at once,
-        // which the socket cannot do from inside its own error signal.
-        const int failed = number_;
-        QTimer::singleShot(0, this, [this, failed, report] {
-            if (number_ == failed && events_) events_->onTlsFailed(report);
-        });
-    } else {
-        events_->onError(static_cast<int>(error), text);
-    }
+    if (events_) events_->onError(static_cast<int>(error), text);
+}
+
+void QtSocket::failTls(CertificateReport report) {
+    closeReported_ = true;
+    handshaking_ = false;
+    refusal_.reset();
+    dropQuietly();
+    // Told from the event loop: a session may connect again at once, which
+    // the socket cannot do from inside its own signals.
+    const int failed = number_;
+    QTimer::singleShot(0, this, [this, failed, report = std::move(report)] {
+        if (number_ == failed && events_) events_->onTlsFailed(report);
+    });
 }
 
 }  // namespace prv

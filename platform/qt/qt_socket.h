@@ -4,13 +4,14 @@
 // on a plain QTcpSocket, so that a check that never uses TLS never loads the
 // TLS library; STLS hands the open connection to a QSslSocket. TLS checks the
 // server's certificate against the system's trusted authorities (and those of
-// the file SSL_CERT_FILE names, when set) and against the server's name; a
-// certificate that does not verify is taken only when its fingerprint is the
-// one the user accepted.
+// the file SSL_CERT_FILE names, when set: see extra_authorities.h) and the
+// server's name by host_name_match.h; a certificate that does not verify is
+// taken only when its fingerprint is the one the user accepted.
 #include <QList>
 #include <QObject>
 #include <QSslError>
 #include <QSslSocket>
+#include <QStringList>
 #include <QTcpSocket>
 
 #include <optional>
@@ -45,8 +46,16 @@ private:
     void raiseClosed();
     void prepareTls(const TlsPeer& peer);
     CertificateReport certificateReport() const;
-    // The socket for the next connection: plain or secure, the present one
-    // when it is of that kind.
+    // Why the server's certificate is refused, given what the handshake
+    // found; none when it is taken.
+    std::optional<std::string> refusalOf(const QList<QSslError>& errors) const;
+    QStringList chainRefusals(const QList<QSslError>& errors) const;
+    // Drops the connection and reports the refusal from the event loop.
+    void failTls(CertificateReport report);
+    // Drops the connection without raising its events.
+    void dropQuietly();
+    // The socket for the next connection: plain (the present one when it is
+    // plain) or a new secure one.
     void useSocket(bool secure);
     // Moves the open plain connection onto a secure socket; false when the
     // system refuses, and the connection is then gone.
@@ -56,7 +65,9 @@ private:
 
     QTcpSocket* socket_ = nullptr;  // a child of this object
     TlsPeer peer_;
+    int port_ = 0;
     bool handshaking_ = false;
+    bool certificateTaken_ = false;  // decided while the handshake reported its errors
     // Why the certificate was refused, kept until the handshake's error comes.
     std::optional<std::string> refusal_;
     SocketEvents* events_ = nullptr;

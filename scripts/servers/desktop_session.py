@@ -12,7 +12,8 @@ Usage (Debian's /usr/bin/python3):
                     StatusNotifierItem
   --notifications   a notification service: dbusmock's template (its calls
                     can be read with org.freedesktop.DBus.Mock.GetCalls) or
-                    a real dunst
+                    a real dunst, whose context menu lands in
+                    DIR/dunst-menu.txt
 
 When everything is up it prints one JSON line
   {"display": ":N", "bus": "unix:...", "pid": P, "services": {"xvfb": P, "dbus": P, ...}}
@@ -124,9 +125,15 @@ class Session:
         raise SessionError("trayer did not show its panel")
 
     def start_dunst(self):
+        # Its context menu (dunstctl context) goes to a "menu program" that
+        # keeps the entries in DIR/dunst-menu.txt and chooses none.
+        menu = os.path.join(self.dir, "dunst-menu.sh")
+        with open(menu, "w") as f:
+            f.write("#!/bin/sh\ncat > '%s'\n" % os.path.join(self.dir, "dunst-menu.txt"))
+        os.chmod(menu, 0o700)
         config = os.path.join(self.dir, "dunstrc")
         with open(config, "w") as f:
-            f.write("[global]\n    markup = no\n    timeout = 0\n")
+            f.write("[global]\n    markup = no\n    timeout = 0\n    dmenu = %s\n" % menu)
         p = self.spawn("dunst", ["dunst", "-config", config])
         self.wait_for_name("org.freedesktop.Notifications", p)
 

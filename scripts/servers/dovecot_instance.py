@@ -7,10 +7,12 @@ Usage (run with Debian's /usr/bin/python3):
                                            {"pop3_port": P, "imap_port": I, "pid": N}
   dovecot_instance.py run DIR              as start, then stay in the foreground and
                                            stop Dovecot on SIGTERM or when stdin closes
-  dovecot_instance.py run DIR --tls CERT KEY yes|required
+  dovecot_instance.py run DIR --tls CERT KEY yes|required [weak]
                                            the same with TLS: STLS on the POP3 port and
                                            POP3S on a third port ("pop3s_port"); with
-                                           "required" no log-in is taken in the clear
+                                           "required" no log-in is taken in the clear;
+                                           "weak" serves a certificate that OpenSSL's
+                                           security level refuses (signed with SHA-1)
   dovecot_instance.py stop DIR
   dovecot_instance.py status DIR           the JSON line of a running instance, or exit 1
   dovecot_instance.py add-user DIR NAME PASSWORD
@@ -112,7 +114,8 @@ class DovecotInstance:
     def __init__(self, directory, tls=None):
         self.dir = os.path.abspath(directory)
         self.owner = MailOwner()
-        self.tls = tls  # (certificate file, key file, "yes" or "required") or None
+        # (certificate file, key file, "yes" or "required"[, "weak"]) or None
+        self.tls = tls
         self.pop3s_port = None
 
     # -- paths ---------------------------------------------------------------
@@ -251,10 +254,11 @@ service anvil {{
     def _ssl_settings(self):
         if not self.tls:
             return "ssl = no\ndisable_plaintext_auth = no"
-        cert, key, mode = self.tls
+        cert, key, mode = self.tls[:3]
         plaintext = "yes" if mode == "required" else "no"
+        weak = "\nssl_cipher_list = DEFAULT:@SECLEVEL=0" if self.tls[3:] == ("weak",) else ""
         return (f"ssl = {mode}\nssl_cert = <{cert}\nssl_key = <{key}\n"
-                f"disable_plaintext_auth = {plaintext}")
+                f"disable_plaintext_auth = {plaintext}{weak}")
 
     def _ports_accept(self, pop3_port, imap_port):
         return (port_accepts(pop3_port) and port_accepts(imap_port)
@@ -581,8 +585,9 @@ def main(argv):
         return 2
     command, directory = argv[1], argv[2]
     tls = None
-    if command == "run" and len(argv) == 7 and argv[3] == "--tls" and argv[6] in ("yes", "required"):
-        tls = (os.path.abspath(argv[4]), os.path.abspath(argv[5]), argv[6])
+    if (command == "run" and len(argv) in (7, 8) and argv[3] == "--tls" and argv[6] in ("yes", "required")
+            and argv[7:] in ([], ["weak"])):
+        tls = (os.path.abspath(argv[4]), os.path.abspath(argv[5]), argv[6], *argv[7:])
         argv = argv[:3]
     instance = DovecotInstance(directory, tls)
     try:

@@ -10,6 +10,11 @@ Writes into DIR (made if missing) and prints one JSON line naming the files:
   expired     expired.pem/.key   the same names, valid only in 2020
   wrong_host  wrong_host.pem/.key signed by the authority for other.example
   self_signed self_signed.pem/.key for localhost and 127.0.0.1, signed by itself
+  cn_only     cn_only.pem/.key   signed by the authority, CN=localhost and no subjectAltName
+  address_as_name  address_as_name.pem/.key  signed by the authority for DNS:127.0.0.1
+  wildcard    wildcard.pem/.key  signed by the authority for *.provider.example
+  partial_wildcard  partial_wildcard.pem/.key  signed by the authority for p*.provider.example
+  sha1_signed sha1_signed.pem/.key  as valid, but signed with SHA-1
 Each entry is {"cert": PATH, "key": PATH} (the authority: {"cert": PATH}).
 """
 
@@ -48,6 +53,29 @@ keyUsage = digitalSignature, keyEncipherment
 extendedKeyUsage = serverAuth
 subjectAltName = DNS:other.example
 
+[common_name_only]
+basicConstraints = CA:FALSE
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+
+[address_as_name]
+basicConstraints = CA:FALSE
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:127.0.0.1
+
+[wildcard]
+basicConstraints = CA:FALSE
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:*.provider.example
+
+[partial_wildcard]
+basicConstraints = CA:FALSE
+keyUsage = digitalSignature, keyEncipherment
+extendedKeyUsage = serverAuth
+subjectAltName = DNS:p*.provider.example
+
 [authority]
 basicConstraints = critical, CA:TRUE
 keyUsage = critical, keyCertSign, cRLSign
@@ -66,13 +94,13 @@ def new_key(path):
     os.chmod(path, 0o600)
 
 
-def signed(d, name, common_name, section, start=None, end=None):
+def signed(d, name, common_name, section, start=None, end=None, digest="sha256"):
     key, csr, cert = (os.path.join(d, name + ext) for ext in (".key", ".csr", ".pem"))
     new_key(key)
     openssl("req", "-new", "-key", key, "-subj", "/CN=" + common_name, "-out", csr)
     dates = ["-startdate", start, "-enddate", end] if start else ["-days", "3650"]
     openssl("ca", "-batch", "-notext", "-config", os.path.join(d, "ca.cnf"), "-extensions", section,
-            *dates, "-in", csr, "-out", cert)
+            "-md", digest, *dates, "-in", csr, "-out", cert)
     return {"cert": cert, "key": key}
 
 
@@ -91,6 +119,11 @@ def make(d):
     files["valid"] = signed(d, "valid", "localhost", "local")
     files["expired"] = signed(d, "expired", "localhost", "local", "20200101000000Z", "20201231000000Z")
     files["wrong_host"] = signed(d, "wrong_host", "other.example", "other")
+    files["cn_only"] = signed(d, "cn_only", "localhost", "common_name_only")
+    files["address_as_name"] = signed(d, "address_as_name", "127.0.0.1", "address_as_name")
+    files["wildcard"] = signed(d, "wildcard", "provider.example", "wildcard")
+    files["partial_wildcard"] = signed(d, "partial_wildcard", "provider.example", "partial_wildcard")
+    files["sha1_signed"] = signed(d, "sha1_signed", "localhost", "local", digest="sha1")
     key, cert = os.path.join(d, "self_signed.key"), os.path.join(d, "self_signed.pem")
     new_key(key)
     openssl("req", "-x509", "-new", "-key", key, "-subj", "/CN=localhost", "-days", "3650",

@@ -13,6 +13,7 @@
 #include "core/check/check_cycle.h"
 #include "core/session/auto_reply_record.h"
 #include "core/session/mail_queue_file.h"
+#include "core/settings/connection_security.h"
 #include "core/text/visible_text.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
@@ -27,6 +28,7 @@
 #include "platform/registry/win_ini.h"
 #include "platform/system/posix_system_info.h"
 #include "tools/check/headless_window.h"
+#include "tools/check/last_check_record.h"
 #include "tools/settings_text/settings_text.h"
 #include "webmail/mailboxes/web_mailboxes.h"
 
@@ -91,9 +93,12 @@ void printCertificateHint(const SettingsModel& model, int mailbox, const Certifi
     const MailboxRecord* box = known ? &model.mailboxes[static_cast<std::size_t>(mailbox)] : nullptr;
     const std::string who = box ? box->sName.str() : "the mail server " + SmtpSender::smtpServer(model.settings).host;
     const std::string key = box ? "Mailbox." + box->sMailboxId.str() + ".certificate" : "SubmissionCertificate";
+    // Accepted for the server that showed it, as the desktop program does.
+    const std::string entry =
+        certificateEntryText(report.fingerprint, certificateServerText(HostPort{report.host, report.port}));
     printMessage(visibleLine("the certificate of " + who + " is not trusted (" + report.reason +
-                             "); to accept it, --export the settings, add the line " + key + "=" +
-                             report.fingerprint + " to [ConnectionSecurity] and --import them"));
+                             "); to accept it, --export the settings, add the line " + key + "=" + entry +
+                             " to [ConnectionSecurity] and --import them"));
 }
 
 // Bounded by the cache itself; an unreadable or foreign file is ignored and
@@ -149,6 +154,11 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     replied.load(cycle.replyQueue().autoRepliedOn);
     MailQueueFile queued(store.directory());
     queued.load(cycle.replyQueue());
+    // New mail is what the last run did not see.
+    LastCheckFile lastCheck(store.directory());
+    const LastCheck last = lastCheck.load();
+    restoreLastCheck(last, p.model, cycle.currentStore());
+    cycle.setPreviousImportantCount(last.importantCount);
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -162,6 +172,10 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
     if (std::string error; !queued.save(cycle.replyQueue(), &error)) {
+        std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
+    }
+    const LastCheck seen = lastCheckOf(p.model, cycle.currentStore(), cycle.tally().importantCount);
+    if (std::string error; !lastCheck.save(seen, &error)) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
     for (const auto& [mailbox, report] : window.refusedCertificates) {

@@ -99,7 +99,10 @@ void writeSecurity(IniWriter& out, const SecuritySettings& security) {
     out.section(kSecuritySection);
     for (const auto& [id, entry] : security.mailboxes) {
         out.entry("Mailbox." + id, securityKeyword(entry.security));
-        if (!entry.acceptedCertificate.empty()) out.entry("Mailbox." + id + ".certificate", entry.acceptedCertificate);
+        if (!entry.acceptedCertificate.empty()) {
+            out.entry("Mailbox." + id + ".certificate",
+                      certificateEntryText(entry.acceptedCertificate, entry.certificateServer));
+        }
     }
     const SubmissionSecurity& s = security.submission;
     out.entry("Submission", securityKeyword(s.security));
@@ -107,7 +110,7 @@ void writeSecurity(IniWriter& out, const SecuritySettings& security) {
     out.entry("SubmissionLoginMailbox", iniValue(s.loginMailbox));
     out.entry("SubmissionUser", iniValue(s.user));
     out.entry("SubmissionPassword", iniValue(s.password));
-    out.entry("SubmissionCertificate", iniValue(s.acceptedCertificate));
+    out.entry("SubmissionCertificate", iniValue(certificateEntryText(s.acceptedCertificate, s.certificateServer)));
 }
 
 class Importer {
@@ -242,7 +245,8 @@ private:
                 k.remove_prefix(8);
                 if (k.ends_with(".certificate")) {
                     k.remove_suffix(12);
-                    read.mailboxes[std::string(k)].acceptedCertificate = value;
+                    MailboxSecurity& entry = read.mailboxes[std::string(k)];
+                    readCertificateEntryText(value, entry.acceptedCertificate, entry.certificateServer);
                 } else if (auto security = securityFromKeyword(value)) {
                     read.mailboxes[std::string(k)].security = *security;
                 } else {
@@ -263,7 +267,7 @@ private:
             } else if (key == "SubmissionPassword") {
                 s.password = value;
             } else if (key == "SubmissionCertificate") {
-                s.acceptedCertificate = value;
+                readCertificateEntryText(value, s.acceptedCertificate, s.certificateServer);
             } else {
                 return "Unknown key \"" + key + "\" in section " + sectionName(section);
             }

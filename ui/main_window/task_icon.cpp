@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QImageReader>
+#include <QStyleHints>
 
 #include "ui/icons/panel_sheet.h"
 
@@ -64,8 +65,20 @@ void TaskIcon::setMenu(QMenu* menu) {
 
 void TaskIcon::onActivated(QSystemTrayIcon::ActivationReason reason) {
     switch (reason) {
-        case QSystemTrayIcon::Trigger: emit click(); break;
-        case QSystemTrayIcon::DoubleClick: emit doubleClick(); break;
+        case QSystemTrayIcon::Trigger:
+            if (sinceClick_.isValid() &&
+                sinceClick_.elapsed() <= QGuiApplication::styleHints()->mouseDoubleClickInterval()) {
+                sinceClick_.invalidate();
+                emit doubleClick();
+            } else {
+                sinceClick_.start();
+                emit click();
+            }
+            break;
+        case QSystemTrayIcon::DoubleClick:
+            sinceClick_.invalidate();
+            emit doubleClick();
+            break;
         case QSystemTrayIcon::Context: emit rightClick(); break;
         default: break;
     }

@@ -2,6 +2,7 @@
 // The tray icon: one picture loaded from a file, a tip, shown while enabled,
 // and the three mouse events the main window reacts to. The picture comes from
 // the sheet that suits the application palette and follows its changes.
+#include <QElapsedTimer>
 #include <QObject>
 #include <QMenu>
 #include <QString>
@@ -45,7 +46,10 @@ public:
 
 signals:
     void click();        // left button up
-    void doubleClick();  // left double click; a click comes first
+    // Left double click; a click comes first. A tray that only tells of
+    // activations (a StatusNotifierItem host) tells a double click as two
+    // of them within the double-click interval.
+    void doubleClick();
     void rightClick();   // right button up
     void iconChanged(const QString& path);
 
@@ -57,6 +61,7 @@ private:
     bool load(const QString& file);
 
     QSystemTrayIcon tray_;
+    QElapsedTimer sinceClick_;  // running from a click that could begin a double click
     std::string iconFile_;
     QString shownFile_;
     bool enabled_ = false;

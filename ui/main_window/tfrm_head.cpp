@@ -138,7 +138,7 @@ void TfrmHead::connectMenu() {
     connect(menu_.Startemailprog, &QAction::triggered, this, [this] { startEmailProgram(); });
     connect(menu_.Sendmailtoauthor, &QAction::triggered, this, [this] { sendMailClick(); });
     connect(menu_.AboutParvolant1, &QAction::triggered, this, [this] { aboutClick(); });
-    connect(menu_.Help1, &QAction::triggered, this, [this] { c_.language.showHelp(1); });
+    connect(menu_.Help1, &QAction::triggered, this, [this] { c_.language.showHelp(1, this); });
     connect(menu_.Sy1, &QAction::triggered, this, [this] { pagerClick(); });
     connect(menu_.SuspendParvolant1, &QAction::triggered, this, [this] { suspendOrResume(); });
     connect(menu_.CloseParvolant, &QAction::triggered, this, [this] {
@@ -571,11 +571,12 @@ void TfrmHead::showNews(const std::string& text) {
 
 void TfrmHead::checkCompleted(const std::string& statusText) {
     lstHeaders_->repaintLines();
-    if (newMailToTell_) showDesktopNotice(statusText);
+    const std::vector<LineOwner> arrived = newMessages_.takeCheck(c_.cycle.currentStore(), c_.cycle.lines());
+    if (newMailToTell_) showDesktopNotice(statusText, arrived);
     newMailToTell_ = false;
 }
 
-void TfrmHead::showDesktopNotice(const std::string& statusText) {
+void TfrmHead::showDesktopNotice(const std::string& statusText, const std::vector<LineOwner>& arrived) {
     if (!c_.propertiesHost || !loadDesktopOptions(c_.propertiesHost->registry()).desktopNotification) return;
     if (!desktopNotice_) {
         desktopNotice_ = new DesktopNotification(QDBusConnection::sessionBus(), this);
@@ -588,7 +589,7 @@ void TfrmHead::showDesktopNotice(const std::string& statusText) {
             startEmailProgram();
         });
     }
-    const NewMailNotice notice = newMailNotice(statusText, c_.cycle.lines(), translator());
+    const NewMailNotice notice = newMailNotice(statusText, c_.cycle.lines(), arrived, translator());
     desktopNotice_->show(notice.summary, notice.body);
 }
 
@@ -609,9 +610,9 @@ void TfrmHead::stopVideo() {
 }
 
 void TfrmHead::startMailProgram(std::string_view command) {
-    if (!prv::startEmailProgram(command)) {
+    prv::startEmailProgram(command, this, [this] {
         showHeadMessage(this, displayText(translator().translate(kNoEmailProgramText)));
-    }
+    });
 }
 
 void TfrmHead::startProgram(const std::string& command) {

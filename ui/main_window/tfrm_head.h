@@ -16,6 +16,7 @@
 #include "ui/headers/headers_host.h"
 #include "ui/main_window/tray_menu.h"
 #include "ui/notify/desktop_notification.h"
+#include "ui/notify/new_messages.h"
 #include "ui/notify/notifier.h"
 #include "platform/qt/tick_pacer.h"
 #include "widgets/ports/properties_port.h"
@@ -174,9 +175,10 @@ private:
     std::unique_ptr<Notifier> notifier_;
     // The desktop's notification list, when the user wants it; made on
     // first use, so that nothing talks to the bus while the option is off.
-    void showDesktopNotice(const std::string& statusText);
+    void showDesktopNotice(const std::string& statusText, const std::vector<LineOwner>& arrived);
     DesktopNotification* desktopNotice_ = nullptr;
     bool newMailToTell_ = false;
+    NewMessages newMessages_{c_.model.mailboxes};  // every completed check, told or not
     TickPacer ticker_;
     bool hideOnNextTick_ = false;
     bool sizable_ = false;

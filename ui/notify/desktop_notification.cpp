@@ -56,10 +56,12 @@ bool DesktopNotification::show(const QString& summary, const QString& body) {
     const QStringList caps = capabilities();
     if (caps.isEmpty() || doNotDisturb()) return false;
     const bool markup = caps.contains(QStringLiteral("body-markup"));
+    // Showing the headers is the notice's default action, which one service
+    // runs on a click of the notice and another shows as a button or a menu
+    // entry by its label: sent once, each way shows it once.
     QStringList actions;
     if (caps.contains(QStringLiteral("actions"))) {
-        actions << QStringLiteral("default") << QStringLiteral("Show headers")
-                << QString::fromLatin1(kShowHeadersAction) << QStringLiteral("Show headers")
+        actions << QString::fromLatin1(kShowHeadersAction) << QStringLiteral("Show headers")
                 << QString::fromLatin1(kStartMailAction) << QStringLiteral("Start e-mail program");
     }
     QVariantMap hints;

@@ -42,7 +42,7 @@ private:
 };
 
 // The action keys offered with the notice.
-inline constexpr const char* kShowHeadersAction = "show-headers";
+inline constexpr const char* kShowHeadersAction = "default";
 inline constexpr const char* kStartMailAction = "start-mail";
 
 }  // namespace prv

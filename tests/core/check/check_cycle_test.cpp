@@ -171,6 +171,36 @@ TEST(CheckCycle, SilentServerTimesOutAfterTimeOutSeconds) {
     EXPECT_EQ(h.window.icons.back(), "nonet.ico");
 }
 
+// A server that grants STLS and then says nothing holds the TLS handshake,
+// and the handshake an orderly close: one time-out ends the mailbox, shown
+// as failed with the reason once, and the walk goes on.
+TEST(CheckCycle, AServerSilentAfterGrantingStlsCostsOneTimeOut) {
+    CycleHarness h;
+    h.model.settings.bNews = 0;
+    h.addMailbox("Home");
+    h.addMailbox("Work", kind::Pop3, "work.example");
+    h.beginCheck();
+    h.socket.events->onConnected();
+    h.serverSays("+OK ready\r\n");
+    h.serverSays("+OK\r\nSTLS\r\n.\r\n");
+    h.serverSays("+OK Begin TLS\r\n");
+    ASSERT_EQ(h.socket.tlsStarts, 1);
+    int ticks = 0;
+    for (; h.cycle().checkingMailbox() == 0 && ticks < 250; ++ticks) {
+        h.cycle().tick();
+        h.loop.runAll();
+    }
+    EXPECT_NEAR(ticks, 100, 2) << "one time-out of 30 seconds";
+    ASSERT_EQ(h.cycle().checkingMailbox(), 1);
+    const auto texts = h.cycle().lines().texts();
+    EXPECT_EQ(texts.front(), "Home  ( Error )");
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "TimeOut in server response."), 1);
+    h.socket.takeLines();
+    answerPop3(h, {});
+    h.tickUntilIdle();
+    EXPECT_EQ(h.window.statuses.at(0), "Home: TimeOut in server response. (10:00)");
+}
+
 // A mailbox that fails is never reported as empty: the status names it,
 // whatever the other mailbox found.
 TEST(CheckCycle, FailedMailboxIsNamedInTheStatus) {
@@ -335,6 +365,20 @@ TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
               "Office: Checking Exchange mailboxes is not supported yet. (10:00)");
 }
 
+// A check of one mailbox whose one message is rejected, up to the SMTP
+// connection for the reply.
+void rejectOneSenderAndConnectToSmtp(CycleHarness& h) {
+    h.addMailbox("Home");
+    h.beginCheck();
+    answerPop3(h, {"bulk@spam.example"});
+    h.serverSays("+OK deleted\r\n");
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    ASSERT_TRUE(h.cycle().sendingMail());
+    h.socket.events->onConnected();
+}
+
 TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     CycleHarness h;
     h.model.settings.bNews = 1;
@@ -373,7 +417,8 @@ TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     EXPECT_TRUE(h.cycle().sendingMail());
     h.socket.events->onConnected();
     h.serverSays("220 smtp.example\r\n");
-    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"HELO desk.example"});
+    // EHLO, to hear whether the server offers STARTTLS; this one does not.
+    EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"EHLO desk.example"});
     h.serverSays("250 hi\r\n");
     EXPECT_EQ(h.socket.takeLines(), std::vector<std::string>{"MAIL FROM: <me@example.com>"});
     h.serverSays("250 ok\r\n");
@@ -411,15 +456,7 @@ TEST(CheckCycle, FailureToSendIsShownWithTheServerAndItsReply) {
     answerRejectedSenders(h, "smtp.example:2525");
     h.model.security.submission = {ConnectionSecurity::None, SubmissionLogin::Own, "", "me", "wrong", ""};
     h.model.rejectFromList = {"spam.example"};
-    h.addMailbox("Home");
-    h.beginCheck();
-    answerPop3(h, {"bulk@spam.example"});
-    h.serverSays("+OK deleted\r\n");
-    h.serverSays("+OK bye\r\n");
-    h.confirmClose();
-    h.tickUntilIdle();
-    ASSERT_TRUE(h.cycle().sendingMail());
-    h.socket.events->onConnected();
+    rejectOneSenderAndConnectToSmtp(h);
     for (const char* reply : {"220 hi\r\n", "250-hi\r\n250 AUTH PLAIN\r\n", "535 5.7.8 Authentication failed\r\n",
                               "221 bye\r\n"}) {
         h.serverSays(reply);
@@ -459,15 +496,7 @@ TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {
     h.model.settings.iCheckTime = 1;
     answerRejectedSenders(h, "smtp.example:2525");
     h.model.rejectFromList = {"spam.example"};
-    h.addMailbox("Home");
-    h.beginCheck();
-    answerPop3(h, {"bulk@spam.example"});
-    h.serverSays("+OK deleted\r\n");
-    h.serverSays("+OK bye\r\n");
-    h.confirmClose();
-    h.tickUntilIdle();
-    ASSERT_TRUE(h.cycle().sendingMail());
-    h.socket.events->onConnected();
+    rejectOneSenderAndConnectToSmtp(h);
     for (const char* reply : {"220 hi\r\n", "250 hi\r\n", "250 ok\r\n", "250 ok\r\n"}) {
         h.serverSays(reply);
     }
@@ -604,7 +633,7 @@ struct FakeWeb final : WebMailboxSession {
         events.push_back("closed");
         channel->startNextMailbox();
     }
-    void abort(std::string_view reason) override { events.push_back("abort " + std::string(reason)); }
+    void abort(const SessionEnd& end) override { events.push_back("abort " + end.text); }
     SessionChannel* channel = nullptr;
     std::vector<int> started;
     std::vector<std::string> events;

@@ -55,6 +55,31 @@ TEST(FolderSelectionFile, SavesFiveFieldsEachFollowedByTheSeparatorInCrLfLines) 
     EXPECT_EQ(readFolderSelection(d, "ID1"), entries);
 }
 
+// Names a server may give (a line end, a NUL, the separator itself) cannot
+// split an entry or shift its fields: what was saved reads back entry for
+// entry, ticks and all.
+TEST(FolderSelectionFile, HostileNamesReadBackAsTheEntriesSaved) {
+    test::TempDir dir{"prv-mpi"};
+    const std::string d = dir.path().string() + "/";
+    std::vector<FolderInfo> saved;
+    const std::string names[] = {"line\r\nend", std::string("nul\0byte", 8), "sep[=]arator", "plain", "[=][=]"};
+    for (int i = 0; i < 20; ++i) {
+        const std::string& name = names[i % 5];
+        saved.push_back({"    " + name, "F" + std::to_string(i), "S1", i % 2, 1});
+    }
+    ASSERT_TRUE(saveFolderSelection(d, "0123456789ABCDEF", saved).ok);
+    const std::vector<FolderInfo> read = readFolderSelection(d, "0123456789ABCDEF");
+    ASSERT_EQ(read.size(), 20u);
+    for (int i = 0; i < 20; ++i) {
+        EXPECT_EQ(read[i].folderId, "F" + std::to_string(i));
+        EXPECT_EQ(read[i].storeId, "S1");
+        EXPECT_EQ(read[i].checked, i % 2);
+        EXPECT_EQ(read[i].folderFlag, 1);
+    }
+    EXPECT_EQ(read[0].displayName, "    line  end");
+    EXPECT_EQ(read[2].displayName, "    sep[-]arator");
+}
+
 TEST(FolderSelectionFile, SavingNoEntriesEmptiesTheFile) {
     test::TempDir dir;
     const std::string d = dir.path().string() + "/";

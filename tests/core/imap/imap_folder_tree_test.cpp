@@ -69,5 +69,15 @@ TEST(ImapFolderTree, SelectedFoldersAreFoundByIdThenName) {
     EXPECT_TRUE(imapFoldersToCheck(folders, {{"F9", "s"}}, "s").missing);
 }
 
+// A name holding the selection file's separator gets an id without it, and
+// is found by that id.
+TEST(ImapFolderTree, AnIdNeverHoldsTheSeparator) {
+    const std::vector<ImapFolderInfo> folders{folder("a[=]b")};
+    const auto listing = imapFolderTree(folders, "s", "s");
+    EXPECT_EQ(listing.back().folderId, "a[&AD0-]b");
+    EXPECT_EQ(listing.back().displayName, "    a[=]b");
+    EXPECT_EQ(imapFoldersToCheck(folders, {{"a[&AD0-]b", "s"}}, "s").folders, std::vector<std::size_t>{0});
+}
+
 }  // namespace
 }  // namespace prv

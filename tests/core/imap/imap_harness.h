@@ -67,6 +67,17 @@ public:
     int ends = 0;
 };
 
+// A channel that may report the close at once, while it is closing, as a
+// real socket can.
+class ImapChannel : public FakeChannel {
+public:
+    void closeOrderly() override {
+        FakeChannel::closeOrderly();
+        if (whenClosing) whenClosing();
+    }
+    std::function<void()> whenClosing;
+};
+
 struct ImapHarness {
     explicit ImapHarness(ImapLimits limits = {}) : session(channel, events, limits) {}
 
@@ -95,7 +106,7 @@ struct ImapHarness {
     }
     ImapEndReason reason() const { return events.end ? events.end->reason : ImapEndReason::Aborted; }
 
-    FakeChannel channel;
+    ImapChannel channel;
     RecordingEvents events;
     ImapSession session;
 

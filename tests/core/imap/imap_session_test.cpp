@@ -252,6 +252,14 @@ TEST(ImapSession, LogsInByLoginOrPlainAsTheServerOffers) {
             S: * PREAUTH [CAPABILITY IMAP4rev1] welcome back
             C: a1 LIST "" "*"
         )"},
+        {"PREAUTH after an untagged OK is still the greeting", "bob", "secret", R"(
+            S: * OK [ALERT] Filesystem notification initialization error
+            C: a1 CAPABILITY
+            S: * PREAUTH Ready.
+            S: * CAPABILITY IMAP4rev1 ENABLE UTF8=ACCEPT
+            S: a1 OK CAPABILITY completed
+            C: a2 LIST "" "*"
+        )"},
     };
     for (const Case& c : cases) {
         for (Feeding feeding : kAllFeedings) {
@@ -374,6 +382,22 @@ TEST(ImapSession, ServerClosingEarlyEndsWithItsByeText) {
     EXPECT_FALSE(h.session.abort());
 }
 
+TEST(ImapSession, AConnectionClosedWhileClosingEndsTheSessionOnce) {
+    ImapHarness h;
+    h.channel.whenClosing = [&h] { h.session.closed(); };
+    h.start();
+    ASSERT_TRUE(h.replay(R"(
+        S: * PREAUTH [CAPABILITY IMAP4rev1] hi
+        C: a1 LIST "" "*"
+        S: a1 OK done
+        C: a2 LOGOUT
+        S: * BYE
+        S: a2 OK bye
+    )", Feeding::Whole));
+    EXPECT_EQ(h.events.ends, 1);
+    EXPECT_EQ(h.reason(), ImapEndReason::Done);
+}
+
 TEST(ImapSession, AbortClosesAtOnceAndSaysNothingMore) {
     ImapHarness h;
     h.start();
@@ -448,6 +472,33 @@ TEST(ImapSession, MailboxIdsComeFromStatusSentTogether) {
     EXPECT_EQ(h.events.listed[0].mailboxId, "");
     EXPECT_EQ(h.events.listed[2].mailboxId, "M2");
     EXPECT_EQ(h.reason(), ImapEndReason::Done);
+}
+
+// A MAILBOXID that is no id (a server has sent raw bytes there when asked
+// for UNSEEN with it) is not kept: each folder's id is asked for alone.
+TEST(ImapSession, IdsThatAreNotIdsAreAskedForAgain) {
+    ImapHarness h;
+    h.events.check = {};
+    h.start();
+    const std::string garbage = "k\x81L\xbbTV";
+    ASSERT_TRUE(h.replay(R"(
+        S: * PREAUTH [CAPABILITY IMAP4rev1 LIST-STATUS OBJECTID] hi
+        C: a1 LIST "" "*" RETURN (STATUS (UNSEEN MAILBOXID))
+        S: * LIST (\HasNoChildren) "/" INBOX
+        S: * STATUS INBOX (MAILBOXID ()" + garbage + R"() UNSEEN 2)
+        S: * LIST (\HasNoChildren) "/" Work
+        S: * STATUS Work (MAILBOXID (yjhda2biqucoo634q1fwz8rg) UNSEEN 1)
+        S: a1 OK done
+        C: a2 STATUS "INBOX" (MAILBOXID)
+        S: * STATUS INBOX (MAILBOXID (otgber5yso3uieeez4yb6idf))
+        S: a2 OK done
+        C: a3 LOGOUT
+        S: a3 OK bye
+    )", Feeding::Whole));
+    ASSERT_EQ(h.events.listed.size(), 2u);
+    EXPECT_EQ(h.events.listed[0].mailboxId, "otgber5yso3uieeez4yb6idf");
+    EXPECT_EQ(h.events.listed[0].unseen, 2);
+    EXPECT_EQ(h.events.listed[1].mailboxId, "yjhda2biqucoo634q1fwz8rg");
 }
 
 // Every code of every response is read: a MAILBOXID among others, in the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -24,15 +25,43 @@ class FixedSystemInfo : public SystemInfo {
 public:
     std::string localHostName() const override { return hostName; }
     std::string versionText() const override { return "Linux 6.1.0 x86_64"; }
+    int utcOffsetMinutes() const override { return 60; }
+    std::string uniqueToken() const override { return "t1"; }
     std::string hostName = "client.example";
 };
 
-// One sender with everything it talks to; begun, so the greeting comes next.
+// The header lines every mail of SmtpWorld begins with after "To:".
+std::vector<std::string> headerAfterTo(const char* charset = "us-ascii", const char* encoding = "7bit") {
+    return {"From: me@home.example",
+            "Date: Tue, 5 Mar 2024 10:30:00 +0100",
+            "Message-ID: <t1@home.example>",
+            "MIME-Version: 1.0",
+            std::string("Content-Type: text/plain; charset=") + charset,
+            std::string("Content-Transfer-Encoding: ") + encoding};
+}
+
+// The same as transcript lines, "To:" included.
+std::string headerLines(const std::string& to) {
+    std::string lines = "C: To: " + to + "\n";
+    for (const std::string& line : headerAfterTo()) lines += "C: " + line + "\n";
+    return lines;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// The plain conversation: no TLS and no log-in.
+const SubmissionPlan kPlainHelo{ConnectionSecurity::None};
+
+// One sender with everything it talks to; begun in the plain conversation,
+// so the greeting comes next.
 struct SmtpWorld {
     SmtpWorld() {
         settings.sEmailAddress = "me@home.example";
         options.supportAddress = "author@maker.example";
-        sender.begin();
+        sender.begin(kPlainHelo);
     }
 
     ::testing::AssertionResult replay(std::string_view transcript, Feeding feeding) {
@@ -69,13 +98,29 @@ const std::string kBobsRejectMail =
     "S: 250 OK\n"
     "C: DATA\n"
     "S: 354 End data with <CR><LF>.<CR><LF>\n"
-    "C: To: bob@x.example\n"
-    "C: From: me@home.example\n"
+    + headerLines("bob@x.example") +
     "C: Subject: Your mail was rejected\n"
     "C:\n"
     "C: Please do not write again.\n"
     "C:\n"
     "C: .\n";
+
+// The lines of a notification to carol@y.example after "354".
+const std::string kCarolsMail = headerLines("carol@y.example") +
+                                "C: Subject: New mail\n"
+                                "C:\n"
+                                "C: You have 2 messages!\n"
+                                "C:\n"
+                                "C: .\n";
+
+// The mail to bob@x.example up to its RCPT TO, its DATA, and its end.
+const std::string kUpToRcpt = kUpToMailFrom +
+                              "S: 250 OK\n"
+                              "C: RCPT TO: <bob@x.example>\n";
+const std::string kUpToData = kUpToRcpt +
+                              "S: 250 OK\n"
+                              "C: DATA\n";
+const std::string kUpToMailEnd = kUpToMailFrom + kBobsRejectMail;
 
 class SmtpConversation : public ::testing::TestWithParam<Feeding> {
 protected:
@@ -123,13 +168,7 @@ TEST_P(SmtpConversation, SendsTwoMailsInOneConversation) {
                        "S: 251 User not local; will forward\n"
                        "C: DATA\n"
                        "S: 354 go ahead\n"
-                       "C: To: carol@y.example\n"
-                       "C: From: me@home.example\n"
-                       "C: Subject: New mail\n"
-                       "C:\n"
-                       "C: You have 2 messages!\n"
-                       "C:\n"
-                       "C: .\n"
+                       + kCarolsMail +
                        "S: 250 OK queued\n"
                        "C: QUIT\n"
                        "S: 221 Bye\n"));
@@ -211,27 +250,63 @@ TEST(SmtpAutoReply, FullHeaderAndOneASenderADay) {
     world.channel.takeSent();
     world.sender.receive("354 go\r\n");
     const std::vector<std::string> mail = world.channel.takeSent();
-    ASSERT_EQ(mail.size(), 14u);
-    EXPECT_EQ(mail[0], "To: Bob@x.example");
-    EXPECT_EQ(mail[1], "From: me@home.example");
-    EXPECT_TRUE(mail[2].starts_with("Date: Tue, 5 Mar 2024 10:30:00 ")) << mail[2];
-    EXPECT_TRUE(mail[3].starts_with("Message-ID: <") && mail[3].ends_with("@home.example>")) << mail[3];
-    EXPECT_EQ(std::vector<std::string>(mail.begin() + 4, mail.end()),
-              (std::vector<std::string>{"MIME-Version: 1.0", "Content-Type: text/plain; charset=UTF-8",
-                                        "Content-Transfer-Encoding: 8bit", "Auto-Submitted: auto-replied",
-                                        "In-Reply-To: <m1@x>", "Subject: Bounced", "",
-                                        "Gr\xC3\xBC\xC3\x9F" "e.", "", "."}));
+    // Without EHLO the server may take 7-bit text only.
+    EXPECT_EQ(mail, joined(joined({"To: Bob@x.example"}, headerAfterTo("UTF-8", "quoted-printable")),
+                           {"Auto-Submitted: auto-replied", "In-Reply-To: <m1@x>", "Subject: Bounced", "",
+                            "Gr=C3=BC=C3=9Fe.", "", "."}));
     world.sender.receive("250 queued\r\n");
     EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"}) << "the second waits a day";
     EXPECT_TRUE(world.queue.empty());
 
     world.clock.advanceSeconds(86400);
     ASSERT_TRUE(world.queue.add("bob@x.example", text, headers));
-    world.sender.begin();
+    world.sender.begin(kPlainHelo);
     world.sender.receive("220 hi\r\n");
     world.sender.receive("250 hi\r\n");
     world.sender.receive("250 ok\r\n");
     EXPECT_EQ(world.channel.takeSent().back(), "RCPT TO: <bob@x.example>") << "a day later";
+}
+
+// Every kind of mail has the full header; text beyond ASCII goes 7-bit
+// clean (encoded words, quoted-printable) unless EHLO offered 8BITMIME.
+TEST(SmtpMail, EveryKindHasTheFullHeaderAndTravelsSevenBitUnlessTheServerTakesEight) {
+    const std::string subject = "Subject: Gr\xC3\xBC\xC3\x9F" "e\r\n\r\n";
+    struct Kind {
+        const char* name;
+        std::string recipient, text, headers;
+    };
+    const Kind kinds[] = {
+        {"notification", "me@home.example", subject + "2 Nachrichten f\xC3\xBCr Sie! (10:30)\r\n", ""},
+        {"to the author", "author@maker.example", subject + "\r\nSch\xC3\xB6n.\r\n", ""},
+        {"automatic reply", "bob@x.example", subject + "Nicht hier, gr\xC3\xBC\xC3\x9F" "e.\r\n", "Auto-Submitted: auto-replied\r\n"},
+    };
+    for (const bool offered : {false, true}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + (offered ? ", 8BITMIME offered" : ", HELO"));
+            SmtpWorld world;
+            ASSERT_TRUE(world.queue.add(kind.recipient, kind.text, kind.headers));
+            world.sender.begin({ConnectionSecurity::Tls, "", ""});
+            world.sender.tlsStarted({});
+            ASSERT_TRUE(world.replay(std::string("S: 220 mail.example\nC: EHLO client.example\nS: 250-mail.example\n") +
+                                         (offered ? "S: 250 8BITMIME\nC: MAIL FROM: <me@home.example> BODY=8BITMIME\n"
+                                                  : "S: 250 SIZE 1000000\nC: MAIL FROM: <me@home.example>\n"),
+                                     Feeding::Whole));
+            world.sender.receive("250 ok\r\n");
+            world.sender.receive("250 ok\r\n");
+            world.channel.takeSent();
+            world.sender.receive("354 go\r\n");
+            const std::vector<std::string> mail = world.channel.takeSent();
+            const std::vector<std::string> header =
+                joined({"To: " + kind.recipient}, headerAfterTo("UTF-8", offered ? "8bit" : "quoted-printable"));
+            ASSERT_GT(mail.size(), header.size());
+            EXPECT_EQ(std::vector<std::string>(mail.begin(), mail.begin() + header.size()), header);
+            EXPECT_NE(std::find(mail.begin(), mail.end(), "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?="), mail.end());
+            for (const std::string& line : mail) {
+                if (offered) continue;
+                for (const char c : line) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << line;
+            }
+        }
+    }
 }
 
 TEST_P(SmtpConversation, UnexpectedAnswerToQuitClosesTheConnection) {
@@ -269,9 +344,7 @@ TEST_P(SmtpConversation, ToLineCarriesTheShortenedRecipient) {
 TEST_P(SmtpConversation, MailToTheAuthorCarriesVersionSystemAndDate) {
     ASSERT_TRUE(world.queue.add("author@maker.example",
                                 "Subject: Hello\r\n\r\n\r\nNice program.\r\n\r\n"));
-    const std::vector<std::string> expected = {
-        "To: author@maker.example",
-        "From: me@home.example",
+    const std::vector<std::string> expected = joined(joined({"To: author@maker.example"}, headerAfterTo()), {
         "Subject: Hello",
         "",
         "",
@@ -283,7 +356,7 @@ TEST_P(SmtpConversation, MailToTheAuthorCarriesVersionSystemAndDate) {
         "Date: 24-03-05",
         "",
         ".",
-    };
+    });
     EXPECT_EQ(mailLinesAfterData("author@maker.example"), expected);
 }
 
@@ -293,18 +366,17 @@ TEST_P(SmtpConversation, BodyLinesWithALeadingDotAreDoubled) {
     ASSERT_TRUE(world.queue.add("bob@x.example",
                                 "Subject: Dots\r\n\r\n.\r\nMAIL FROM: <spoof@evil.example>\r\n"
                                 "..two\r\n.end\r\nlast\r\n"));
-    const std::vector<std::string> expected = {
-        "To: bob@x.example", "From: me@home.example", "Subject: Dots", "", "..",
-        "MAIL FROM: <spoof@evil.example>", "...two", "..end", "last", "", ".",
-    };
+    const std::vector<std::string> expected = joined(joined({"To: bob@x.example"}, headerAfterTo()), {
+        "Subject: Dots", "", "..", "MAIL FROM: <spoof@evil.example>", "...two", "..end", "last", "", ".",
+    });
     EXPECT_EQ(mailLinesAfterData("bob@x.example"), expected);
 }
 
 TEST_P(SmtpConversation, TextAfterTheLastLineEndIsNotSent) {
     ASSERT_TRUE(world.queue.add("bob@x.example", "Subject: Cut\r\n\r\nkept\r\nlost"));
-    const std::vector<std::string> expected = {
-        "To: bob@x.example", "From: me@home.example", "Subject: Cut", "", "kept", "", ".",
-    };
+    const std::vector<std::string> expected = joined(joined({"To: bob@x.example"}, headerAfterTo()), {
+        "Subject: Cut", "", "kept", "", ".",
+    });
     EXPECT_EQ(mailLinesAfterData("bob@x.example"), expected);
 }
 
@@ -379,13 +451,6 @@ INSTANTIATE_TEST_SUITE_P(AllFeedings, SmtpConversation, ::testing::ValuesIn(test
 
 // Where each step gives up: QUIT at once, and the mail stays queued.
 TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
-    const std::string toRcpt = kUpToMailFrom +
-                               "S: 250 OK\n"
-                               "C: RCPT TO: <bob@x.example>\n";
-    const std::string toData = toRcpt +
-                               "S: 250 OK\n"
-                               "C: DATA\n";
-    const std::string toMail = kUpToMailFrom + kBobsRejectMail;
     const std::string toHelo = "S: 220 ready\nC: HELO client.example\n";
     struct Case {
         const char* name;
@@ -400,12 +465,12 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
         {"MAIL 451", kUpToMailFrom + "S: 451 local error\n"},
         {"MAIL 452", kUpToMailFrom + "S: 452 no room\n"},
         {"MAIL 552", kUpToMailFrom + "S: 552 too much\n"},
-        {"RCPT 421", toRcpt + "S: 421 closing\n"},
-        {"RCPT 354", toRcpt + "S: 354 what?\n"},
-        {"DATA 421", toData + "S: 421 closing\n"},
-        {"DATA 250", toData + "S: 250 what data?\n"},
-        {"mail 421", toMail + "S: 421 closing\n"},
-        {"mail without a code", toMail + "S: done\n"},
+        {"RCPT 421", kUpToRcpt + "S: 421 closing\n"},
+        {"RCPT 354", kUpToRcpt + "S: 354 what?\n"},
+        {"DATA 421", kUpToData + "S: 421 closing\n"},
+        {"DATA 250", kUpToData + "S: 250 what data?\n"},
+        {"mail 421", kUpToMailEnd + "S: 421 closing\n"},
+        {"mail without a code", kUpToMailEnd + "S: done\n"},
     };
     for (const Case& c : cases) {
         for (Feeding feeding : test::kAllFeedings) {
@@ -429,13 +494,6 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
 // DATA or after its text, lets the mail behind it go in the same
 // conversation; the refused mail leaves the queue or stays in it.
 TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
-    const std::string toRcpt = kUpToMailFrom +
-                               "S: 250 OK\n"
-                               "C: RCPT TO: <bob@x.example>\n";
-    const std::string toData = toRcpt +
-                               "S: 250 OK\n"
-                               "C: DATA\n";
-    const std::string toMail = kUpToMailFrom + kBobsRejectMail;
     const std::string reset = "C: RSET\nS: 250 flushed\n";
     const std::string carol =
         "C: MAIL FROM: <me@home.example>\n"
@@ -444,13 +502,7 @@ TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
         "S: 250 OK\n"
         "C: DATA\n"
         "S: 354 go\n"
-        "C: To: carol@y.example\n"
-        "C: From: me@home.example\n"
-        "C: Subject: New mail\n"
-        "C:\n"
-        "C: You have 2 messages!\n"
-        "C:\n"
-        "C: .\n"
+        + kCarolsMail +
         "S: 250 queued\n"
         "C: QUIT\n"
         "S: 221 Bye\n";
@@ -461,18 +513,18 @@ TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
         const char* reply;
     };
     const Case cases[] = {
-        {"RCPT 550", toRcpt + "S: 550-5.1.1 no such\nS: 550 user\n" + reset + carol,
+        {"RCPT 550", kUpToRcpt + "S: 550-5.1.1 no such\nS: 550 user\n" + reset + carol,
          MailNotSent::Kind::Refused, "550 5.1.1 no such user"},
-        {"RCPT 553", toRcpt + "S: 553 bad address\n" + reset + carol, MailNotSent::Kind::Refused,
+        {"RCPT 553", kUpToRcpt + "S: 553 bad address\n" + reset + carol, MailNotSent::Kind::Refused,
          "553 bad address"},
-        {"RCPT 450", toRcpt + "S: 450 greylisted\n" + reset + carol, MailNotSent::Kind::Deferred,
+        {"RCPT 450", kUpToRcpt + "S: 450 greylisted\n" + reset + carol, MailNotSent::Kind::Deferred,
          "450 greylisted"},
-        {"DATA 554", toData + "S: 554 no valid recipients\n" + reset + carol,
+        {"DATA 554", kUpToData + "S: 554 no valid recipients\n" + reset + carol,
          MailNotSent::Kind::Refused, "554 no valid recipients"},
-        {"DATA 451", toData + "S: 451 later\n" + reset + carol, MailNotSent::Kind::Deferred,
+        {"DATA 451", kUpToData + "S: 451 later\n" + reset + carol, MailNotSent::Kind::Deferred,
          "451 later"},
-        {"mail 554", toMail + "S: 554 spam\n" + carol, MailNotSent::Kind::Refused, "554 spam"},
-        {"mail 452", toMail + "S: 452 no room\n" + carol, MailNotSent::Kind::Deferred,
+        {"mail 554", kUpToMailEnd + "S: 554 spam\n" + carol, MailNotSent::Kind::Refused, "554 spam"},
+        {"mail 452", kUpToMailEnd + "S: 452 no room\n" + carol, MailNotSent::Kind::Deferred,
          "452 no room"},
     };
     for (const Case& c : cases) {
@@ -551,12 +603,6 @@ TEST(SmtpSenderReplies, UnlistedCodesWait) {
 // A reply of several lines is handled once, at its last line, however the
 // server cuts it into packets; nothing of it is taken for the next reply.
 TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
-    const std::string toRcpt = kUpToMailFrom +
-                               "S: 250 OK\n"
-                               "C: RCPT TO: <bob@x.example>\n";
-    const std::string toData = toRcpt +
-                               "S: 250 OK\n"
-                               "C: DATA\n";
     const std::string mailLines = kBobsRejectMail.substr(kBobsRejectMail.find("C: To:"));
     struct Case {
         const char* name;
@@ -567,14 +613,16 @@ TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
     const Case cases[] = {
         {"greeting", "", "220-mail.example ESMTP\r\n220-no bulk mail\r\n220 ready\r\n",
          "C: HELO client.example\nS: 250 mail.example\nC: MAIL FROM: <me@home.example>\n"},
+        {"greeting with bare CRs", "", "220-mail\rexample\r\r\n220 ready\r\n",
+         "C: HELO client.example\nS: 250 mail.example\nC: MAIL FROM: <me@home.example>\n"},
         {"MAIL, bare last line", kUpToMailFrom, "250-sender\r\n250\r\n",
          "C: RCPT TO: <bob@x.example>\nS: 250 OK\nC: DATA\n"},
         {"MAIL refused", kUpToMailFrom, "552-too\r\n552 much\r\n", "C: QUIT\nS: 221 Bye\n"},
-        {"RCPT", toRcpt, "250-2.1.5 recipient\r\n250 OK\r\n",
+        {"RCPT", kUpToRcpt, "250-2.1.5 recipient\r\n250 OK\r\n",
          "C: DATA\nS: 354 go\n" + mailLines},
-        {"RCPT refused", toRcpt, "550-no such\r\n550 user\r\n",
+        {"RCPT refused", kUpToRcpt, "550-no such\r\n550 user\r\n",
          "C: RSET\nS: 250 OK\nC: QUIT\nS: 221 Bye\n"},
-        {"DATA", toData, "354-go\r\n354 end with .\r\n",
+        {"DATA", kUpToData, "354-go\r\n354 end with .\r\n",
          mailLines + "S: 250 queued\nC: QUIT\nS: 221 Bye\n"},
     };
     for (const Case& c : cases) {
@@ -619,7 +667,7 @@ TEST(SmtpSenderReplies, BeginStartsAfreshAfterAnEndedConversation) {
     world.sender.receive("220 ready\r\n");  // after the end: ignored
     world.channel.takeSent();
     world.sender.receive("22");  // a stale part of a reply
-    world.sender.begin();
+    world.sender.begin(kPlainHelo);
     EXPECT_EQ(world.sender.step(), SmtpStep::Greeting);
     world.sender.receive("0 ready\r\n");
     EXPECT_TRUE(world.channel.takeSent().empty());
@@ -695,6 +743,46 @@ TEST(SmtpSubmission, NoLogInWithoutTlsWhenTlsIsWantedOrRefused) {
     }
 }
 
+// Automatic without a log-in takes STARTTLS whenever it is offered; only a
+// server that offers none (or knows no EHLO) gets the mail in the clear.
+TEST(SmtpSubmission, AutomaticWithoutALogInUsesStartTlsWhenOffered) {
+    struct Case {
+        const char* name;
+        const char* transcript;
+        int tlsStarts;
+    };
+    const Case cases[] = {
+        {"offered",
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 STARTTLS\nC: STARTTLS\nS: 220 go ahead\n", 1},
+        {"not offered",
+         "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 8BITMIME\nC: MAIL FROM: <me@home.example>\n", 0},
+        {"no EHLO", "S: 220 x\nC: EHLO client.example\nS: 500 what?\nC: HELO client.example\nS: 250 x\n"
+                    "C: MAIL FROM: <me@home.example>\n", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmtpWorld world;
+        ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+        world.sender.begin({ConnectionSecurity::Automatic});
+        ASSERT_TRUE(world.replay(c.transcript, Feeding::Whole));
+        EXPECT_EQ(world.channel.tlsStarts, c.tlsStarts);
+        if (c.tlsStarts == 0) continue;
+        world.sender.tlsStarted({});
+        EXPECT_TRUE(world.replay("C: EHLO client.example\nS: 250-x\nS: 250 STARTTLS\n"
+                                 "C: MAIL FROM: <me@home.example>\n" + kBobsRejectMail,
+                                 Feeding::Whole));
+    }
+    // A certificate that does not verify sends nothing, and the mail waits.
+    SmtpWorld world;
+    ASSERT_TRUE(world.queue.add("bob@x.example", std::string(kRejectText)));
+    world.sender.begin({ConnectionSecurity::Automatic});
+    ASSERT_TRUE(world.replay("S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 STARTTLS\nC: STARTTLS\nS: 220 go\n",
+                             Feeding::Whole));
+    EXPECT_TRUE(world.sender.tlsFailed({"smtp.example", "The certificate is self-signed, and untrusted", "AB:CD"}));
+    EXPECT_EQ(world.channel.sent, (std::vector<std::string>{"EHLO client.example", "STARTTLS"}));
+    EXPECT_FALSE(world.queue.empty());
+}
+
 // Why a conversation failed, for the line that tells the user; a server
 // that closes after QUIT or after the last mail has not failed.
 TEST(SmtpSubmission, AFailedConversationSaysWhy) {
@@ -714,12 +802,12 @@ TEST(SmtpSubmission, AFailedConversationSaysWhy) {
          "S: 220 x\nC: EHLO client.example\nS: 250-x\nS: 250 AUTH PLAIN\nC: AUTH PLAIN AG1lAHdyb25n\n"
          "S: 535-5.7.8 Authentication\nS: 535 credentials invalid\nC: QUIT\n",
          nothing, SubmissionFailure{"", "535 5.7.8 Authentication credentials invalid"}},
-        {"time-out after a refused sender", {}, kUpToMailFrom + "S: 550 sender refused\n",
+        {"time-out after a refused sender", kPlainHelo, kUpToMailFrom + "S: 550 sender refused\n",
          [](SmtpSender& s) { s.timeOut(); },
          SubmissionFailure{"TimeOut in server response.", "550 sender refused"}},
-        {"silent after the greeting", {}, "S: 220 x\nC: HELO client.example\n",
+        {"silent after the greeting", kPlainHelo, "S: 220 x\nC: HELO client.example\n",
          [](SmtpSender& s) { s.timeOut(); }, SubmissionFailure{"TimeOut in server response.", ""}},
-        {"closed after the greeting", {}, "S: 220 x\nC: HELO client.example\n",
+        {"closed after the greeting", kPlainHelo, "S: 220 x\nC: HELO client.example\n",
          [](SmtpSender& s) { s.connectionEnded("The server closed the connection."); },
          SubmissionFailure{"The server closed the connection.", ""}},
         {"certificate refused", {ConnectionSecurity::Tls, "", ""}, "",
@@ -734,7 +822,7 @@ TEST(SmtpSubmission, AFailedConversationSaysWhy) {
         {"TLS broken", {ConnectionSecurity::Tls, "", ""}, "",
          [](SmtpSender& s) { EXPECT_FALSE(s.tlsFailed({"", "The handshake failed."})); },
          SubmissionFailure{"Couldn't start a secure connection.", "The handshake failed."}},
-        {"closed after QUIT", {}, kUpToMailFrom + kBobsRejectMail + "S: 250 queued\nC: QUIT\n",
+        {"closed after QUIT", kPlainHelo, kUpToMailFrom + kBobsRejectMail + "S: 250 queued\nC: QUIT\n",
          [](SmtpSender& s) { s.connectionEnded("The server closed the connection."); }, std::nullopt},
     };
     for (const Case& c : cases) {

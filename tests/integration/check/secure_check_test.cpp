@@ -1,10 +1,14 @@
 // Checks over TLS against real Dovecot servers on loopback: POP3S and STLS
 // with certificates made for the test by a test authority, certificates that
-// do not verify, and a server that offers no STLS.
+// do not verify or do not name their server, accepted certificates, a
+// server that offers no STLS, and the submission of the automatic replies.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QSslCertificate>
 
 #include <algorithm>
@@ -42,9 +46,9 @@ struct Servers : ::testing::Environment {
         certificates.reset();
         app.reset();
     }
-    DovecotServer& dovecot(const CertificateFiles& files, bool required = false) {
+    DovecotServer& dovecot(const CertificateFiles& files, bool required = false, bool weak = false) {
         auto& slot = dovecots[files.certificate + (required ? "+required" : "")];
-        if (!slot) slot = std::make_unique<DovecotServer>(DovecotTls{files.certificate, files.key, required});
+        if (!slot) slot = std::make_unique<DovecotServer>(DovecotTls{files.certificate, files.key, required, weak});
         return *slot;
     }
     DovecotServer& plainDovecot() {
@@ -193,8 +197,11 @@ TEST_F(SecureCheck, ACertificateThatDoesNotVerifyFailsTheMailboxBeforeTheLogIn) 
         EXPECT_EQ(loginsOf(server, user), 0u) << "the server never got the password";
         EXPECT_EQ(server.logText().find("user=<" + user + ">"), std::string::npos);
 
-        // Accepted, that one certificate is taken from now on.
-        acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), fingerprint);
+        // Accepted for the server that showed it, that one certificate is
+        // taken from now on.
+        const CertificateReport& shown = run.window.refused[0].second;
+        acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), fingerprint,
+                          {shown.host, shown.port});
         run.window.refused.clear();
         ASSERT_TRUE(run.checkOnce());
         EXPECT_TRUE(run.hasLine("Home  ( Empty )"));
@@ -208,7 +215,8 @@ TEST_F(SecureCheck, AnAcceptedCertificateThatChangesAsksAgain) {
     const std::string user = uniqueUser();
     server.addUser(user, "pw");
     mailbox(user, server.pop3sPort(), ConnectionSecurity::Tls);
-    acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), fingerprintOf(servers->certificates->expired.certificate));
+    acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(),
+                      fingerprintOf(servers->certificates->expired.certificate), {"127.0.0.1", server.pop3sPort()});
     ASSERT_TRUE(run.checkOnce());
     ASSERT_EQ(run.window.refused.size(), 1u);
     EXPECT_EQ(run.window.refused[0].second.fingerprint,
@@ -216,20 +224,170 @@ TEST_F(SecureCheck, AnAcceptedCertificateThatChangesAsksAgain) {
     EXPECT_EQ(loginsOf(server, user), 0u);
 }
 
-TEST_F(SecureCheck, AnExistingMailboxStaysInTheClearWhenTheCertificateFails) {
-    // No security stored: the certificate fails after STLS, and the check
-    // goes on in the clear as it did before.
+TEST_F(SecureCheck, AnAutomaticMailboxIsKeptAtStartTlsOnceItsServerOfferedStls) {
+    // No choice stored, and after STLS a certificate that does not verify:
+    // the mailbox fails as one set to STARTTLS does, with the certificate to
+    // accept, and keeps that choice.
+    DovecotServer& untrusted = servers->dovecot(servers->certificates->selfSigned);
+    const std::string user = uniqueUser();
+    untrusted.addUser(user, "pw");
+    mailbox(user, untrusted.pop3Port(), ConnectionSecurity::Automatic);
+    const std::string id = run.model.mailboxes[0].sMailboxId.str();
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("The server's certificate is not trusted.")) << protocolLog();
+    EXPECT_TRUE(run.hasLine("Home  ( Error )"));
+    ASSERT_EQ(run.window.refused.size(), 1u);
+    EXPECT_EQ(loginsOf(untrusted, user), 0u) << "no password in the clear after the failure";
+    EXPECT_EQ(run.model.security.forMailbox(id).security, ConnectionSecurity::StartTls);
+    EXPECT_GE(run.saves, 1) << "the choice is saved";
+
+    const CertificateReport shown = run.window.refused[0].second;
+    acceptCertificate(run.model.security, id, shown.fingerprint, {shown.host, shown.port});
+    run.window.refused.clear();
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Home  ( Empty )"));
+    EXPECT_TRUE(loggedInOverTls(untrusted, user));
+
+    // A server there that no longer offers STLS gets no password either.
+    DovecotServer& plain = servers->plainDovecot();
+    plain.addUser(user, "pw");
+    run.model.mailboxes[0].sServer = "127.0.0.1:" + std::to_string(plain.pop3Port());
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("The server offers no secure connection (STLS)."));
+    EXPECT_EQ(loginsOf(plain, user), 0u);
+}
+
+TEST_F(SecureCheck, AnAcceptedCertificateIsTakenOnlyFromTheServerItWasAcceptedFor) {
     DovecotServer& server = servers->dovecot(servers->certificates->selfSigned);
     const std::string user = uniqueUser();
     server.addUser(user, "pw");
-    mailbox(user, server.pop3Port(), ConnectionSecurity::Automatic);
+    mailbox(user, server.pop3sPort(), ConnectionSecurity::Tls);
     ASSERT_TRUE(run.checkOnce());
-    EXPECT_TRUE(run.hasLine("Home  ( Empty )")) << protocolLog();
+    ASSERT_EQ(run.window.refused.size(), 1u);
+    const CertificateReport shown = run.window.refused[0].second;
+    EXPECT_EQ(shown.host, "127.0.0.1");
+    EXPECT_EQ(shown.port, server.pop3sPort());
+    acceptCertificate(run.model.security, run.model.mailboxes[0].sMailboxId.str(), shown.fingerprint,
+                      {shown.host, shown.port});
+    run.window.refused.clear();
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Home  ( Empty )"));
     EXPECT_EQ(loginsOf(server, user), 1u);
-    EXPECT_FALSE(loggedInOverTls(server, user));
-    EXPECT_TRUE(run.window.refused.empty()) << "nothing to accept for a mailbox that works";
-    EXPECT_TRUE(sent(protocolLog(), "STLS") || protocolLog().find("  STLS\n") != std::string::npos)
-        << protocolLog();
+
+    // The same certificate (it names localhost too) from the server under
+    // another name is asked about again.
+    run.model.mailboxes[0].sServer = "localhost:" + std::to_string(server.pop3sPort());
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("The server's certificate is not trusted.")) << protocolLog();
+    ASSERT_EQ(run.window.refused.size(), 1u);
+    EXPECT_EQ(run.window.refused[0].second.fingerprint, shown.fingerprint);
+    EXPECT_EQ(run.window.refused[0].second.host, "localhost");
+    EXPECT_EQ(loginsOf(server, user), 1u);
+}
+
+// Certificates from a trusted authority that name their server in ways RFC
+// 6125 does not take, and one signed with SHA-1.
+TEST_F(SecureCheck, OnlyTheSubjectAltNameNamesTheServer) {
+    struct Case {
+        const char* name;
+        const CertificateFiles& files;
+        const char* host;
+        const char* reason;
+        bool weak;
+    };
+    const TestCertificates& certs = *servers->certificates;
+    const Case cases[] = {
+        {"common name only", certs.commonNameOnly, "localhost", "host name", false},
+        {"address as a DNS name", certs.addressAsName, "127.0.0.1", "host name", false},
+        {"signed with SHA-1", certs.sha1Signed, "localhost", "signed with SHA-1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DovecotServer& server = servers->dovecot(c.files, false, c.weak);
+        const std::string user = uniqueUser();
+        server.addUser(user, "pw");
+        run.model.mailboxes.clear();
+        run.window.refused.clear();
+        mailbox(user, server.pop3sPort(), ConnectionSecurity::Tls).sServer =
+            std::string(c.host) + ":" + std::to_string(server.pop3sPort());
+        ASSERT_TRUE(run.checkOnce());
+        EXPECT_TRUE(run.hasLine("The server's certificate is not trusted."));
+        const auto lines = run.lines();
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [&](const std::string& l) {
+            return l.starts_with("Error: ") && l.find(c.reason) != std::string::npos;
+        })) << "the reason is named";
+        EXPECT_EQ(run.window.refused.size(), 1u);
+        EXPECT_EQ(loginsOf(server, user), 0u);
+    }
+}
+
+// The name a certificate must carry is the one the user gave the server;
+// the socket is told it apart from the address it connects to.
+TEST_F(SecureCheck, AWildcardStandsForOneWholeLeftMostLabel) {
+    struct Events : SocketEvents {
+        void onConnected() override {}
+        void onDataAvailable(std::string) override {}
+        void onClosed() override {}
+        void onError(int, const std::string& text) override { outcome = "error " + text; }
+        void onEncrypted(const TlsSessionInfo&) override { outcome = "taken"; }
+        void onTlsFailed(const CertificateReport& report) override { outcome = "refused: " + report.reason; }
+        std::string outcome;
+    };
+    struct Case {
+        const CertificateFiles& files;
+        const char* name;
+        bool taken;
+    };
+    const TestCertificates& certs = *servers->certificates;
+    const Case cases[] = {
+        {certs.wildcard, "pop.provider.example", true},
+        {certs.wildcard, "provider.example", false},
+        {certs.wildcard, "a.pop.provider.example", false},
+        {certs.partialWildcard, "pop.provider.example", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + (&c.files == &certs.wildcard ? " against *." : " against p*."));
+        DovecotServer& server = servers->dovecot(c.files);
+        Events events;
+        QtSocket socket;
+        socket.setEvents(&events);
+        socket.connectEncrypted("127.0.0.1", server.pop3sPort(), TlsPeer{c.name, ""});
+        QElapsedTimer timer;
+        timer.start();
+        while (events.outcome.empty() && timer.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        if (c.taken) {
+            EXPECT_EQ(events.outcome, "taken");
+        } else {
+            EXPECT_TRUE(events.outcome.starts_with("refused: ") && events.outcome.find("host name") != std::string::npos)
+                << events.outcome;
+        }
+        socket.abort();
+    }
+}
+
+// A server that grants STLS and then says nothing: one time-out, the reason
+// once, and the title tells that the mailbox failed.
+TEST_F(SecureCheck, AServerSilentAfterGrantingStlsCostsOneTimeOut) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::newConnection, [&server] {
+        QTcpSocket* peer = server.nextPendingConnection();
+        peer->write("+OK ready\r\n");
+        QObject::connect(peer, &QTcpSocket::readyRead, [peer] {
+            const QByteArray said = peer->readAll();
+            if (said == "CAPA\r\n") peer->write("+OK\r\nSTLS\r\nUSER\r\n.\r\n");
+            if (said == "STLS\r\n") peer->write("+OK Begin TLS\r\n");
+        });
+    });
+    run.model.settings.iTimeOut = 1;
+    mailbox("silent", server.serverPort(), ConnectionSecurity::StartTls);
+    ASSERT_TRUE(run.checkOnce());
+    const auto lines = run.lines();
+    EXPECT_TRUE(run.hasLine("Home  ( Error )"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "TimeOut in server response."), 1) << protocolLog();
+    EXPECT_NE(protocolLog().find("SND      1  STLS"), std::string::npos) << protocolLog();
 }
 
 TEST_F(SecureCheck, AServerWithoutStlsGetsNoPasswordFromAMailboxSetToStartTls) {
@@ -302,6 +460,18 @@ TEST_F(SubmissionCheck, TheAutomaticReplyGoesThroughAuthenticatedSubmission) {
     EXPECT_NE(log.find("AUTH PLAIN xxxxxx"), std::string::npos) << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos);
     EXPECT_EQ(log.find("c2VuZGVy"), std::string::npos) << "nor the AUTH data";
+}
+
+TEST_F(SubmissionCheck, AutomaticWithoutALogInSendsOverStartTlsWhenOffered) {
+    // The server takes mail only after STARTTLS.
+    const CertificateFiles& valid = servers->certificates->valid;
+    SmtpSink sink({SmtpSinkOptions::Tls::StartTls, valid.certificate, valid.key, "", ""});
+    rejectOneMail(uniqueUser(), sink.port());
+    submission() = {};
+    ASSERT_TRUE(run.checkOnce());
+    ASSERT_TRUE(sink.waitFor(1, std::chrono::seconds(10))) << protocolLog();
+    EXPECT_EQ(sink.received()[0].recipients, std::vector<std::string>{"offers@spam.example"});
+    EXPECT_TRUE(run.cycle().replyQueue().empty());
 }
 
 TEST_F(SubmissionCheck, NoLogInWithoutATrustedTlsConnection) {

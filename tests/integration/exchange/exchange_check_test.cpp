@@ -163,6 +163,25 @@ TEST_F(ExchangeCheck, WrongPasswordAndUnknownProfile) {
     for (const std::string& line : run.lines()) reports += line == "Error: Wrong profile name or password";
     EXPECT_EQ(reports, 2) << "both mailboxes; the walk goes on after the first";
     EXPECT_TRUE(run.hasLine("Couldn't connect to server."));
+    // The server answered: a failed mailbox, named, not a check that reached nobody.
+    EXPECT_TRUE(run.cycle().tally().serverAnswered);
+    ASSERT_EQ(run.cycle().tally().failures.size(), 2u);
+    EXPECT_EQ(run.cycle().tally().failures[0], "Office: Couldn't connect to server.");
+}
+
+// Without headers wanted, the unread messages are counted and nothing of
+// them is fetched or listed.
+TEST_F(ExchangeCheck, CountsOnlyWhenHeadersAreNotWanted) {
+    const std::string user = addAccount("countonly");
+    dovecot->deliver(user, mailText("a@example.com", "One"), "", "");
+    dovecot->deliver(user, mailText("b@example.com", "Two"), "", "");
+    run.model.settings.bGetHeaders = 0;
+    exchangeMailbox(user, {"INBOX"});
+    ASSERT_TRUE(run.checkOnce());
+    EXPECT_TRUE(run.hasLine("Office  ( 2 messages )"));
+    EXPECT_FALSE(run.hasLine("Subject:\tOne"));
+    EXPECT_EQ(run.cycle().currentStore().countOf(0), 0);
+    EXPECT_EQ(run.cycle().tally().totalCount, 2);
 }
 
 TEST_F(ExchangeCheck, ServerThatStopsAnsweringTimesOut) {

@@ -125,7 +125,7 @@ TEST_F(ExchangeEditor, BrowseTestAndRefreshListTheAccount) {
     dovecot->createFolder(user, "Work.Trips");
     MarkingTranslator marking;
     FakePropertiesHost host(marking);
-    ImapSessionOptions options{profilesPath};
+    ImapExchangeOptions options{profilesPath};
     // Browse is pressed three times: a wrong password, cancelled, right.
     std::deque<std::optional<ImapChosenProfile>> choices{ImapChosenProfile{user, "bad"}, std::nullopt,
                                                          ImapChosenProfile{user, "pw"}};

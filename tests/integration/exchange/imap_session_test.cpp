@@ -144,7 +144,7 @@ TEST_F(ImapSession, LogOnFailuresAndAFolderThatHasGone) {
 TEST_F(ImapSession, ProtocolLogHasTheConversationWithoutThePassword) {
     const std::string user = addAccount("logged", "s3cret-pw");
     std::string log;
-    ImapSessionOptions options{profilesPath};
+    ImapExchangeOptions options{profilesPath};
     options.log = [&](std::string_view tag, std::string_view text) {
         log += std::string(tag) + " " + std::string(text) + "\n";
     };

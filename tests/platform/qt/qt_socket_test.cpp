@@ -145,5 +145,29 @@ TEST_F(QtSocketTest, ClosingWhileStillConnectingStillRaisesClosed) {
     EXPECT_EQ(recorder.events, std::vector<std::string>{"closed"});
 }
 
+// A server that says nothing once TLS has been asked for holds the handshake,
+// and the handshake an orderly close: the close happens at once all the same.
+TEST_F(QtSocketTest, ClosingInsideATlsHandshakeRaisesClosed) {
+    for (const bool afterStls : {false, true}) {
+        SCOPED_TRACE(afterStls ? "after STLS" : "implicit TLS");
+        Recorder events;
+        QtSocket tls;
+        tls.setEvents(&events);
+        peer = nullptr;
+        if (afterStls) {
+            tls.connectTo("127.0.0.1", server.serverPort());
+            ASSERT_TRUE(waitFor([&] { return peer != nullptr && !events.events.empty(); }));
+            tls.startTls(TlsPeer{"localhost", ""});
+        } else {
+            tls.connectEncrypted("127.0.0.1", server.serverPort(), TlsPeer{"localhost", ""});
+            ASSERT_TRUE(waitFor([&] { return peer != nullptr && !events.events.empty(); }));
+        }
+        ASSERT_TRUE(waitFor([&] { return peer->bytesAvailable() > 0; })) << "the handshake began";
+        tls.close();
+        ASSERT_TRUE(waitFor([&] { return events.events.size() == 2; }));
+        EXPECT_EQ(events.events, (std::vector<std::string>{"connected", "closed"}));
+    }
+}
+
 }  // namespace
 }  // namespace prv

@@ -29,6 +29,8 @@ public:
     std::vector<std::string> env() const;
     // The services' logs, for failure messages.
     std::string logs() const;
+    // Where the services keep their files (dunst's context menu).
+    std::filesystem::path directory() const { return dir_.path() / "session"; }
 
 private:
     TempDir dir_{"prv-desktop"};

@@ -43,6 +43,7 @@ DovecotServer::DovecotServer(std::optional<DovecotTls> tls) {
     if (tls) {
         args.insert(args.end(), {"--tls", tls->certificateFile, tls->keyFile,
                                  tls->required ? "required" : "yes"});
+        if (tls->weak) args.push_back("weak");
     }
     server_ = std::make_unique<ScriptServer>(dovecotScript(), args, dir_.path() / "script.err");
     pop3Port_ = int(server_->readyLine()["pop3_port"].integer());

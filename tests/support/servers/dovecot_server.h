@@ -20,6 +20,7 @@ struct DovecotTls {
     std::string certificateFile;
     std::string keyFile;
     bool required = false;  // no log-in in the clear
+    bool weak = false;      // a certificate the TLS library's security level refuses to serve
 };
 
 class DovecotServer {

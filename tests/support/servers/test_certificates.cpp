@@ -20,6 +20,11 @@ TestCertificates::TestCertificates() {
     expired = files(made["expired"]);
     wrongHost = files(made["wrong_host"]);
     selfSigned = files(made["self_signed"]);
+    commonNameOnly = files(made["cn_only"]);
+    addressAsName = files(made["address_as_name"]);
+    wildcard = files(made["wildcard"]);
+    partialWildcard = files(made["partial_wildcard"]);
+    sha1Signed = files(made["sha1_signed"]);
 }
 
 }  // namespace prv::test

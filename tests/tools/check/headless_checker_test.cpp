@@ -303,14 +303,48 @@ TEST_F(HeadlessChecker, UntrustedSubmissionCertificateIsToldWithHowToAcceptIt) {
         << untrusted.out;
     const std::string fingerprint = untrusted.out.substr(at + hint.size(), 95);  // 32 pairs and colons
     EXPECT_NE(untrusted.out.find("(SHA-256 " + fingerprint + ")"), std::string::npos) << untrusted.out;
+    const std::string server = "127.0.0.1:" + std::to_string(smtps.port());
+    EXPECT_EQ(untrusted.out.substr(at + hint.size() + 95, server.size() + 1), " " + server) << "bound to it";
     EXPECT_FALSE(smtps.waitFor(1, std::chrono::milliseconds(100)));
 
-    writeFile(dir.path() / "in.ini", text + hint + fingerprint + "\n");
+    writeFile(dir.path() / "in.ini", text + hint + fingerprint + " " + server + "\n");
     ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
     const Result accepted = runChecker(settings.string());
     EXPECT_EQ(accepted.out.find("Couldn't send mail"), std::string::npos) << accepted.out;
     ASSERT_TRUE(smtps.waitFor(1, std::chrono::seconds(10))) << accepted.out;
     EXPECT_EQ(smtps.received()[0].recipients, std::vector<std::string>{"watch@example.com"});
+}
+
+// Each run is a check of its own; mail that waits from one run to the next
+// is not new again, as from one check to the next in the desktop program.
+TEST_F(HeadlessChecker, NotifiesOnlyOfMailNewSinceTheLastRun) {
+    dovecot->addUser("waiting", "pw");
+    dovecot->deliver("waiting", "From: Ann <ann@example.com>\r\nSubject: First\r\n\r\nx\r\n");
+    SmtpSink smtp;
+    writeFile(dir.path() / "in.ini",
+              "[Settings]\nbNews=0\nbGetHeaders=1\nbEmailNotify=1\nsEmailNotify=watch@example.com\n"
+              "sEmailNotifySubject=New mail\nsEmailAddress=me@example.com\nsSMTPServer=127.0.0.1:" +
+                  std::to_string(smtp.port()) + "\n[Mailbox1]\nsName=Demo mailbox\ncKind=P\nsUser=waiting\n"
+                  "sPass=pw\nsServer=127.0.0.1:" + std::to_string(dovecot->pop3Port()) +
+                  "\n[ConnectionSecurity]\nSubmission=none\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+
+    const Result first = runChecker(settings.string());
+    EXPECT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(smtp.waitFor(1, std::chrono::seconds(10))) << first.out;
+    struct stat st{};
+    ASSERT_EQ(::stat((settings / "lastcheck").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const Result again = runChecker(settings.string());
+    EXPECT_EQ(again.status, 0) << "the mail still waits\n" << again.out;
+    EXPECT_NE(again.out.find("You have 1 message! ("), std::string::npos) << again.out;
+    EXPECT_EQ(smtp.received().size(), 1u) << "nothing new: no notification";
+
+    dovecot->deliver("waiting", "From: Bob <bob@example.com>\r\nSubject: Second\r\n\r\nx\r\n");
+    const Result more = runChecker(settings.string());
+    ASSERT_TRUE(smtp.waitFor(2, std::chrono::seconds(10))) << more.out;
+    EXPECT_NE(smtp.received()[1].data.find("You have 2 messages! ("), std::string::npos);
 }
 
 TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
@@ -452,15 +486,7 @@ TEST_F(HeadlessChecker, ExchangeMailboxOverImapWithTheConversationLogged) {
     ASSERT_EQ(runCommand(run + "--import " + (dir.path() / "in.ini").string() + " " + settings.string() + " 2>&1").status,
               0);
 
-    // The IMAP module is not beside the program: the mailbox fails as one
-    // without a session object does, and no server answered.
-    const Result without = runCommand(run + settings.string() + " 2>&1");
-    EXPECT_EQ(without.status, 2) << without.out;
-    EXPECT_NE(without.out.find("Office  ( Error )\n \nCouldn't connect to server.\nError: You don't have MAPI installed\n"),
-              std::string::npos)
-        << without.out;
-
-    fs::copy_file(fs::path(PRV_BINARY_DIR) / "bin" / "libprvimap.so", program / "libprvimap.so");
+    // The check speaks IMAP itself: nothing needs to lie beside the program.
     const Result checked = runCommand(run + "/logall " + settings.string() + " 2>&1");
     EXPECT_EQ(checked.status, 0) << checked.out;
     EXPECT_NE(checked.out.find("Office  ( 1 message )\n \nTo:\tBo\nFrom:\tAnn <ann@example.com>\nDate:\t"),
@@ -470,7 +496,7 @@ TEST_F(HeadlessChecker, ExchangeMailboxOverImapWithTheConversationLogged) {
     EXPECT_NE(checked.out.find("Subject:\tMinutes\nHi\n"), std::string::npos) << checked.out;
     EXPECT_EQ(checked.out.find("Read"), std::string::npos) << checked.out;
     const std::string log = readFile(program / "prvln32a.log");
-    EXPECT_NE(log.find("LOGIN"), std::string::npos) << log;
+    EXPECT_NE(log.find("AUTHENTICATE xxxxxx"), std::string::npos) << log;
     EXPECT_NE(log.find("BODY.PEEK"), std::string::npos) << "the check reads without marking read\n" << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
 }

@@ -50,9 +50,9 @@ SettingsModel sampleModel() {
     m.rejectFromList = {"spam@example", " padded "};
     m.importantSubjectList = {"urgent"};
     m.rejectReplyText = "Subject: Go away\r\n\r\nNot here. \r\n";
-    m.security.setForMailbox("0123456789ABCDEF", {ConnectionSecurity::StartTls, "AB:CD"});
+    m.security.setForMailbox("0123456789ABCDEF", {ConnectionSecurity::StartTls, "AB:CD", "pop.home.example:1110"});
     m.security.submission = {ConnectionSecurity::Tls, SubmissionLogin::Own, "", "ann@home.example",
-                             " pass with blanks ", "EF:01"};
+                             " pass with blanks ", "EF:01", "smtp.home.example:465"};
     return m;
 }
 

@@ -13,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "tests/support/desktop/child_program.h"
 #include "tests/support/desktop/desktop_session.h"
@@ -173,6 +174,8 @@ TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
     ASSERT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }))
         << "no window stands in for the icon" << program->output();
 
+    EXPECT_EQ(program->output().find("tray icon shown"), std::string::npos) << "said with no tray";
+
     const auto started = std::chrono::steady_clock::now();
     ChildProgram trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
                          "--heighttype", "pixel", "--height", "32", "--SetDockType", "true"},
@@ -189,6 +192,7 @@ TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
         std::chrono::seconds(15)))
         << program->output();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    EXPECT_TRUE(eventually([&] { return program->output().find("tray icon shown") != std::string::npos; }));
     EXPECT_TRUE(eventually([&] { return windowsShown(x, program->pid()).empty(); }, std::chrono::seconds(10)))
         << "the stand-in window stayed";
 
@@ -301,6 +305,11 @@ TEST_F(TrayHosts, StatusNotifierItemExportsTheTrayMenuInItsCurrentState) {
     const XDisplay x(desktop);
     ASSERT_TRUE(host.activate());
     EXPECT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); })) << "no header window";
+    // Its double click: two activations in a row.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(fs::exists(mailStarted)) << "one click is no double click";
+    ASSERT_TRUE(host.activate() && host.activate());
+    EXPECT_TRUE(eventually([&] { return fs::exists(mailStarted); })) << "the double click started no e-mail program";
 
     const MenuEntry* close = menu.child(QStringLiteral("Close"));
     ASSERT_NE(close, nullptr);
@@ -335,11 +344,23 @@ TEST_F(TrayHosts, DesktopNotificationIsOffByDefaultAndWhenOnTellsTheNewMailUntil
     const BusCall notify = daemon.calls(QStringLiteral("Notify")).front();
     EXPECT_EQ(notify.args.value(3).toString().toStdString(), host.toolTipTitle().toStdString())
         << "the check's status, with the count";
-    EXPECT_EQ(notify.args.value(4).toString().toStdString(), "Ann <ann@example.com>: Lunch <today> & more");
+    EXPECT_EQ(notify.args.value(4).toString().toStdString(), "1 new message\nAnn <ann@example.com>: Lunch <today> & more");
 
     // Opening the tray menu acknowledges the mail: the notice goes.
     ASSERT_TRUE(host.menuAboutToShow());
     EXPECT_TRUE(eventually([&] { return !daemon.calls(QStringLiteral("CloseNotification")).empty(); }));
+
+    // One more arrives and is checked for: the notice names it alone.
+    dovecot.deliver("desk", "From: Eve Newest <eve@example.com>\r\nSubject: Fresh news\r\n"
+                            "Date: Wed, 30 Dec 2026 10:00:00 +0000\r\n\r\nHi\r\n");
+    const MenuEntry menu = host.menu();
+    const MenuEntry* check = menu.child(QStringLiteral("Check mailboxes"));
+    ASSERT_NE(check, nullptr);
+    ASSERT_TRUE(host.clickMenuEntry(check->id));
+    ASSERT_TRUE(eventually([&] { return daemon.calls(QStringLiteral("Notify")).size() == 2; })) << program->output();
+    const BusCall again = daemon.calls(QStringLiteral("Notify")).back();
+    EXPECT_NE(again.args.value(3).toString().indexOf(QStringLiteral("2")), -1) << "two wait";
+    EXPECT_EQ(again.args.value(4).toString().toStdString(), "1 new message\nEve Newest <eve@example.com>: Fresh news");
 }
 
 }  // namespace

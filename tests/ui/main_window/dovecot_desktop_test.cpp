@@ -89,32 +89,46 @@ protected:
     int users_ = 0;
 };
 
+// Over POP3S, and after STLS for a mailbox with no choice stored, which is
+// never checked in the clear once its server offered STLS.
 TEST_F(DovecotDesktopTest, AnUntrustedCertificateIsShownAndOnceAcceptedTheMailboxIsChecked) {
     const TestCertificates certificates;
     DovecotServer secure(DovecotTls{certificates.selfSigned.certificate, certificates.selfSigned.key});
-    secure.addUser("selfsigned", "pw");
-    secure.deliver("selfsigned", message("ann@example.com", "Sealed"));
-    MailboxRecord& box = addMailbox("Home", "selfsigned", "pw", secure.pop3sPort());
-    box.sMailboxId = "SELFSIGNED000001";
-    model.security.setForMailbox("SELFSIGNED000001", {ConnectionSecurity::Tls, ""});
-    startProgram();
+    for (const ConnectionSecurity security : {ConnectionSecurity::Tls, ConnectionSecurity::Automatic}) {
+        SCOPED_TRACE(std::string(securityKeyword(security)));
+        program.reset();
+        model.mailboxes.clear();
+        model.security = {};
+        const std::string user = security == ConnectionSecurity::Tls ? "selfsigned" : "automatic";
+        secure.addUser(user, "pw");
+        secure.deliver(user, message("ann@example.com", "Sealed"));
+        const int port = security == ConnectionSecurity::Tls ? secure.pop3sPort() : secure.pop3Port();
+        MailboxRecord& box = addMailbox("Home", user, "pw", port);
+        box.sMailboxId = "SELFSIGNED000001";
+        model.security.setForMailbox("SELFSIGNED000001", {security, ""});
+        startProgram();
 
-    QString fingerprint;
-    modals.expect([&](QDialog& dialog) {
-        auto* question = qobject_cast<CertificateDialog*>(&dialog);
-        ASSERT_NE(question, nullptr) << dialog.metaObject()->className();
-        fingerprint = question->fingerprintLabel()->text();
-        question->acceptButton()->click();
-    });
-    checkAndWait();
-    ASSERT_TRUE(waitUntil([&] { return modals.allAnswered(); }));
-    EXPECT_TRUE(viewTexts().contains(QStringLiteral("Home  ( Error )"))) << viewTexts().join('|').toStdString();
-    EXPECT_EQ(model.security.forMailbox("SELFSIGNED000001").acceptedCertificate, fingerprint.toStdString());
-    EXPECT_FALSE(fingerprint.isEmpty());
+        QString fingerprint;
+        modals.expect([&](QDialog& dialog) {
+            auto* question = qobject_cast<CertificateDialog*>(&dialog);
+            ASSERT_NE(question, nullptr) << dialog.metaObject()->className();
+            fingerprint = question->fingerprintLabel()->text();
+            question->acceptButton()->click();
+        });
+        checkAndWait();
+        ASSERT_TRUE(waitUntil([&] { return modals.allAnswered(); }));
+        EXPECT_TRUE(viewTexts().contains(QStringLiteral("Home  ( Error )"))) << viewTexts().join('|').toStdString();
+        const MailboxSecurity stored = model.security.forMailbox("SELFSIGNED000001");
+        EXPECT_EQ(stored.acceptedCertificate, fingerprint.toStdString());
+        EXPECT_EQ(stored.certificateServer, "127.0.0.1:" + std::to_string(port)) << "for that server only";
+        EXPECT_NE(stored.security, ConnectionSecurity::Automatic);
+        EXPECT_FALSE(fingerprint.isEmpty());
+        EXPECT_EQ(secure.logText().find("user=<" + user + ">"), std::string::npos) << "no password sent";
 
-    checkAndWait();
-    EXPECT_TRUE(viewTexts().contains(QStringLiteral("Home  ( 1 message )"))) << viewTexts().join('|').toStdString();
-    EXPECT_TRUE(modals.unexpected().empty()) << "an accepted certificate asks no more";
+        checkAndWait();
+        EXPECT_TRUE(viewTexts().contains(QStringLiteral("Home  ( 1 message )"))) << viewTexts().join('|').toStdString();
+        EXPECT_TRUE(modals.unexpected().empty()) << "an accepted certificate asks no more";
+    }
 }
 
 // Mail to the author that the server defers is told in the header window

@@ -12,6 +12,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <fstream>
+#include <map>
 #include <thread>
 
 #include "tests/support/desktop/child_program.h"
@@ -48,9 +50,13 @@ protected:
         notice = std::make_unique<DesktopNotification>(*bus);
         mock = std::make_unique<NotificationMock>(desktop->busAddress());
     }
-    void TearDown() override {
+    void TearDown() override { stop(); }
+    void stop() {
+        mock.reset();
         notice.reset();
         if (bus) QDBusConnection::disconnectFromBus(bus->name());
+        bus.reset();
+        desktop.reset();
     }
 
     // dunstctl on the test bus.
@@ -92,7 +98,7 @@ TEST_F(NotificationService, ReplacesItsNoticeOffersActionsAndWithdrawsIt) {
     QSignalSpy headers(notice.get(), &DesktopNotification::showHeadersRequested);
     QSignalSpy mail(notice.get(), &DesktopNotification::startMailProgramRequested);
     for (const auto& [id, action] : {std::pair{first + 100, "start-mail"}, std::pair{first, "start-mail"},
-                                     std::pair{first, "show-headers"}}) {
+                                     std::pair{first, "default"}}) {
         ASSERT_TRUE(mock->emitSignal(QStringLiteral("ActionInvoked"), QStringLiteral("us"),
                                      {QVariant::fromValue(id), QString::fromLatin1(action)}));
     }
@@ -132,6 +138,76 @@ TEST_F(NotificationService, RealDaemonShowsOneNoticeAsPlainTextAndHonoursItsPaus
     EXPECT_TRUE(notice->doNotDisturb());
     EXPECT_FALSE(notice->show(QStringLiteral("4 new messages"), QString())) << "do not disturb";
     EXPECT_EQ(dunstctl({"count", "waiting"}).find('0'), 0u);
+}
+
+// How services show a notice's actions. xfce4-notifyd makes a button of
+// every action with a label, the default one too; Plasma runs the default
+// action on a click of the notice and makes buttons of the others.
+struct ActionShowing {
+    const char* service;
+    const char* capabilities;
+    bool defaultIsTheClick;
+};
+constexpr ActionShowing kActionShowings[] = {
+    {"xfce4-notifyd", "actions body body-hyperlinks body-markup icon-static persistence", false},
+    {"Plasma", "actions body body-hyperlinks body-markup body-images icon-static inhibitions inline-reply persistence",
+     true},
+};
+
+std::map<QString, int> labelCount(const QStringList& labels) {
+    std::map<QString, int> count;
+    for (const QString& l : labels) ++count[l];
+    return count;
+}
+
+TEST_F(NotificationService, EachActionShowsOnceWhereTheDefaultIsAButtonAndWhereItIsTheClick) {
+    for (const ActionShowing& showing : kActionShowings) {
+        SCOPED_TRACE(showing.service);
+        start({.notifications = "mock", .notificationCaps = showing.capabilities});
+        ASSERT_TRUE(notice->show(QStringLiteral("You have 2 messages!"), QStringLiteral("Ann: Hi")));
+        const QStringList actions = actionsOf(mock->calls(QStringLiteral("Notify")).back());
+        ASSERT_EQ(actions.size() % 2, 0);
+        QStringList buttons;
+        QString click;
+        for (qsizetype i = 0; i + 1 < actions.size(); i += 2) {
+            if (showing.defaultIsTheClick && actions[i] == QLatin1String("default")) {
+                click = actions[i];
+            } else {
+                buttons << actions[i + 1];
+            }
+        }
+        std::map<QString, int> expected{{QStringLiteral("Start e-mail program"), 1}};
+        if (click.isEmpty()) expected[QStringLiteral("Show headers")] = 1;
+        EXPECT_EQ(labelCount(buttons), expected);
+
+        // The click, or the button, shows the headers.
+        QSignalSpy headers(notice.get(), &DesktopNotification::showHeadersRequested);
+        ASSERT_TRUE(mock->emitSignal(QStringLiteral("ActionInvoked"), QStringLiteral("us"),
+                                     {QVariant::fromValue(notice->shownId()), actions[0]}));
+        EXPECT_TRUE(arrives([&] { return headers.count() == 1; }));
+        stop();
+    }
+}
+
+// dunst lists the actions in its context menu, the default one too.
+TEST_F(NotificationService, RealDaemonListsEachActionOnceInItsMenu) {
+    start({.notifications = "dunst"});
+    ASSERT_TRUE(notice->show(QStringLiteral("You have 2 messages!"), QStringLiteral("Ann: Hi")));
+    const std::filesystem::path menu = desktop->directory() / "dunst-menu.txt";
+    ASSERT_TRUE(eventually([&] {
+        dunstctl({"context"});
+        return std::filesystem::exists(menu);
+    })) << desktop->logs();
+    // One line an action: "#<label> (<summary>) [<id>,<key>]".
+    QStringList labels;
+    std::ifstream in(menu);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t summary = line.rfind(" (You have");
+        if (line.starts_with('#') && summary != std::string::npos)
+            labels << QString::fromStdString(line.substr(1, summary - 1));
+    }
+    EXPECT_EQ(labelCount(labels),
+              (std::map<QString, int>{{QStringLiteral("Show headers"), 1}, {QStringLiteral("Start e-mail program"), 1}}));
 }
 
 }  // namespace
