@@ -28,6 +28,9 @@ constexpr std::optional<std::string> TopResponse::*kFields[] = {
     &TopResponse::precedence, &TopResponse::listId,        &TopResponse::listUnsubscribe,
 };
 constexpr std::size_t kFieldCount = std::size(kFields);
+
+// -- the file form: tab-separated cells, escaped --------------------------
+
 void putEscaped(std::string& out, std::string_view text) {
     // Header text seldom holds any of them.
     if (!hasControl(text) && text.find('\\') == std::string_view::npos) {
@@ -62,8 +65,8 @@ char unescaped(char c) {
     }
 }
 
-bool unescape(std::string_view text, std::string& out) {
-    out.clear();
+// Appends the text an escaped cell stands for.
+bool appendUnescaped(std::string& out, std::string_view text) {
     for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\')) {
         if (at + 1 == text.size()) return false;
         const char c = unescaped(text[at + 1]);
@@ -76,32 +79,9 @@ bool unescape(std::string_view text, std::string& out) {
     return true;
 }
 
-// The same test without the text.
-bool escapedWell(std::string_view text) {
-    for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\', at + 2)) {
-        if (at + 1 == text.size() || unescaped(text[at + 1]) == 0) return false;
-    }
-    return true;
-}
-
-void putField(std::string& out, const std::optional<std::string>& field) {
-    out += '\t';
-    if (!field) {
-        out += '-';
-        return;
-    }
-    out += '+';
-    putEscaped(out, *field);
-}
-
-bool readField(std::string_view cell, std::optional<std::string>& field) {
-    if (cell == "-") {
-        field.reset();
-        return true;
-    }
-    if (!cell.starts_with('+')) return false;
-    field.emplace();
-    return unescape(cell.substr(1), *field);
+bool unescape(std::string_view text, std::string& out) {
+    out.clear();
+    return appendUnescaped(out, text);
 }
 
 // The next cell of a text of cells, each after its tab; false at the end.
@@ -113,33 +93,109 @@ bool nextCell(std::string_view& rest, std::string_view& cell) {
     return true;
 }
 
-bool fieldWell(std::string_view cell) {
-    return cell == "-" || (cell.starts_with('+') && escapedWell(cell.substr(1)));
+// -- in memory: packed, so that handing an entry out takes no parsing -----
+// The number of body lines, each field's length + 1 (0: absent) and each
+// body line's length in 7-bit groups, then the texts one after another.
+
+void putLength(std::string& out, std::size_t n) {
+    for (; n >= 0x80; n >>= 7) out += static_cast<char>((n & 0x7F) | 0x80);
+    out += static_cast<char>(n);
 }
 
-// A cell per field ("\t" to "\t" from ...), then a cell per body line.
-bool readCells(std::string_view text, TopResponse& top) {
-    std::string_view cell;
+bool takeLength(std::string_view& in, std::size_t& n) {
+    n = 0;
+    for (unsigned shift = 0; shift < 32 && !in.empty(); shift += 7) {
+        const auto c = static_cast<unsigned char>(in.front());
+        in.remove_prefix(1);
+        n |= static_cast<std::size_t>(c & 0x7F) << shift;
+        if ((c & 0x80) == 0) return true;
+    }
+    return false;
+}
+
+std::string packFields(const TopResponse& top) {
+    std::string packed;
+    putLength(packed, top.bodyLines.size());
+    for (const auto field : kFields) putLength(packed, top.*field ? (top.*field)->size() + 1 : 0);
+    for (const std::string& line : top.bodyLines) putLength(packed, line.size());
     for (const auto field : kFields) {
-        if (!nextCell(text, cell) || !readField(cell, top.*field)) return false;
+        if (top.*field) packed += *(top.*field);
     }
-    top.bodyLines.clear();
-    while (nextCell(text, cell)) {
-        if (!unescape(cell, top.bodyLines.emplace_back())) return false;
-    }
-    return true;
+    for (const std::string& line : top.bodyLines) packed += line;
+    return packed;
 }
 
-// Whether readCells() would take the cells of an entry with `bodyLines`
-// body lines, without making the fields.
-bool cellsWell(std::string_view text, std::size_t bodyLines) {
+// Hands each field (its index and its value, if present) and then each body
+// line to the visitors.
+template <class OnField, class OnLine>
+void visitPacked(std::string_view packed, OnField onField, OnLine onLine) {
+    std::size_t lines = 0;
+    takeLength(packed, lines);
+    std::string_view texts = packed;
+    for (std::size_t i = 0, n = 0; i < kFieldCount + lines; ++i) takeLength(texts, n);
+    for (std::size_t i = 0; i < kFieldCount + lines; ++i) {
+        std::size_t n = 0;
+        takeLength(packed, n);
+        if (i >= kFieldCount) {
+            onLine(texts.substr(0, n));
+        } else if (n == 0) {
+            onField(i, std::optional<std::string_view>());
+        } else {
+            onField(i, std::optional<std::string_view>(texts.substr(0, --n)));
+        }
+        texts.remove_prefix(n);
+    }
+}
+
+// The cells of the file form: "\t-" for an absent field, "\t+" and the
+// escaped value for one that is there, "\t" and the escaped line for each
+// body line.
+void putCells(std::string& out, std::string_view packed) {
+    visitPacked(
+        packed,
+        [&out](std::size_t, std::optional<std::string_view> value) {
+            out += '\t';
+            if (!value) {
+                out += '-';
+                return;
+            }
+            out += '+';
+            putEscaped(out, *value);
+        },
+        [&out](std::string_view line) {
+            out += '\t';
+            putEscaped(out, line);
+        });
+}
+
+// The packed fields of a file line's cells, for an entry of `bodyLines`
+// body lines; false for cells not of the file form. `lengths` and `texts`
+// are room to work in, kept from line to line.
+bool packCells(std::string_view cells, std::size_t bodyLines, std::string& packed, std::string& lengths,
+               std::string& texts) {
+    lengths.clear();
+    texts.clear();
     std::string_view cell;
     for (std::size_t i = 0; i < kFieldCount; ++i) {
-        if (!nextCell(text, cell) || !fieldWell(cell)) return false;
+        if (!nextCell(cells, cell)) return false;
+        if (cell == "-") {
+            putLength(lengths, 0);
+            continue;
+        }
+        const std::size_t before = texts.size();
+        if (!cell.starts_with('+') || !appendUnescaped(texts, cell.substr(1))) return false;
+        putLength(lengths, texts.size() - before + 1);
     }
-    for (std::size_t lines = 0; nextCell(text, cell); ++lines) {
-        if (lines == bodyLines || !escapedWell(cell)) return false;
+    std::size_t lines = 0;
+    for (; nextCell(cells, cell); ++lines) {
+        const std::size_t before = texts.size();
+        if (lines == bodyLines || !appendUnescaped(texts, cell)) return false;
+        putLength(lengths, texts.size() - before);
     }
+    packed.clear();
+    putLength(packed, lines);
+    packed += lengths;
+    packed += texts;
     return true;
 }
 
@@ -154,13 +210,14 @@ std::string HeaderCache::mailboxKey(const MailboxRecord& mailbox) {
     return key;
 }
 
-std::size_t HeaderCache::sizeOf(std::string_view uidl, std::string_view cells) {
-    return uidl.size() + cells.size() + HeaderCacheEntries::kBytesPerEntry;
+std::size_t HeaderCache::sizeOf(std::string_view uidl, std::string_view fields) {
+    return uidl.size() + fields.size() + HeaderCacheEntries::kBytesPerEntry;
 }
 
 std::size_t HeaderCache::maxLineBytes() const {
-    // "U", the UIDL, the count and the cells, the UIDL escaped.
-    return std::min(maxBytes_, 2 * kMaxEntryBytes + 32);
+    // "U", the UIDL, the count and the cells (a tab and a mark for each
+    // field or line, its text escaped), the UIDL escaped.
+    return std::min(maxBytes_, 3 * kMaxEntryBytes + 64);
 }
 
 std::optional<HeaderCache::Entry> HeaderCache::entry(const std::string& mailbox, const std::string& uidl,
@@ -182,7 +239,12 @@ std::optional<TopResponse> HeaderCache::find(const std::string& mailbox, const s
     const std::optional<Entry> e = entry(mailbox, uidl, bodyLines);
     if (!e) return std::nullopt;
     TopResponse top;
-    if (!readCells(e->cells, top)) return std::nullopt;
+    visitPacked(
+        e->fields,
+        [&top](std::size_t i, std::optional<std::string_view> value) {
+            if (value) (top.*kFields[i]).emplace(*value);
+        },
+        [&top](std::string_view line) { top.bodyLines.emplace_back(line); });
     return top;
 }
 
@@ -195,29 +257,24 @@ void HeaderCache::store(const std::string& mailbox, const std::string& uidl, std
     const std::size_t held = m == mailboxes_.end() ? 0 : m->second.size();
     // No more entries than the server listed messages.
     if (!old && held >= listed->second) return;
-    std::string cells;
-    for (const auto field : kFields) putField(cells, top.*field);
-    for (const std::string& line : top.bodyLines) {
-        cells += '\t';
-        putEscaped(cells, line);
-    }
-    if (uidl.size() + cells.size() > kMaxEntryBytes) return;
-    if (old && old->bodyLines == bodyLines && old->cells == cells) return;
-    if (storeCells(mailbox, uidl, bodyLines, cells)) changed_ = true;
+    const std::string fields = packFields(top);
+    if (uidl.size() + fields.size() > kMaxEntryBytes) return;
+    if (old && old->bodyLines == bodyLines && old->fields == fields) return;
+    if (storeFields(mailbox, uidl, bodyLines, fields)) changed_ = true;
 }
 
-bool HeaderCache::storeCells(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
-                             std::string_view cells) {
-    const std::size_t size = sizeOf(uidl, cells);
+bool HeaderCache::storeFields(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
+                              std::string_view fields) {
+    const std::size_t size = sizeOf(uidl, fields);
     HeaderCacheEntries& entries = mailboxes_[mailbox];
     const std::optional<Entry> old = entries.find(uidl);
-    const std::size_t oldSize = old ? sizeOf(uidl, old->cells) : 0;
+    const std::size_t oldSize = old ? sizeOf(uidl, old->fields) : 0;
     if (bytes_ - oldSize + size > maxBytes_) {
         if (entries.empty()) mailboxes_.erase(mailbox);
         return false;
     }
     bytes_ = bytes_ - oldSize + size;
-    entries.put(uidl, bodyLines, cells);
+    entries.put(uidl, bodyLines, fields);
     return true;
 }
 
@@ -227,7 +284,7 @@ void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<
     if (m == mailboxes_.end()) return;
     m->second.keepOnly([&](const Entry& e) {
         if (listed.contains(e.uidl)) return true;
-        bytes_ -= sizeOf(e.uidl, e.cells);
+        bytes_ -= sizeOf(e.uidl, e.fields);
         changed_ = true;
         return false;
     });
@@ -240,7 +297,7 @@ void HeaderCache::keepMailboxes(const std::unordered_set<std::string>& keys) {
             ++m;
             continue;
         }
-        m->second.forEach([&](const Entry& e) { bytes_ -= sizeOf(e.uidl, e.cells); });
+        m->second.forEach([&](const Entry& e) { bytes_ -= sizeOf(e.uidl, e.fields); });
         m = mailboxes_.erase(m);
         changed_ = true;
     }
@@ -284,7 +341,7 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
             putEscaped(out, e.uidl);
             out += '\t';
             out += std::to_string(e.bodyLines);
-            out += e.cells;
+            putCells(out, e.fields);
             out += '\n';
             if (out.size() < kPiece) return;
             failed = !put(out);
@@ -297,7 +354,8 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
 
 // Lines are taken as they complete; the part of a line still open is the
 // only text held. A line holds one entry, and no entry the cache keeps is
-// larger than an entry may be; escaping at most doubles the whole text.
+// larger than an entry may be; the file form at most doubles an entry's
+// texts and adds less than the entry's own share of the bound.
 class HeaderCache::TextReader {
 public:
     explicit TextReader(HeaderCache& cache) : cache_(cache) {}
@@ -327,7 +385,7 @@ public:
 private:
     bool takeLine(std::string_view line) {
         if (line.size() > cache_.maxLineBytes()) return false;
-        if (headingRead_) return cache_.readLine(line, mailbox_);
+        if (headingRead_) return cache_.readLine(line, mailbox_, room_);
         headingRead_ = true;
         return line == kFileHeading;
     }
@@ -337,6 +395,7 @@ private:
     std::string open_;
     bool headingRead_ = false;
     std::optional<std::string> mailbox_;
+    LineRoom room_;
 };
 
 bool HeaderCache::read(std::string_view text) {
@@ -377,7 +436,7 @@ bool HeaderCache::readFile(const std::string& path) {
 }
 
 // "M" and the mailbox's key, or "U", the UIDL, the body line count and the cells.
-bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox) {
+bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox, LineRoom& room) {
     std::string_view rest = line.substr(1);
     std::string_view cell;
     if (line.starts_with('M') && nextCell(rest, cell) && rest.empty()) {
@@ -391,12 +450,11 @@ bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& ma
     }
     std::size_t bodyLines = 0;
     const auto [ptr, ec] = std::from_chars(countCell.data(), countCell.data() + countCell.size(), bodyLines);
-    std::string uidl;
-    if (ec != std::errc() || ptr != countCell.data() + countCell.size() || !unescape(uidlCell, uidl) ||
-        uidl.empty() || !cellsWell(rest, bodyLines)) {
+    if (ec != std::errc() || ptr != countCell.data() + countCell.size() || !unescape(uidlCell, room.uidl) ||
+        room.uidl.empty() || !packCells(rest, bodyLines, room.fields, room.lengths, room.texts)) {
         return false;
     }
-    storeCells(*mailbox, uidl, bodyLines, rest);
+    storeFields(*mailbox, room.uidl, bodyLines, room.fields);
     return true;
 }
 

@@ -71,19 +71,23 @@ public:
     bool writeTo(const std::function<bool(std::string_view piece)>& put) const;
 
 private:
-    // The fields are kept in their file form (tab-separated cells): tens of
-    // thousands of entries take a third of the memory they would as
-    // separate strings.
+    // An entry's fields are packed into one text (see header_cache.cpp):
+    // tens of thousands of entries take a third of the memory they would as
+    // separate strings, and one is handed out without parsing.
     using Entry = HeaderCacheEntries::Entry;
     // The share of the bound an entry takes.
-    static std::size_t sizeOf(std::string_view uidl, std::string_view cells);
+    static std::size_t sizeOf(std::string_view uidl, std::string_view fields);
     std::optional<Entry> entry(const std::string& mailbox, const std::string& uidl,
                                std::size_t bodyLines) const;
-    bool storeCells(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
-                    std::string_view cells);
+    bool storeFields(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
+                     std::string_view fields);
+    // Texts a line is read into, kept from line to line.
+    struct LineRoom {
+        std::string uidl, fields, lengths, texts;
+    };
     // A line after the heading, without its line end; false for one that is
     // not of the file form. `mailbox` is that of the last "M" line, if any.
-    bool readLine(std::string_view line, std::optional<std::string>& mailbox);
+    bool readLine(std::string_view line, std::optional<std::string>& mailbox, LineRoom& room);
     // The longest line of the file form: an entry with its UIDL, escaped.
     std::size_t maxLineBytes() const;
     class TextReader;  // the file form taken piece by piece

@@ -1,6 +1,6 @@
 #pragma once
 // The header cache's entries of one mailbox: each message's UIDL, the body
-// lines it was read with and its fields in their file form. Tens of
+// lines it was read with and its fields, packed into one text. Tens of
 // thousands of them lie in one arena with a table of 24 bytes each and an
 // open-addressed index, rather than three heap blocks and a map node apiece.
 // Entries keep the order they were first stored in.
@@ -19,7 +19,7 @@ public:
     struct Entry {
         std::string_view uidl;
         std::size_t bodyLines;
-        std::string_view cells;
+        std::string_view fields;
     };
 
     // What an entry takes beside its texts, at most: its slot, twice over
@@ -30,7 +30,7 @@ public:
     // Its views hold until the entries change.
     std::optional<Entry> find(std::string_view uidl) const;
     // Adds the entry or replaces the one of the same UIDL.
-    void put(std::string_view uidl, std::size_t bodyLines, std::string_view cells);
+    void put(std::string_view uidl, std::size_t bodyLines, std::string_view fields);
     // Keeps only the entries `keep` says yes to (it is asked once about each).
     template <class Keep>
     void keepOnly(Keep keep) {
@@ -53,12 +53,12 @@ public:
 private:
     struct Slot {
         TextArena::Ref uidl;
-        TextArena::Ref cells;
+        TextArena::Ref fields;
         std::size_t bodyLines;
     };
     static constexpr std::uint32_t kFree = 0;  // index cells hold slot + 1
 
-    Entry entryOf(const Slot& s) const { return {arena_.view(s.uidl), s.bodyLines, arena_.view(s.cells)}; }
+    Entry entryOf(const Slot& s) const { return {arena_.view(s.uidl), s.bodyLines, arena_.view(s.fields)}; }
     // The index cell that holds the UIDL's slot, or the free one where it would go.
     std::size_t cellOf(std::string_view uidl) const;
     void grow();
