@@ -1,7 +1,5 @@
 #include "core/pop3/top_response.h"
 
-#include "core/text/ascii_scan.h"
-
 namespace prv {
 namespace {
 
@@ -118,14 +116,6 @@ TopResponse readHeaderFields(std::string_view header) {
 RepliedMessage repliedMessageOf(const TopResponse& top) {
     return {top.from,          top.replyTo,    top.returnPath, top.messageId,      top.references,
             top.autoSubmitted, top.precedence, top.listId,     top.listUnsubscribe};
-}
-
-std::string asOneLine(std::string text) {
-    if (!hasControl(text)) return text;
-    for (char& c : text) {
-        if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
-    }
-    return text;
 }
 
 }  // namespace prv

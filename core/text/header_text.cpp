@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/ascii_scan.h"
 #include "core/text/charset_conversion.h"
 #include "core/text/encoded_word.h"
 #include "core/text/text_match.h"
@@ -71,6 +72,14 @@ std::string decodeHeaderText(std::string_view raw) {
     }
     builder.addText(raw.substr(done));
     return builder.finish();
+}
+
+std::string asOneLine(std::string text) {
+    if (!hasControl(text)) return text;
+    for (char& c : text) {
+        if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
+    }
+    return text;
 }
 
 }  // namespace prv
