@@ -85,6 +85,7 @@ enum class ImapEndReason {
     TooLong,           // a response passed a bound
     ProtocolError,     // a response the session cannot read, or out of turn
     Closed,            // the server closed the connection before the end
+    ConnectionFailed,  // the socket failed (refused, reset, no route); its words as the response
     Aborted,           // the owner ended it (time-out or abort)
 };
 
