@@ -382,10 +382,8 @@ void ImapSession::negotiate() {
                          (options_.security == ConnectionSecurity::StartTls ||
                           (options_.security == ConnectionSecurity::Automatic && capabilities_.startTls));
     if (wantTls) {
-        if (!capabilities_.startTls) {
-            logOut({ImapEndReason::TlsUnavailable, "no STARTTLS"});
-            return;
-        }
+        // Required, it is asked for even when not listed: a front that adds
+        // TLS may not say so, and a server without it only refuses.
         send({{"STARTTLS", Command::StartTls}});
         return;
     }

@@ -302,9 +302,11 @@ TEST(ImapSession, EveryFailureEndsWithItsReason) {
         )", ImapEndReason::Unavailable, "Too many connections", false},
         {"STARTTLS not offered", ConnectionSecurity::StartTls, R"(
             S: * OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready
-            C: a1 LOGOUT
-            S: a1 OK bye
-        )", ImapEndReason::TlsUnavailable, "no STARTTLS", true},
+            C: a1 STARTTLS
+            S: a1 BAD Unknown command
+            C: a2 LOGOUT
+            S: a2 OK bye
+        )", ImapEndReason::TlsUnavailable, "BAD Unknown command", true},
         {"STARTTLS refused", ConnectionSecurity::StartTls, R"(
             S: * OK [CAPABILITY IMAP4rev1 STARTTLS] ready
             C: a1 STARTTLS
