@@ -82,6 +82,7 @@ public:
         if (cycle_.d_.log.enabled()) cycle_.d_.log.log("SND", socketNumber(), bytes);
     }
     void connectTo(const std::string& host, int port) override {
+        cycle_.connectionStood_ = false;
         cycle_.d_.socket.connectTo(host, port);
     }
     void startTls() override { cycle_.d_.socket.startTls(cycle_.tlsPeer_); }
@@ -179,15 +180,15 @@ void CheckCycle::tick(int ticks) {
         const int timeOut = timeOutSeconds(s);
         if (idleCounter_ >= timeOut * 10 || (tooSlow && mode_ == SocketMode::MailboxCheck)) {
             idleCounter_ = 0;
-            const std::string reason = d_.tr.translate("TimeOut in server response.");
-            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
-            if (mode_ == SocketMode::MailboxCheck) abortSession(reason);
+            const SessionEnd end = timedOut();
+            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), end.text);
+            if (mode_ == SocketMode::MailboxCheck) abortSession(end);
         }
         if (mode_ == SocketMode::MailboxCheck && socketWork_ >= timeOut * 10 * kMailboxDeadlineTimeOuts) {
             socketWork_ = 0;
-            const std::string reason = d_.tr.translate("TimeOut in server response.");
-            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), reason);
-            abortSession(reason);
+            const SessionEnd end = timedOut();
+            if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), end.text);
+            abortSession(end);
         }
         if (finishing_) complete();
     } else {
@@ -409,6 +410,7 @@ void CheckCycle::handOver(int m) {
                        acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
     pop3_.begin(m, security);
     ++tally_.serversTried;
+    connectionStood_ = false;
     if (security == ConnectionSecurity::Tls) {
         d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
     } else {
@@ -461,23 +463,28 @@ void CheckCycle::endMailboxSession(int m, const std::string& reason, bool stopWa
     if (current < 0 || (m >= 0 && m != current)) return;
     if (stopWalk) stopAfterMailbox_ = true;
     // The mailbox may have been disabled a moment ago; its session still runs.
-    abortRunningSession(reason);
+    abortRunningSession(SessionEnd{SessionEndReason::Aborted, reason});
 }
 
-void CheckCycle::abortSession(const std::string& reason) {
+SessionEnd CheckCycle::timedOut() const {
+    return SessionEnd{SessionEndReason::TimedOut,
+                      d_.tr.translate(sessionEndText(SessionEndReason::TimedOut))};
+}
+
+void CheckCycle::abortSession(const SessionEnd& end) {
     if (!currentMailboxValid()) return;  // the walk is over
     if (d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].bDisabled) return;
-    if (abortRunningSession(reason)) noteMailboxFailure(env_, currentMailbox_, reason);
+    if (abortRunningSession(end)) noteMailboxFailure(env_, currentMailbox_, end.text);
 }
 
-bool CheckCycle::abortRunningSession(const std::string& reason) {
+bool CheckCycle::abortRunningSession(const SessionEnd& end) {
     const char k = currentKind();
-    if (isPop3Kind(k)) return pop3_.abort(reason);
-    lines_.post(reason, mailboxLineCode(currentMailbox_));
+    if (isPop3Kind(k)) return pop3_.abort(end);
+    lines_.post(end.text, mailboxLineCode(currentMailbox_));
     if (k == kind::Exchange) {
         if (d_.exchangeMailbox) d_.exchangeMailbox->abort();
     } else if (d_.webMailbox) {
-        d_.webMailbox->abort(reason);
+        d_.webMailbox->abort(end);
     }
     return true;
 }
@@ -486,6 +493,7 @@ bool CheckCycle::abortRunningSession(const std::string& reason) {
 
 void CheckCycle::onConnected() {
     idleCounter_ = 0;
+    connectionStood_ = true;
     lowSpeed_.restart();
     if (d_.log.enabled()) d_.log.log("CON", d_.socket.number(), "");
     if (mode_ == SocketMode::News) channel_->sendLine(NewsFetch::kRequestLine);
@@ -556,7 +564,7 @@ void CheckCycle::onError(int code, const std::string& text) {
     if (d_.log.enabled()) d_.log.log("ERR", d_.socket.number(), text);
     switch (mode_) {
         case SocketMode::MailboxCheck:
-            abortSession(text);
+            abortSession(SessionEnd{connectionStood_ ? SessionEndReason::Closed : SessionEndReason::Refused, text});
             break;
         case SocketMode::News:
             news_.drop();
@@ -639,7 +647,7 @@ void CheckCycle::complete() {
     lastSounds_ = plan.soundQueue;
 
     if (const auto text =
-            emailNotificationText(s, tally_, previousImportantCount_, statusText_, d_.tr)) {
+            emailNotificationText(s, tally_, previousImportantCount_, statusText_)) {
         replies_.add(s.sEmailNotify.str(), *text);
     }
 

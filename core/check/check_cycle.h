@@ -127,6 +127,9 @@ public:
     HeaderCache& headerCache() { return headerCache_; }
     void keepHeaders(bool on) { pop3_.useHeaderCache(on ? &headerCache_ : nullptr); }
     const CheckTally& tally() const { return tally_; }
+    // The important count of the check before, for a program that keeps it
+    // from one run to the next (the headless checker).
+    void setPreviousImportantCount(int count) { previousImportantCount_ = count; }
     const ReplyQueue& replyQueue() const { return replies_; }
     ReplyQueue& replyQueue() { return replies_; }
     // The status of the last check, with what kept its mail from going.
@@ -161,9 +164,10 @@ private:
     void handOver(int mailbox);
     void handOverToOtherKind(int mailbox);
     char currentKind() const;
-    void abortSession(const std::string& reason);
+    SessionEnd timedOut() const;
+    void abortSession(const SessionEnd& end);
     // False when no session was running.
-    bool abortRunningSession(const std::string& reason);
+    bool abortRunningSession(const SessionEnd& end);
     void complete();
     void followUpOnSocket();
     void startNewsFetch();
@@ -220,6 +224,7 @@ private:
     int soundCounter_ = 0;
     SocketMode mode_ = SocketMode::Idle;
     TlsPeer tlsPeer_;  // whom the current connection must prove to be
+    bool connectionStood_ = false;  // the current connection was made: a failure now breaks it
     SecuritySettings securityAtWalk_;  // as the walk began: a change is saved at its end
     int currentMailbox_ = -2;  // -1 before the first mailbox, -2 after the last
     int previousImportantCount_ = 0;

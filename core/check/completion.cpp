@@ -140,13 +140,14 @@ NotificationPlan planNotifications(const SettingsModel& model, const CheckTally&
 
 std::optional<std::string> emailNotificationText(const SettingsRecord& s, const CheckTally& tally,
                                                  int previousImportantCount,
-                                                 const std::string& statusText, Translator& tr) {
+                                                 const std::string& statusText) {
     if (tally.totalCount <= 0 || !tally.newMail || !s.bEmailNotify) return std::nullopt;
     if (s.bEmailImpOnly && tally.importantCount == previousImportantCount) return std::nullopt;
     // The subject travels inside a header line.
     if (!isSingleLine(s.sEmailNotifySubject.view())) return std::nullopt;
-    return tr.translate("Subject:") + " " + s.sEmailNotifySubject.str() + "\r\n\r\n" + statusText +
-           "\r\n";
+    // The field name is the mail's, not the user's language: a translated
+    // one would leave the mail without a subject.
+    return "Subject: " + s.sEmailNotifySubject.str() + "\r\n\r\n" + statusText + "\r\n";
 }
 
 }  // namespace prv

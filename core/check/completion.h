@@ -26,6 +26,6 @@ NotificationPlan planNotifications(const SettingsModel& model, const CheckTally&
 // The text of the e-mail notification, or nothing when none is to be sent.
 std::optional<std::string> emailNotificationText(const SettingsRecord& s, const CheckTally& tally,
                                                  int previousImportantCount,
-                                                 const std::string& statusText, Translator& tr);
+                                                 const std::string& statusText);
 
 }  // namespace prv

@@ -6,6 +6,7 @@
 
 #include "core/ports/tls.h"
 #include "core/session/session_channel.h"
+#include "core/session/session_end.h"
 #include "core/session/session_env.h"
 
 namespace prv {
@@ -21,8 +22,9 @@ public:
     virtual void onConnected() = 0;
     virtual void receive(std::string_view data) = 0;
     virtual void onClosed() = 0;
-    // A time-out or socket error; the reason is posted by the cycle already.
-    virtual void abort(std::string_view reason) = 0;
+    // A time-out, socket error or the program's end; its line is posted by
+    // the cycle already.
+    virtual void abort(const SessionEnd& end) = 0;
 };
 
 // What the cycle lends a running Exchange check, on the cycle's thread only.

@@ -1,12 +1,6 @@
 #include "core/pop3/pop3_reply_stream.h"
 
-#include <algorithm>
-
 namespace prv {
-namespace {
-constexpr std::string_view kLineEnd = "\r\n";
-constexpr std::string_view kTerminator = "\r\n.\r\n";
-}  // namespace
 
 void Pop3ReplyStream::expect(int tag, ReplyShape shape, std::size_t commandBytes) {
     owed_.push_back(Owed{tag, shape, commandBytes, false});
@@ -26,49 +20,56 @@ int Pop3ReplyStream::headTag() const {
 
 void Pop3ReplyStream::append(std::string_view data) {
     if (overflowed_) return;
+    // The replies taken are dropped once per packet rather than one by one.
+    if (headStart_ > 0) {
+        bytes_.erase(0, headStart_);
+        lines_.dropFront(headStart_);
+        headStart_ = 0;
+        // The room a long listing took is given back once it has been read.
+        if (bytes_.empty() && bytes_.capacity() > kKeptRoom) std::string().swap(bytes_);
+    }
     bytes_.append(data);
     // Bytes nobody asked for, or more than any reply may hold.
-    if (bytes_.size() > maxMultiLine_ + maxLine_) overflowed_ = true;
+    if (bytes_.size() > maxMultiLine_ + maxLine_) overflow();
 }
 
-std::size_t Pop3ReplyStream::headLength() {
+void Pop3ReplyStream::overflow() {
+    overflowed_ = true;
+    std::string().swap(bytes_);
+    headStart_ = 0;
+    lines_.reset();
+}
+
+std::size_t Pop3ReplyStream::headEnd() {
     const Owed& head = owed_.front();
-    const std::size_t lineEnd = bytes_.find(kLineEnd);
-    if (lineEnd == std::string::npos) {
-        scanned_ = bytes_.size();
-        return std::string::npos;
+    while (const std::optional<std::string_view> line = lines_.next(bytes_)) {
+        if (!statusRead_) {
+            statusRead_ = true;
+            const bool multiLine = head.shape == ReplyShape::MultiLine && line->starts_with("+OK");
+            if (!multiLine) return lines_.consumed();
+            continue;
+        }
+        if (*line == ".") return lines_.consumed();
     }
-    if (head.shape == ReplyShape::Line || !std::string_view(bytes_).starts_with("+OK")) {
-        return lineEnd + kLineEnd.size();
-    }
-    // The status line's own CR LF may begin the terminator of an empty list.
-    const std::size_t rescan = scanned_ >= kTerminator.size() ? scanned_ - kTerminator.size() + 1 : 0;
-    const std::size_t at = bytes_.find(kTerminator, std::max(lineEnd, rescan));
-    if (at == std::string::npos) {
-        scanned_ = bytes_.size();
-        return std::string::npos;
-    }
-    return at + kTerminator.size();
+    return std::string::npos;
 }
 
 std::optional<Pop3ReplyStream::Reply> Pop3ReplyStream::next() {
     while (!owed_.empty() && !overflowed_) {
-        const std::size_t length = headLength();
-        if (length == std::string::npos) {
+        const std::size_t end = headEnd();
+        if (end == std::string::npos) {
             const bool multiLine = owed_.front().shape == ReplyShape::MultiLine;
-            if (bytes_.size() > (multiLine ? maxMultiLine_ : maxLine_)) overflowed_ = true;
+            if (size() > (multiLine ? maxMultiLine_ : maxLine_)) overflow();
             return std::nullopt;
         }
         const Owed head = owed_.front();
         owed_.pop_front();
         inFlight_ -= head.commandBytes;
-        std::string text = bytes_.substr(0, length);
-        bytes_.erase(0, length);
-        // The room a long listing took is given back once it has been read.
-        if (bytes_.empty() && bytes_.capacity() > kKeptRoom) std::string().swap(bytes_);
-        scanned_ = 0;
+        const std::size_t start = headStart_;
+        headStart_ = end;
+        statusRead_ = false;
         if (head.dropped) continue;
-        return Reply{head.tag, std::move(text)};
+        return Reply{head.tag, bytes_.substr(start, end - start)};
     }
     return std::nullopt;
 }
@@ -76,7 +77,9 @@ std::optional<Pop3ReplyStream::Reply> Pop3ReplyStream::next() {
 void Pop3ReplyStream::clear() {
     owed_.clear();
     bytes_.clear();
-    scanned_ = 0;
+    headStart_ = 0;
+    lines_.reset();
+    statusRead_ = false;
     inFlight_ = 0;
     overflowed_ = false;
 }

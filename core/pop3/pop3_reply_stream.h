@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/session/reply_buffer.h"
+
 namespace prv {
 
 enum class ReplyShape { Line, MultiLine };
@@ -31,8 +33,11 @@ public:
     // The next complete reply, once it has arrived. Dropped replies are
     // skipped.
     std::optional<Reply> next();
-    // A reply grew beyond the limit: nothing more can be read.
+    // A reply grew beyond the limit: nothing more can be read, and what
+    // was held is dropped.
     bool overflowed() const { return overflowed_; }
+    // Bytes held that no reply taken included.
+    std::size_t size() const { return bytes_.size() - headStart_; }
 
     // Replies still wanted (dropped ones do not count); -1 without one.
     bool owes() const { return headTag() != -1; }
@@ -50,14 +55,18 @@ private:
     };
     static constexpr std::size_t kKeptRoom = 64 * 1024;
 
-    // The length of the head reply in bytes_, or npos while incomplete.
-    std::size_t headLength();
+    // The end of the head reply in bytes_, or npos while incomplete. Its
+    // lines are read once, whatever the packets.
+    std::size_t headEnd();
+    void overflow();
 
     std::size_t maxLine_;
     std::size_t maxMultiLine_;
     std::deque<Owed> owed_;
     std::string bytes_;
-    std::size_t scanned_ = 0;  // bytes of bytes_ searched without finding the end
+    std::size_t headStart_ = 0;  // where the head reply begins in bytes_
+    LineScanner lines_;          // of the head reply
+    bool statusRead_ = false;    // the head reply's status line is among them
     std::size_t inFlight_ = 0;
     bool overflowed_ = false;
 };

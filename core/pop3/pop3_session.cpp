@@ -166,7 +166,7 @@ void Pop3Session::receive(std::string_view data) {
         if (phase_ == Phase::Talking && stream_.owes()) step_ = static_cast<Pop3Step>(stream_.headTag());
         if (phase_ == Phase::Talking && stream_.overflowed()) {
             failAfterQuit(failureTextOf(static_cast<Pop3Step>(stream_.headTag())),
-                          "The server's reply is too long.");
+                          sessionEndText(SessionEndReason::TooLong));
         }
         return;
     }
@@ -195,7 +195,7 @@ void Pop3Session::handleResponse(std::string_view response) {
     }
 }
 
-bool Pop3Session::abort(std::string_view reason) {
+bool Pop3Session::abort(const SessionEnd& end) {
     if (step_ == Pop3Step::CheckFinished || phase_ == Phase::Ended) return false;
     const bool tlsStarting = step_ == Pop3Step::TlsStarting ||
                              (security_ == ConnectionSecurity::Tls && !tlsActive_);
@@ -207,7 +207,7 @@ bool Pop3Session::abort(std::string_view reason) {
         showMailboxFailed(env_, mailbox_);
     }
     step_ = Pop3Step::QuitSent;
-    post(std::string(reason), mailboxCode());
+    post(end.text, mailboxCode());
     if (phase_ == Phase::Closing) {
         // The orderly close never completed; no session-closed event will come.
         channel_.closeNow();
@@ -216,7 +216,9 @@ bool Pop3Session::abort(std::string_view reason) {
     }
     receiveBuffer_.clear();
     stream_.clear();
-    handleResponse("-ERR\r\n");
+    if (mailbox_ >= 0 && static_cast<std::size_t>(mailbox_) < env_.model.mailboxes.size()) {
+        closeSession(false);
+    }
     return true;
 }
 
@@ -248,7 +250,7 @@ void Pop3Session::sessionClosed() {
     if (phase_ == Phase::Ended || step_ == Pop3Step::CheckFinished) return;
     if (phase_ == Phase::Talking && step_ != Pop3Step::QuitSent) {
         // Cut off in the middle of the conversation: the check failed.
-        const std::string reason = tr("The server closed the connection.");
+        const std::string reason = tr(sessionEndText(SessionEndReason::Closed));
         post(reason, mailboxCode());
         noteMailboxFailure(env_, mailbox_, reason);
     }
@@ -445,7 +447,7 @@ void Pop3Session::onListPart(std::string_view response) {
     if (!collect(response, "Couldn't size list.")) return;
     if (response_.cut()) {
         // A list that was cut would pair the messages with the wrong sizes.
-        failAfterQuit("Couldn't size list.", "The server's reply is too long.");
+        failAfterQuit("Couldn't size list.", sessionEndText(SessionEndReason::TooLong));
         return;
     }
     recordList();
@@ -739,9 +741,11 @@ void Pop3Session::sendQuit() {
     step_ = Pop3Step::QuitSent;
 }
 
-// S: +OK dewey POP3 server signing off     (or "-ERR" fed by an abort)
-void Pop3Session::onQuitStep(std::string_view response) {
-    if (isOk(response)) {
+// S: +OK dewey POP3 server signing off
+void Pop3Session::onQuitStep(std::string_view response) { closeSession(isOk(response)); }
+
+void Pop3Session::closeSession(bool quitAnswered) {
+    if (quitAnswered) {
         confirmDeletions();
     } else {
         deletionsNotConfirmed();

@@ -29,6 +29,7 @@
 #include "core/pop3/uidl_list.h"
 #include "core/ports/tls.h"
 #include "core/session/reply_buffer.h"
+#include "core/session/session_end.h"
 #include "core/session/session_env.h"
 #include "core/settings/connection_security.h"
 
@@ -55,7 +56,9 @@ enum class Pop3Step {
 
 class Pop3Session {
 public:
-    Pop3Session(SessionEnv& env, SessionChannel& channel) : env_(env), channel_(channel) {}
+    Pop3Session(SessionEnv& env, SessionChannel& channel, ReplyLimits limits = {})
+        : env_(env), channel_(channel), stream_(limits.line, limits.multiLine),
+          receiveBuffer_(limits.line), response_(limits.multiLine) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
     // With Tls the channel connects over TLS. An Automatic session whose
@@ -75,19 +78,22 @@ public:
     void receive(std::string_view data);
     // The receive buffer holds at least one CR LF: all of it is one response.
     void handleResponse(std::string_view response);
-    // A time-out or socket error: the reason is posted and the session ends
-    // through the QUIT-sent step; while TLS is still being set up the
-    // connection goes at once and the title shows the failure. The caller
-    // has checked that the mailbox is valid and enabled. False when no
+    // A time-out, socket error or the program's end: its text is posted and
+    // the session ends as after QUIT without the server's answer, so nothing
+    // it marked for deletion counts as deleted; while TLS is still being set
+    // up the connection goes at once and the title shows the failure. The
+    // caller has checked that the mailbox is valid and enabled. False when no
     // session was running.
-    bool abort(std::string_view reason);
+    bool abort(const SessionEnd& end);
     // The connection closed (the server's doing or the orderly close after
     // QUIT): the mailbox's lines end and the walk goes on.
     void sessionClosed();
 
     Pop3Step step() const { return step_; }
     // What is held of the server's unfinished reply (bounded, see reply_buffer.h).
-    std::size_t bufferedBytes() const { return receiveBuffer_.size() + response_.text().size(); }
+    std::size_t bufferedBytes() const {
+        return receiveBuffer_.size() + response_.text().size() + stream_.size();
+    }
     void setStep(Pop3Step s) { step_ = s; }
     int mailbox() const { return mailbox_; }
     int messageCount() const { return messageCount_; }
@@ -127,6 +133,9 @@ private:
     void onTopPart(std::string_view response);
     void onDeleReply(std::string_view response);
     void onQuitStep(std::string_view response);
+    // The session's end after QUIT, answered "+OK" or not: the deletions,
+    // the log's note and the close.
+    void closeSession(bool quitAnswered);
 
     // Collects a multi-line response; false while it is incomplete or when
     // its status line failed (the session has then ended with failureText).
@@ -183,7 +192,7 @@ private:
     // socket takes without reading, and enough to keep a slow link busy.
     static constexpr std::size_t kTopWindowBytes = 16 * 1024;
     bool pipelined_ = false;  // the transaction runs through stream_
-    Pop3ReplyStream stream_{kMaxReplyLine, kMaxMultiLineReply};
+    Pop3ReplyStream stream_;
     int nextTop_ = 1;                 // the next message whose TOP may go out
     std::vector<std::string> deleBatch_;  // to go with QUIT
     std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered

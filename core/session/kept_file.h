@@ -7,6 +7,12 @@
 
 namespace prv {
 
+// A text as one field of a line of such a file: backslash, TAB, CR and LF
+// written as "\\", "\t", "\r" and "\n".
+std::string escapedField(std::string_view text);
+// Nothing for a field with a backslash that is none of these.
+std::optional<std::string> unescapedField(std::string_view field);
+
 class KeptFile {
 public:
     // Also removes what a killed write of this file left behind.

@@ -10,37 +10,6 @@
 namespace prv {
 namespace {
 
-void appendEscaped(std::string& out, std::string_view field) {
-    for (const char c : field) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\r': out += "\\r"; break;
-            case '\n': out += "\\n"; break;
-            default: out += c;
-        }
-    }
-}
-
-std::optional<std::string> unescaped(std::string_view field) {
-    std::string out;
-    for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] != '\\') {
-            out += field[i];
-            continue;
-        }
-        if (++i == field.size()) return std::nullopt;
-        switch (field[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case 'n': out += '\n'; break;
-            default: return std::nullopt;
-        }
-    }
-    return out;
-}
-
 std::vector<std::string_view> fields(std::string_view line) {
     std::vector<std::string_view> out;
     for (std::size_t tab; (tab = line.find('\t')) != std::string_view::npos;) {
@@ -66,13 +35,8 @@ std::string writeMailQueue(const ReplyQueue& queue) {
         char when[32];
         std::snprintf(when, sizeof when, "%.6f", queue.firstTriedAt(i));
         text += when;
-        text += '\t';
-        appendEscaped(text, queue.recipients[i]);
-        text += '\t';
-        appendEscaped(text, queue.headersAt(i));
-        text += '\t';
-        appendEscaped(text, queue.texts[i]);
-        text += '\n';
+        text += '\t' + escapedField(queue.recipients[i]) + '\t' + escapedField(queue.headersAt(i)) + '\t' +
+                escapedField(queue.texts[i]) + '\n';
     }
     return text;
 }
@@ -84,9 +48,9 @@ void readMailQueue(std::string_view text, ReplyQueue& queue) {
         text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
         if (f.size() != 4) continue;
         const std::optional<double> firstTried = dateTime(f[0]);
-        std::optional<std::string> recipient = unescaped(f[1]);
-        std::optional<std::string> headers = unescaped(f[2]);
-        std::optional<std::string> mail = unescaped(f[3]);
+        std::optional<std::string> recipient = unescapedField(f[1]);
+        std::optional<std::string> headers = unescapedField(f[2]);
+        std::optional<std::string> mail = unescapedField(f[3]);
         if (!firstTried || !recipient || !headers || !mail) continue;
         // The queue refuses what could not be sent, and more than it holds.
         if (queue.add(std::move(*recipient), std::move(*mail), std::move(*headers))) {

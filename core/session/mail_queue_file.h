@@ -2,8 +2,8 @@
 // The mail that waits to be sent, kept between runs so that a reply or a
 // notification that could not go yet is not lost when the program ends.
 // One line a mail: "<first try>\t<recipient>\t<own header lines>\t<text>",
-// the first try a date-time (0: not yet tried), TAB, CR, LF and backslash
-// inside a field written as "\t", "\r", "\n" and "\\".
+// the first try a date-time (0: not yet tried), each other field written
+// as escapedField does.
 #include <string>
 #include <string_view>
 

@@ -1,6 +1,21 @@
 #include "core/session/reply_buffer.h"
 
+#include <algorithm>
+
 namespace prv {
+
+std::optional<std::string_view> LineScanner::next(std::string_view bytes) {
+    // A CR that ended the bytes searched may meet its LF now.
+    const std::size_t from = searched_ > lineStart_ ? searched_ - 1 : lineStart_;
+    const std::size_t end = from < bytes.size() ? bytes.find("\r\n", from) : std::string_view::npos;
+    if (end == std::string_view::npos) {
+        searched_ = std::max(searched_, bytes.size());
+        return std::nullopt;
+    }
+    const std::string_view line = bytes.substr(lineStart_, end - lineStart_);
+    lineStart_ = searched_ = end + 2;
+    return line;
+}
 
 bool ReplyBuffer::append(std::string_view data) {
     if (skipping_) {

@@ -4,6 +4,7 @@
 // is marked cut, so a server that never sends CR LF cannot fill the memory.
 // Multi-line replies are bounded as a whole by their collector.
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,36 @@ inline constexpr std::size_t kMaxReplyLine = 64 * 1024;
 inline constexpr std::size_t kMaxMultiLineReply = 16 * 1024 * 1024;
 // Stands where the skipped part of a cut line was.
 inline constexpr std::string_view kCutMark = " [...]";
+
+// The most a session holds of what a server sends; smaller bounds make a
+// long reply short for tests and fuzzing.
+struct ReplyLimits {
+    std::size_t line = kMaxReplyLine;
+    std::size_t multiLine = kMaxMultiLineReply;
+};
+
+// Finds the CR LF lines of bytes that grow at their end, looking at each byte
+// once however finely they arrive (a bare CR, or a line without end, is not
+// searched again with every packet).
+class LineScanner {
+public:
+    // The next whole line of `bytes` after those already given, without its
+    // CR LF; none until its end has arrived. `bytes` holds what the earlier
+    // calls saw, and perhaps more.
+    std::optional<std::string_view> next(std::string_view bytes);
+    // Where the bytes after the lines given so far begin.
+    std::size_t consumed() const { return lineStart_; }
+    // The first n bytes, n at most consumed(), were dropped from the front.
+    void dropFront(std::size_t n) {
+        lineStart_ -= n;
+        searched_ -= n;
+    }
+    void reset() { lineStart_ = searched_ = 0; }
+
+private:
+    std::size_t lineStart_ = 0;
+    std::size_t searched_ = 0;  // bytes looked at for the end of the line
+};
 
 // Bytes received and not yet handled, released once they hold a CR LF.
 class ReplyBuffer {

@@ -1,29 +1,23 @@
 #include "core/smtp/smtp_message.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/base/date_time.h"
+#include "core/smtp/mail_encoding.h"
 #include "core/text/text_match.h"
-#include "core/text/utf8.h"
 
 namespace prv {
 
 namespace {
 
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::size_t kMaxTextLine = 998;  // octets, without CR LF
 
 void addContentLine(std::vector<std::string>& lines, std::string_view line) {
     std::string& added = lines.emplace_back();
     if (line.starts_with('.')) added.push_back('.');
     added.append(line);
-}
-
-// The charset a text of plain bytes is in, as far as it can be told.
-std::string_view charsetOf(std::string_view text) {
-    bool ascii = true;
-    for (const char c : text) ascii = ascii && static_cast<unsigned char>(c) < 0x80;
-    if (ascii) return "us-ascii";
-    return isValidUtf8(text) ? "UTF-8" : "ISO-8859-1";
 }
 
 std::vector<std::string> textLines(std::string_view text) {
@@ -33,6 +27,21 @@ std::vector<std::string> textLines(std::string_view text) {
         text.remove_prefix(end + kLineEnd.size());
     }
     return lines;
+}
+
+bool isSubjectLine(std::string_view line) { return equalsNoCase(line.substr(0, 8), "Subject:"); }
+
+void addSubject(std::vector<std::string>& lines, std::string_view line) {
+    std::string_view value = line.substr(8);
+    if (value.starts_with(' ')) value.remove_prefix(1);
+    const std::string name = "Subject: ";
+    std::vector<std::string> pieces = encodedHeaderValue(value, name.size());
+    if (pieces.size() == 1 && pieces.front() == value) {
+        addContentLine(lines, line);  // ASCII: as the text has it
+        return;
+    }
+    addContentLine(lines, name + pieces.front());
+    for (std::size_t i = 1; i < pieces.size(); ++i) addContentLine(lines, pieces[i]);
 }
 
 }  // namespace
@@ -51,59 +60,58 @@ std::string formatMailDate(double localDateTime, int utcOffsetMinutes) {
     return out;
 }
 
-std::vector<std::string> composeAutoReplyLines(std::string_view recipient, std::string_view sender,
-                                               std::string_view text, const AutoReplyParts& parts) {
-    std::vector<std::string> lines;
-    addContentLine(lines, std::string("To: ").append(recipient));
-    addContentLine(lines, std::string("From: ").append(sender));
-    addContentLine(lines, "Date: " + parts.date);
-    addContentLine(lines, "Message-ID: " + parts.messageId);
-    const std::string_view charset = charsetOf(text);
-    addContentLine(lines, "MIME-Version: 1.0");
-    addContentLine(lines, std::string("Content-Type: text/plain; charset=").append(charset));
-    addContentLine(lines, charset == "us-ascii" ? "Content-Transfer-Encoding: 7bit"
-                                                : "Content-Transfer-Encoding: 8bit");
-    for (const std::string& line : textLines(parts.headers)) addContentLine(lines, line);
-    std::vector<std::string> body = textLines(text);
-    auto next = body.begin();
-    // The text begins with its "Subject:" line, an empty line may follow.
-    if (next != body.end() && equalsNoCase(std::string_view(*next).substr(0, 8), "Subject:")) {
-        addContentLine(lines, *next++);
-    }
-    if (next != body.end() && next->empty()) ++next;
-    lines.emplace_back();
-    for (; next != body.end(); ++next) addContentLine(lines, *next);
-    lines.emplace_back();
-    lines.emplace_back(".");
-    return lines;
-}
-
 std::string subjectOf(std::string_view text) {
     const std::string_view first = text.substr(0, text.find(kLineEnd));
-    if (!equalsNoCase(first.substr(0, 8), "Subject:")) return {};
-    return trimBlanks(first.substr(8));
+    return isSubjectLine(first) ? trimBlanks(first.substr(8)) : std::string();
 }
 
-std::vector<std::string> composeMailLines(std::string_view recipient, std::string_view sender,
-                                          std::string_view text,
-                                          const std::optional<AuthorFacts>& author) {
-    std::vector<std::string> lines;
+ComposedMail composeMail(std::string_view recipient, std::string_view sender, std::string_view text,
+                         const MailStamp& stamp, std::string_view ownHeaders,
+                         const std::optional<AuthorFacts>& author, bool serverTakes8Bit) {
+    std::vector<std::string> textPart = textLines(text);
+    auto next = textPart.begin();
+    std::optional<std::string> subject;
+    if (next != textPart.end() && isSubjectLine(*next)) subject = *next++;
+    if (next != textPart.end() && next->empty()) ++next;
+    std::vector<std::string> body(next, textPart.end());
+    if (author) {
+        body.emplace_back("Version: 2.21");
+        body.push_back("OS: " + author->osText);
+        body.push_back(std::string("Email: ").append(sender));
+        body.push_back("Date: " + author->date);
+    }
+
+    std::string bodyText;
+    for (const std::string& line : body) bodyText.append(line).append(kLineEnd);
+    const std::string_view charset = charsetOf(bodyText);
+    const bool longLine = std::any_of(body.begin(), body.end(),
+                                      [](const std::string& line) { return line.size() > kMaxTextLine; });
+    ComposedMail mail;
+    mail.eightBit = charset != "us-ascii" && serverTakes8Bit && !longLine;
+    const bool quoted = (charset != "us-ascii" && !mail.eightBit) || longLine;
+
+    std::vector<std::string>& lines = mail.lines;
     addContentLine(lines, std::string("To: ").append(recipient));
     addContentLine(lines, std::string("From: ").append(sender));
-    for (std::size_t end = text.find(kLineEnd); end != std::string_view::npos;
-         end = text.find(kLineEnd)) {
-        addContentLine(lines, text.substr(0, end));
-        text.remove_prefix(end + kLineEnd.size());
-    }
-    if (author) {
-        addContentLine(lines, "Version: 2.21");
-        addContentLine(lines, "OS: " + author->osText);
-        addContentLine(lines, std::string("Email: ").append(sender));
-        addContentLine(lines, "Date: " + author->date);
+    addContentLine(lines, "Date: " + stamp.date);
+    addContentLine(lines, "Message-ID: " + stamp.messageId);
+    addContentLine(lines, "MIME-Version: 1.0");
+    addContentLine(lines, std::string("Content-Type: text/plain; charset=").append(charset));
+    addContentLine(lines, std::string("Content-Transfer-Encoding: ") +
+                              (quoted ? "quoted-printable" : mail.eightBit ? "8bit" : "7bit"));
+    for (const std::string& line : textLines(ownHeaders)) addContentLine(lines, line);
+    if (subject) addSubject(lines, *subject);
+    lines.emplace_back();
+    for (const std::string& line : body) {
+        if (!quoted) {
+            addContentLine(lines, line);
+            continue;
+        }
+        for (const std::string& encoded : quotedPrintableLines(line)) addContentLine(lines, encoded);
     }
     lines.emplace_back();
     lines.emplace_back(".");
-    return lines;
+    return mail;
 }
 
 }  // namespace prv

@@ -4,11 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <initializer_list>
 #include <optional>
-#include <random>
 
 #include "core/base/date_time.h"
 #include "core/ports/clock.h"
@@ -44,23 +41,6 @@ std::string lowerCase(std::string text) {
 
 bool isOneOf(int code, std::initializer_list<int> codes) {
     return std::find(codes.begin(), codes.end(), code) != codes.end();
-}
-
-// The length of the first whole reply in the buffer, with the CR LF of its
-// last line: the first line that is not "ddd-..." (RFC 5321 4.2.1). 0 while
-// no reply is whole.
-std::size_t wholeReplyLength(std::string_view buffer) {
-    std::size_t start = 0;
-    for (std::size_t end; (end = buffer.find("\r\n", start)) != std::string_view::npos;
-         start = end + 2) {
-        const std::string_view line = buffer.substr(start, end - start);
-        const bool continues = line.size() >= 4 && line[3] == '-' &&
-                               std::all_of(line.begin(), line.begin() + 3, [](char c) {
-                                   return c >= '0' && c <= '9';
-                               });
-        if (!continues) return end + 2;
-    }
-    return 0;
 }
 
 std::string upper(std::string_view text) {
@@ -158,9 +138,10 @@ void SmtpSender::begin(SubmissionPlan plan) {
     step_ = SmtpStep::Greeting;
     plan_ = std::move(plan);
     tlsActive_ = false;
-    replyBuffer_.clear();
+    replies_.clear();
     ehloReply_.clear();
     reply_.clear();
+    serverTakes8Bit_ = false;
     ignoredReply_.clear();
     failure_.reset();
     current_ = 0;
@@ -184,25 +165,23 @@ void SmtpSender::giveUpOldMail() {
 }
 
 void SmtpSender::receive(std::string_view packet) {
-    replyBuffer_.append(packet);
-    if (replyBuffer_.size() > kMaxReplyLine) {
+    const SmtpReplyReader::Status status = replies_.append(packet);
+    if (status == SmtpReplyReader::Status::TooLong) {
         // A reply that never ends: the conversation ends as on a time-out.
         timeOut();
         return;
     }
     if (step_ == SmtpStep::TlsStarting) {
         // nothing may come before TLS is up
-        if (replyBuffer_.find("\r\n") != std::string::npos) replyBuffer_.clear();
+        if (replies_.holdsLine()) replies_.clear();
         return;
     }
-    const std::size_t length = wholeReplyLength(replyBuffer_);
-    if (length == 0) return;
-    replyBuffer_.resize(length);  // what follows the reply is dropped with it
-    const int code = replyCode(replyBuffer_);
-    reply_ = oneLine(replyBuffer_);
+    if (status != SmtpReplyReader::Status::Whole) return;
+    std::string reply = replies_.take();
+    const int code = replyCode(reply);
+    reply_ = oneLine(reply);
     // EHLO's keywords are in all the lines of its reply.
-    if (step_ == SmtpStep::EhloSent) ehloReply_ = std::move(replyBuffer_);
-    replyBuffer_.clear();
+    if (step_ == SmtpStep::EhloSent) ehloReply_ = std::move(reply);
     handleReply(code);
 }
 
@@ -240,6 +219,7 @@ void SmtpSender::onEhloReply(int code) {
         return;
     }
     const std::vector<std::string> keywords = ehloKeywords(ehloReply_);
+    serverTakes8Bit_ = offers(keywords, "8BITMIME");
     const bool offered = offers(keywords, "STARTTLS");
     if (!tlsActive_ && offered && plan_.security != ConnectionSecurity::None) {
         if (send("STARTTLS")) step_ = SmtpStep::StartTlsSent;
@@ -275,9 +255,10 @@ void SmtpSender::timeOut() {
     if (step_ != SmtpStep::QuitSent && step_ != SmtpStep::Done) {
         noteFailure("TimeOut in server response.", ignoredReply_);
     }
-    step_ = SmtpStep::QuitSent;
-    replyBuffer_.clear();
-    receive("-ERR\r\n");
+    replies_.clear();
+    channel_.sendLine("QUIT");
+    channel_.closeOrderly();
+    step_ = SmtpStep::Done;
 }
 
 void SmtpSender::handleReply(int code) {
@@ -399,7 +380,10 @@ void SmtpSender::sendMailFrom() {
         quit();
         return;
     }
-    if (send("MAIL FROM: <" + settings_.sEmailAddress.str() + ">")) step_ = SmtpStep::MailSent;
+    // RFC 6152: 8-bit text is announced.
+    if (send("MAIL FROM: <" + settings_.sEmailAddress.str() + ">" + (mailIs8Bit_ ? " BODY=8BITMIME" : ""))) {
+        step_ = SmtpStep::MailSent;
+    }
 }
 
 bool SmtpSender::prepareMail() {
@@ -415,17 +399,14 @@ bool SmtpSender::prepareMail() {
             author = AuthorFacts{system_.versionText(), formatShortDate(clock_.now())};
         }
         const std::string_view replyHeaders = queue_.headersAt(current_);
-        const std::string& text = queue_.texts[current_];
-        if (!replyHeaders.empty()) {
-            if (repliedToday(recipient)) {
-                queue_.erase(current_);  // one automatic reply a sender a day
-                continue;
-            }
-            mailLines_ = composeAutoReplyLines(recipient, settings_.sEmailAddress.view(), text,
-                                               autoReplyParts(replyHeaders));
-        } else {
-            mailLines_ = composeMailLines(recipient, settings_.sEmailAddress.view(), text, author);
+        if (!replyHeaders.empty() && repliedToday(recipient)) {
+            queue_.erase(current_);  // one automatic reply a sender a day
+            continue;
         }
+        ComposedMail mail = composeMail(recipient, settings_.sEmailAddress.view(), queue_.texts[current_],
+                                        mailStamp(), replyHeaders, author, serverTakes8Bit_);
+        mailLines_ = std::move(mail.lines);
+        mailIs8Bit_ = mail.eightBit;
         if (wasOneLine && isSendableAddress(recipient) &&
             std::all_of(mailLines_.begin(), mailLines_.end(),
                         [](const std::string& line) { return isSingleLine(line); })) {
@@ -487,22 +468,13 @@ bool SmtpSender::repliedToday(const std::string& recipient) const {
     return it != queue_.autoRepliedOn.end() && it->second == today();
 }
 
-AutoReplyParts SmtpSender::autoReplyParts(std::string_view headers) const {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    ::localtime_r(&now, &local);
-    const int offsetMinutes = static_cast<int>(local.tm_gmtoff / 60);
-
+MailStamp SmtpSender::mailStamp() const {
     const std::string address = settings_.sEmailAddress.str();
     const std::size_t at = address.rfind('@');
     std::string domain = at == std::string::npos ? std::string() : address.substr(at + 1);
     if (domain.empty() || !isSendableAddress(domain)) domain = system_.localHostName();
-    std::random_device random;
-    char unique[40];
-    std::snprintf(unique, sizeof unique, "%08x%08x.%ld", random(), random(),
-                  static_cast<long>(std::llround(clock_.now() * 86400.0)));
-    return AutoReplyParts{formatMailDate(clock_.now(), offsetMinutes),
-                          "<" + std::string(unique) + "@" + domain + ">", std::string(headers)};
+    return MailStamp{formatMailDate(clock_.now(), system_.utcOffsetMinutes()),
+                     "<" + system_.uniqueToken() + "@" + domain + ">"};
 }
 
 bool SmtpSender::send(std::string_view line) {

@@ -69,6 +69,7 @@
 #include "core/ports/tls.h"
 #include "core/settings/connection_security.h"
 #include "core/smtp/smtp_message.h"
+#include "core/smtp/smtp_reply_reader.h"
 
 namespace prv {
 
@@ -140,9 +141,10 @@ struct SubmissionPlan {
 class SmtpSender {
 public:
     SmtpSender(SessionChannel& channel, const SettingsRecord& settings, ReplyQueue& queue,
-               const SystemInfo& system, const ProgramOptions& options, Clock& clock)
+               const SystemInfo& system, const ProgramOptions& options, Clock& clock,
+               ReplyLimits limits = {})
         : channel_(channel), settings_(settings), queue_(queue), system_(system),
-          options_(options), clock_(clock) {}
+          options_(options), clock_(clock), replies_(limits.line) {}
 
     // `sSMTPServer`, which may carry ":port" (default 25).
     static HostPort smtpServer(const SettingsRecord& settings);
@@ -159,11 +161,11 @@ public:
     bool tlsFailed(const CertificateReport& report);
     // A received packet. Nothing happens until the buffer holds a whole
     // reply, its lines up to the first that is not "ddd-..."; then that reply
-    // is handled and dropped with whatever followed it. A reply beyond 64 KB
-    // ends the conversation as a time-out does.
+    // is handled and dropped with whatever followed it. A reply beyond its
+    // limit (64 KB) ends the conversation as a time-out does.
     void receive(std::string_view packet);
-    // No reply for too long: handled as "-ERR" while QUIT is sent, which
-    // sends QUIT once more and closes.
+    // No reply for too long: QUIT is sent and the connection closed; what
+    // was not sent stays queued.
     void timeOut();
 
     // The connection failed (the system's text) or the server closed it; a
@@ -180,7 +182,7 @@ public:
     static constexpr int kGiveUpDays = 5;
 
     SmtpStep step() const { return step_; }
-    std::size_t bufferedBytes() const { return replyBuffer_.size(); }
+    std::size_t bufferedBytes() const { return replies_.size(); }
     bool done() const { return step_ == SmtpStep::Done; }
 
 private:
@@ -198,11 +200,11 @@ private:
     // A 4xx or 5xx refusal of the current mail, but 421; false for others.
     bool mailRefused(int code, bool transactionOpen);
     void noteNotSent(MailNotSent::Kind kind, std::size_t i, std::string reply = {});
-    // Automatic replies: the day number, whether this recipient had one
-    // today, and the Date, Message-ID and header lines of one.
+    // Automatic replies: the day number and whether this recipient had one
+    // today; the Date and Message-ID of a mail.
     long today() const;
     bool repliedToday(const std::string& recipient) const;
-    AutoReplyParts autoReplyParts(std::string_view headers) const;
+    MailStamp mailStamp() const;
     // Sends the line; a line the channel refuses ends the conversation with
     // QUIT instead.
     bool send(std::string_view line);
@@ -221,7 +223,7 @@ private:
     Clock& clock_;
 
     SmtpStep step_ = SmtpStep::Done;
-    std::string replyBuffer_;
+    SmtpReplyReader replies_;
     SubmissionPlan plan_;
     bool tlsActive_ = false;
     std::string ehloReply_;  // the lines of EHLO's reply collected so far
@@ -230,6 +232,8 @@ private:
     std::optional<SubmissionFailure> failure_;
     std::size_t current_ = 0;  // the queued mail being sent; mail before it waits
     std::vector<std::string> mailLines_;  // of that mail, after "354"
+    bool mailIs8Bit_ = false;
+    bool serverTakes8Bit_ = false;  // EHLO offered 8BITMIME
     std::vector<MailNotSent> notSent_;
 };
 

@@ -3,12 +3,14 @@
 // more once it has handed the connection back.
 //
 // Input: one settings byte, then events. An event byte 0 is a time-out
-// abort, 1 the connection closing, 255 followed by r and a packet event the
-// packet fed (r + 1) x 512 times (a reply over its limit, an endless LIST;
-// at most 20 MB an input, so that a run stays quick),
-// other n >= 2 a packet of the n - 1 bytes that follow. What the session
-// holds of an unfinished reply stays within its bounds. When a session ends, the next mailbox (the other of two) begins,
-// with the store of the last check as the previous store.
+// abort, 1 the connection closing, 255 followed by r and a packet event a
+// long reply: the packet repeated (r + 1) x 64 times, fed at once (a reply
+// over its limit, an endless LIST); other n >= 2 a packet of the n - 1 bytes
+// that follow. The session's limits are small, so that a long reply is a few
+// kilobytes and a run tries thousands of inputs a second. What the session
+// holds of an unfinished reply stays within its bounds. When a session ends,
+// the next mailbox (the other of two) begins, with the store of the last
+// check as the previous store.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -51,6 +53,11 @@ public:
     bool handedBack = false;
     int sent = 0;
 };
+
+constexpr prv::ReplyLimits kLimits{1024, 16 * 1024};
+// Enough to pass every bound of a reply, and of a few replies in an input.
+constexpr std::size_t kLongReply = 4 * kLimits.multiLine;
+constexpr std::size_t kRepeatBudget = 4 * kLongReply;
 
 void configure(prv::SettingsModel& model, std::uint8_t bits) {
     prv::SettingsRecord& s = model.settings;
@@ -95,17 +102,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     prv::SessionEnv env{model, tally, current, previous, lines, replies, log, tr};
 
     RecordingChannel channel;
-    prv::Pop3Session session(env, channel);
+    prv::Pop3Session session(env, channel, kLimits);
     int mailbox = 0;
     lines.post("Plain  ( Logging in... )", prv::mailboxLineCode(mailbox));
     session.begin(mailbox);
 
     std::size_t pos = 1;
-    std::size_t repeatBudget = 20 * 1024 * 1024;
+    std::size_t repeatBudget = kRepeatBudget;
+    std::string longReply;
     while (pos < size) {
         const std::uint8_t event = data[pos++];
         if (event == 0) {
-            session.abort("TimeOut in server response.");
+            session.abort({prv::SessionEndReason::TimedOut, "TimeOut in server response."});
         } else if (event == 1) {
             channel.open = false;
             session.sessionClosed();
@@ -113,19 +121,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::size_t times = 1;
             std::size_t length = event - 1;
             if (event == 255 && pos + 1 < size) {
-                times = (std::size_t{data[pos]} + 1) * 512;
+                times = (std::size_t{data[pos]} + 1) * 64;
                 length = std::max<std::size_t>(data[pos + 1], 2) - 1;
                 pos += 2;
             }
             length = std::min(length, size - pos);
-            times = std::max<std::size_t>(1, std::min(times, repeatBudget / std::max<std::size_t>(length, 1)));
-            repeatBudget -= std::min(repeatBudget, (times - 1) * length);
             const std::string_view packet(reinterpret_cast<const char*>(data + pos), length);
-            for (std::size_t i = 0; i < times && !channel.handedBack; ++i) {
-                session.receive(packet);
-                require(session.bufferedBytes() <= prv::kMaxReplyLine + prv::kMaxMultiLineReply + 256);
-            }
             pos += length;
+            const std::size_t most = std::min(kLongReply, repeatBudget) / std::max<std::size_t>(length, 1);
+            times = std::max<std::size_t>(1, std::min(times, most));
+            repeatBudget -= std::min(repeatBudget, (times - 1) * length);
+            longReply.clear();
+            for (std::size_t i = 0; i < times; ++i) longReply.append(packet);
+            if (!channel.handedBack) session.receive(longReply);
+            require(session.bufferedBytes() <= kLimits.line + kLimits.multiLine + 256);
         }
         if (channel.handedBack) {
             // The next mailbox of a new check.

@@ -3,9 +3,10 @@
 // an unfinished reply than its bound.
 //
 // Input: events. An event byte 0 is a time-out, 255 followed by r and a
-// packet event the packet fed (r + 1) x 64 times (an endless reply line or
-// multi-line reply; at most 1 MB an input), other n >= 1 a packet of the n
-// bytes that follow.
+// packet event a long reply: the packet repeated (r + 1) x 64 times, fed at
+// once (an endless reply line or multi-line reply); other n >= 1 a packet of
+// the n bytes that follow. The sender's reply limit is small, so that a long
+// reply is a few kilobytes and a run tries thousands of inputs a second.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -50,6 +51,10 @@ public:
     std::string versionText() const override { return "Linux"; }
 };
 
+constexpr prv::ReplyLimits kLimits{2048};
+constexpr std::size_t kLongReply = 4 * kLimits.line;
+constexpr std::size_t kRepeatBudget = 4 * kLongReply;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,11 +67,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FixedSystem system;
     prv::ProgramOptions options;
     prv::ManualClock clock(0.0);
-    prv::SmtpSender sender(channel, settings, queue, system, options, clock);
+    prv::SmtpSender sender(channel, settings, queue, system, options, clock, kLimits);
     sender.begin();
 
     std::size_t pos = 0;
-    std::size_t repeatBudget = 1024 * 1024;
+    std::size_t repeatBudget = kRepeatBudget;
+    std::string longReply;
     while (pos < size) {
         const std::uint8_t event = data[pos++];
         if (event == 0) {
@@ -81,14 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             pos += 2;
         }
         length = std::min(length, size - pos);
-        times = std::max<std::size_t>(1, std::min(times, repeatBudget / std::max<std::size_t>(length, 1)));
-        repeatBudget -= std::min(repeatBudget, (times - 1) * length);
         const std::string_view packet(reinterpret_cast<const char*>(data + pos), length);
-        for (std::size_t i = 0; i < times; ++i) {
-            sender.receive(packet);
-            require(sender.bufferedBytes() <= prv::kMaxReplyLine);
-        }
         pos += length;
+        const std::size_t most = std::min(kLongReply, repeatBudget) / std::max<std::size_t>(length, 1);
+        times = std::max<std::size_t>(1, std::min(times, most));
+        repeatBudget -= std::min(repeatBudget, (times - 1) * length);
+        longReply.clear();
+        for (std::size_t i = 0; i < times; ++i) longReply.append(packet);
+        sender.receive(longReply);
+        require(sender.bufferedBytes() <= kLimits.line);
     }
     return 0;
 }

@@ -119,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     while (pos < size) {
         const std::uint8_t event = data[pos++];
         if (event == 0) {
-            web.session().abort("TimeOut in server response.");
+            web.session().abort({prv::SessionEndReason::TimedOut, "TimeOut in server response."});
         } else if (event == 1) {
             if (channel.open && !channel.connecting) {
                 channel.open = false;

@@ -27,6 +27,7 @@
 #include "platform/registry/win_ini.h"
 #include "platform/system/posix_system_info.h"
 #include "tools/check/headless_window.h"
+#include "tools/check/last_check_record.h"
 #include "tools/settings_text/settings_text.h"
 #include "webmail/mailboxes/web_mailboxes.h"
 
@@ -149,6 +150,11 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     replied.load(cycle.replyQueue().autoRepliedOn);
     MailQueueFile queued(store.directory());
     queued.load(cycle.replyQueue());
+    // New mail is what the last run did not see.
+    LastCheckFile lastCheck(store.directory());
+    const LastCheck last = lastCheck.load();
+    restoreLastCheck(last, p.model, cycle.currentStore());
+    cycle.setPreviousImportantCount(last.importantCount);
     cycle.start();
     cycle.checkNow();  // starts as soon as the loop runs
 
@@ -161,6 +167,10 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
     if (std::string error; !queued.save(cycle.replyQueue(), &error)) {
+        std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
+    }
+    const LastCheck seen = lastCheckOf(p.model, cycle.currentStore(), cycle.tally().importantCount);
+    if (std::string error; !lastCheck.save(seen, &error)) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
     for (const auto& [mailbox, report] : window.refusedCertificates) {

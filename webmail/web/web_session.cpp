@@ -140,16 +140,18 @@ void WebSession::receive(std::string_view data) {
         reportError(pageTooLargeText());
         return;
     }
+    // What is held holds no LF: only the new bytes are searched.
+    std::size_t searchFrom = buffer_.size();
     const AnswerDecoder::State answer = decoder_.feed(data, buffer_);
     const int connection = connections_;
     // Lines are cut from an offset and the buffer shortened once, so that a
     // page is read in time linear in its size.
     std::size_t start = 0;
     while (true) {
-        const std::size_t lf = buffer_.find('\n', start);
+        const std::size_t lf = buffer_.find('\n', searchFrom);
         if (lf == std::string::npos) break;
         const std::string line = buffer_.substr(start, lf - start);
-        start = lf + 1;
+        start = searchFrom = lf + 1;
         if (line.size() > kMaxLineBytes) {
             reportError(lineTooLongText());
             return;
@@ -270,14 +272,12 @@ bool WebSession::followPending() {
     return true;
 }
 
-void WebSession::abort(std::string_view) {
+void WebSession::abort(const SessionEnd&) {
     if (phase_ != Phase::Talking) return;
     state_.step = WebStep::Aborted;
     buffer_.clear();
     awaitingClose_ = false;
-    // The failure line, as if the server had sent it; a partial line
-    // received before it is dropped so that it cannot hide it.
-    reader_->handleLine(*this, "HTTP/1.1 498\r");
+    endQuietly();
 }
 
 void WebSession::endQuietly() {

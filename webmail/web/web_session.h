@@ -59,7 +59,7 @@ public:
     void onConnected() override;
     void receive(std::string_view data) override;
     void onClosed() override;
-    void abort(std::string_view reason) override;
+    void abort(const SessionEnd& end) override;
 
     // For the page readers ---------------------------------------------------
     WebSessionState& state() { return state_; }

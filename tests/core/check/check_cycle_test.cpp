@@ -635,7 +635,7 @@ struct FakeWeb final : WebMailboxSession {
         events.push_back("closed");
         channel->startNextMailbox();
     }
-    void abort(std::string_view reason) override { events.push_back("abort " + std::string(reason)); }
+    void abort(const SessionEnd& end) override { events.push_back("abort " + end.text); }
     SessionChannel* channel = nullptr;
     std::vector<int> started;
     std::vector<std::string> events;

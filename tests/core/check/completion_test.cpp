@@ -142,7 +142,6 @@ TEST(Notifications, BlankMailboxFieldsLeaveTheGlobalOnes) {
 }
 
 TEST(Notifications, EmailNotification) {
-    IdentityTranslator tr;
     SettingsRecord s{};
     s.bEmailNotify = 1;
     s.sEmailNotify = "me@phone.example";
@@ -150,14 +149,14 @@ TEST(Notifications, EmailNotification) {
     CheckTally t;
     t.totalCount = 2;
     t.newMail = true;
-    EXPECT_EQ(emailNotificationText(s, t, 0, "You have 2 messages! (09:00)", tr),
+    EXPECT_EQ(emailNotificationText(s, t, 0, "You have 2 messages! (09:00)"),
               "Subject: New mail\r\n\r\nYou have 2 messages! (09:00)\r\n");
     s.bEmailImpOnly = 1;
-    EXPECT_FALSE(emailNotificationText(s, t, 0, "x", tr)) << "important count unchanged";
+    EXPECT_FALSE(emailNotificationText(s, t, 0, "x")) << "important count unchanged";
     t.importantCount = 1;
-    EXPECT_TRUE(emailNotificationText(s, t, 0, "x", tr));
+    EXPECT_TRUE(emailNotificationText(s, t, 0, "x"));
     t.newMail = false;
-    EXPECT_FALSE(emailNotificationText(s, t, 0, "x", tr));
+    EXPECT_FALSE(emailNotificationText(s, t, 0, "x"));
 }
 
 }  // namespace

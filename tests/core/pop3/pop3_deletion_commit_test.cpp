@@ -93,7 +93,7 @@ TEST(Pop3DeletionCommit, ASessionThatEndsWithoutQuitsOkKeepsTheMailAndTheMark) {
         markSecondOfThree(h);
         h.start();
         ASSERT_TRUE(h.replay(kUpToTheFirstDele + c.after, Feeding::Whole)) << c.name;
-        if (c.end == End::Aborted) h.session.abort("TimeOut in server response.");
+        if (c.end == End::Aborted) h.session.abort({SessionEndReason::TimedOut, "TimeOut in server response."});
         h.channel.open = false;
         h.session.sessionClosed();
 

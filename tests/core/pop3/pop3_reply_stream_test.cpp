@@ -23,10 +23,10 @@ void expectFour(Pop3ReplyStream& s) {
 }
 
 // An empty list ends right after its status line; "-ERR" to a command of a
-// multi-line reply is one line.
-const std::string kReplies = "+OK 0 0\r\n+OK\r\n.\r\n-ERR no ids\r\n+OK bye\r\n";
+// multi-line reply is one line; a bare CR is part of its line.
+const std::string kReplies = "+OK 0 0\r\n+OK\r\n.\r\n-ERR no\rids\r\r\n+OK bye\r\n";
 const std::vector<std::pair<int, std::string>> kExpected{
-    {kStat, "+OK 0 0\r\n"}, {kList, "+OK\r\n.\r\n"}, {kUidl, "-ERR no ids\r\n"}, {kQuit, "+OK bye\r\n"}};
+    {kStat, "+OK 0 0\r\n"}, {kList, "+OK\r\n.\r\n"}, {kUidl, "-ERR no\rids\r\r\n"}, {kQuit, "+OK bye\r\n"}};
 
 TEST(Pop3ReplyStream, CutsRepliesInOrderWhereverThePacketsSplit) {
     for (std::size_t at = 0; at <= kReplies.size(); ++at) {

@@ -409,7 +409,7 @@ TEST_F(ProtocolLogged, AbortDuringTopEndsThroughTheQuitStep) {
     ASSERT_TRUE(h.replay(logInTo(2) + "C: LIST\nS: +OK\nS: 1 10\nS: 2 20\nS: .\nC: TOP 1 1\n",
                          Feeding::Whole));
     h.session.receive("+OK\r\nFrom: half a hea");
-    h.session.abort("TimeOut in server response.");
+    h.session.abort({SessionEndReason::TimedOut, "TimeOut in server response."});
     EXPECT_EQ(h.session.step(), Pop3Step::QuitSent);
     EXPECT_TRUE(h.channel.takeSent().empty());  // nothing is said to a silent server
     EXPECT_EQ(h.channel.closedOrderly, 1);
@@ -425,7 +425,7 @@ TEST_F(ProtocolLogged, AbortDuringTopEndsThroughTheQuitStep) {
                                            {" ", 10000}}));
     EXPECT_EQ(h.channel.nextMailboxCalls, 1);
     h.session.sessionClosed();  // a repeated close event
-    h.session.abort("again");
+    h.session.abort({SessionEndReason::TimedOut, "again"});
     EXPECT_EQ(h.channel.nextMailboxCalls, 1);
     EXPECT_EQ(h.lines().size(), 4u);
 }
@@ -433,7 +433,7 @@ TEST_F(ProtocolLogged, AbortDuringTopEndsThroughTheQuitStep) {
 TEST_F(ProtocolLogged, AbortOnAClosedConnectionStartsTheNextMailboxItself) {
     h.start();
     h.channel.open = false;  // the connection failed before the greeting
-    h.session.abort("Connection refused");
+    h.session.abort({SessionEndReason::Refused, "Connection refused"});
     EXPECT_EQ(h.channel.closedOrderly, 0);
     EXPECT_EQ(h.channel.nextMailboxCalls, 1);
     EXPECT_EQ(h.lines(), (std::vector<Line>{{"Home  ( Logging in... )", 10000},
@@ -458,7 +458,7 @@ TEST_F(ProtocolLogged, AbortWhileTheOrderlyCloseHangsClosesAtOnce) {
     EXPECT_EQ(stuck.closedOrderly, 1);
     EXPECT_EQ(stuck.nextMailboxCalls, 0);
 
-    session.abort("TimeOut in server response.");
+    session.abort({SessionEndReason::TimedOut, "TimeOut in server response."});
     EXPECT_EQ(stuck.closedNow, 1);
     EXPECT_EQ(stuck.nextMailboxCalls, 1);
     session.sessionClosed();
@@ -471,7 +471,7 @@ TEST(Pop3Session, AbortAfterTheCheckFinishedDoesNothing) {
     Pop3Harness h;
     h.start();
     h.session.setStep(Pop3Step::CheckFinished);
-    h.session.abort("TimeOut in server response.");
+    h.session.abort({SessionEndReason::TimedOut, "TimeOut in server response."});
     h.session.receive("+OK\r\n");
     EXPECT_EQ(h.lines().size(), 1u);
     EXPECT_EQ(h.channel.nextMailboxCalls, 0);

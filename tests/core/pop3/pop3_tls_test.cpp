@@ -154,7 +154,7 @@ TEST(Pop3Tls, ATimeOutWhileTlsStartsEndsTheMailboxAtOnce) {
         if (security == ConnectionSecurity::StartTls) {
             ASSERT_TRUE(h.replay(std::string(kCapaWithStls) + "C: STLS\nS: +OK Begin TLS\n", Feeding::Whole));
         }
-        ASSERT_TRUE(h.session.abort("TimeOut in server response."));
+        ASSERT_TRUE(h.session.abort({SessionEndReason::TimedOut, "TimeOut in server response."}));
         EXPECT_EQ(h.channel.closedNow, 1);
         EXPECT_EQ(h.channel.closedOrderly, 0) << "no orderly close for the handshake to hold up";
         EXPECT_EQ(h.channel.nextMailboxCalls, 1);
@@ -163,7 +163,7 @@ TEST(Pop3Tls, ATimeOutWhileTlsStartsEndsTheMailboxAtOnce) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const test::Line& l) { return l.text == "TimeOut in server response."; }),
                   1);
-        EXPECT_FALSE(h.session.abort("TimeOut in server response.")) << "the session is over";
+        EXPECT_FALSE(h.session.abort({SessionEndReason::TimedOut, "TimeOut in server response."})) << "the session is over";
     }
 }
 

@@ -74,7 +74,15 @@ class FixedSystemInfo : public SystemInfo {
 public:
     std::string localHostName() const override { return "client.example"; }
     std::string versionText() const override { return "Linux 6.1.0 x86_64"; }
+    int utcOffsetMinutes() const override { return 0; }
+    std::string uniqueToken() const override { return "t1"; }
 };
+
+std::string header(const std::string& to) {
+    return "To: " + to + "\r\nFrom: me@home.example\r\nDate: Tue, 5 Mar 2024 10:30:00 +0000\r\n"
+           "Message-ID: <t1@home.example>\r\nMIME-Version: 1.0\r\n"
+           "Content-Type: text/plain; charset=us-ascii\r\nContent-Transfer-Encoding: 7bit\r\n";
+}
 
 TEST(SmtpRealServer, DeliversTheWholeQueueWithItsDotLinesIntact) {
     test::SmtpSink sink;
@@ -106,13 +114,12 @@ TEST(SmtpRealServer, DeliversTheWholeQueueWithItsDotLinesIntact) {
     EXPECT_EQ(mails[0].sender, "me@home.example");
     EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"bob@x.example"});
     EXPECT_EQ(mails[0].data,
-              "To: bob@x.example\r\nFrom: me@home.example\r\nSubject: Dots\r\n\r\n"
-              ".\r\nQUIT\r\n..two\r\nlast\r\n\r\n");
+              header("bob@x.example") + "Subject: Dots\r\n\r\n.\r\nQUIT\r\n..two\r\nlast\r\n\r\n");
     EXPECT_EQ(mails[1].recipients, std::vector<std::string>{"author@maker.example"});
     EXPECT_EQ(mails[1].data,
-              "To: author@maker.example\r\nFrom: me@home.example\r\nSubject: Hello\r\n\r\n"
-              "Nice program.\r\nVersion: 2.21\r\nOS: Linux 6.1.0 x86_64\r\n"
-              "Email: me@home.example\r\nDate: 24-03-05\r\n\r\n");
+              header("author@maker.example") +
+                  "Subject: Hello\r\n\r\nNice program.\r\nVersion: 2.21\r\nOS: Linux 6.1.0 x86_64\r\n"
+                  "Email: me@home.example\r\nDate: 24-03-05\r\n\r\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -24,8 +25,32 @@ class FixedSystemInfo : public SystemInfo {
 public:
     std::string localHostName() const override { return hostName; }
     std::string versionText() const override { return "Linux 6.1.0 x86_64"; }
+    int utcOffsetMinutes() const override { return 60; }
+    std::string uniqueToken() const override { return "t1"; }
     std::string hostName = "client.example";
 };
+
+// The header lines every mail of SmtpWorld begins with after "To:".
+std::vector<std::string> headerAfterTo(const char* charset = "us-ascii", const char* encoding = "7bit") {
+    return {"From: me@home.example",
+            "Date: Tue, 5 Mar 2024 10:30:00 +0100",
+            "Message-ID: <t1@home.example>",
+            "MIME-Version: 1.0",
+            std::string("Content-Type: text/plain; charset=") + charset,
+            std::string("Content-Transfer-Encoding: ") + encoding};
+}
+
+// The same as transcript lines, "To:" included.
+std::string headerLines(const std::string& to) {
+    std::string lines = "C: To: " + to + "\n";
+    for (const std::string& line : headerAfterTo()) lines += "C: " + line + "\n";
+    return lines;
+}
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
 
 // The plain conversation: no TLS and no log-in.
 const SubmissionPlan kPlainHelo{ConnectionSecurity::None};
@@ -73,8 +98,7 @@ const std::string kBobsRejectMail =
     "S: 250 OK\n"
     "C: DATA\n"
     "S: 354 End data with <CR><LF>.<CR><LF>\n"
-    "C: To: bob@x.example\n"
-    "C: From: me@home.example\n"
+    + headerLines("bob@x.example") +
     "C: Subject: Your mail was rejected\n"
     "C:\n"
     "C: Please do not write again.\n"
@@ -127,8 +151,7 @@ TEST_P(SmtpConversation, SendsTwoMailsInOneConversation) {
                        "S: 251 User not local; will forward\n"
                        "C: DATA\n"
                        "S: 354 go ahead\n"
-                       "C: To: carol@y.example\n"
-                       "C: From: me@home.example\n"
+                       + headerLines("carol@y.example") +
                        "C: Subject: New mail\n"
                        "C:\n"
                        "C: You have 2 messages!\n"
@@ -215,16 +238,10 @@ TEST(SmtpAutoReply, FullHeaderAndOneASenderADay) {
     world.channel.takeSent();
     world.sender.receive("354 go\r\n");
     const std::vector<std::string> mail = world.channel.takeSent();
-    ASSERT_EQ(mail.size(), 14u);
-    EXPECT_EQ(mail[0], "To: Bob@x.example");
-    EXPECT_EQ(mail[1], "From: me@home.example");
-    EXPECT_TRUE(mail[2].starts_with("Date: Tue, 5 Mar 2024 10:30:00 ")) << mail[2];
-    EXPECT_TRUE(mail[3].starts_with("Message-ID: <") && mail[3].ends_with("@home.example>")) << mail[3];
-    EXPECT_EQ(std::vector<std::string>(mail.begin() + 4, mail.end()),
-              (std::vector<std::string>{"MIME-Version: 1.0", "Content-Type: text/plain; charset=UTF-8",
-                                        "Content-Transfer-Encoding: 8bit", "Auto-Submitted: auto-replied",
-                                        "In-Reply-To: <m1@x>", "Subject: Bounced", "",
-                                        "Gr\xC3\xBC\xC3\x9F" "e.", "", "."}));
+    // Without EHLO the server may take 7-bit text only.
+    EXPECT_EQ(mail, joined(joined({"To: Bob@x.example"}, headerAfterTo("UTF-8", "quoted-printable")),
+                           {"Auto-Submitted: auto-replied", "In-Reply-To: <m1@x>", "Subject: Bounced", "",
+                            "Gr=C3=BC=C3=9Fe.", "", "."}));
     world.sender.receive("250 queued\r\n");
     EXPECT_EQ(world.channel.takeSent(), std::vector<std::string>{"QUIT"}) << "the second waits a day";
     EXPECT_TRUE(world.queue.empty());
@@ -236,6 +253,48 @@ TEST(SmtpAutoReply, FullHeaderAndOneASenderADay) {
     world.sender.receive("250 hi\r\n");
     world.sender.receive("250 ok\r\n");
     EXPECT_EQ(world.channel.takeSent().back(), "RCPT TO: <bob@x.example>") << "a day later";
+}
+
+// Every kind of mail has the full header; text beyond ASCII goes 7-bit
+// clean (encoded words, quoted-printable) unless EHLO offered 8BITMIME.
+TEST(SmtpMail, EveryKindHasTheFullHeaderAndTravelsSevenBitUnlessTheServerTakesEight) {
+    const std::string subject = "Subject: Gr\xC3\xBC\xC3\x9F" "e\r\n\r\n";
+    struct Kind {
+        const char* name;
+        std::string recipient, text, headers;
+    };
+    const Kind kinds[] = {
+        {"notification", "me@home.example", subject + "2 Nachrichten f\xC3\xBCr Sie! (10:30)\r\n", ""},
+        {"to the author", "author@maker.example", subject + "\r\nSch\xC3\xB6n.\r\n", ""},
+        {"automatic reply", "bob@x.example", subject + "Nicht hier, gr\xC3\xBC\xC3\x9F" "e.\r\n", "Auto-Submitted: auto-replied\r\n"},
+    };
+    for (const bool offered : {false, true}) {
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + (offered ? ", 8BITMIME offered" : ", HELO"));
+            SmtpWorld world;
+            ASSERT_TRUE(world.queue.add(kind.recipient, kind.text, kind.headers));
+            world.sender.begin({ConnectionSecurity::Tls, "", ""});
+            world.sender.tlsStarted({});
+            ASSERT_TRUE(world.replay(std::string("S: 220 mail.example\nC: EHLO client.example\nS: 250-mail.example\n") +
+                                         (offered ? "S: 250 8BITMIME\nC: MAIL FROM: <me@home.example> BODY=8BITMIME\n"
+                                                  : "S: 250 SIZE 1000000\nC: MAIL FROM: <me@home.example>\n"),
+                                     Feeding::Whole));
+            world.sender.receive("250 ok\r\n");
+            world.sender.receive("250 ok\r\n");
+            world.channel.takeSent();
+            world.sender.receive("354 go\r\n");
+            const std::vector<std::string> mail = world.channel.takeSent();
+            const std::vector<std::string> header =
+                joined({"To: " + kind.recipient}, headerAfterTo("UTF-8", offered ? "8bit" : "quoted-printable"));
+            ASSERT_GT(mail.size(), header.size());
+            EXPECT_EQ(std::vector<std::string>(mail.begin(), mail.begin() + header.size()), header);
+            EXPECT_NE(std::find(mail.begin(), mail.end(), "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?="), mail.end());
+            for (const std::string& line : mail) {
+                if (offered) continue;
+                for (const char c : line) EXPECT_LT(static_cast<unsigned char>(c), 0x80) << line;
+            }
+        }
+    }
 }
 
 TEST_P(SmtpConversation, UnexpectedAnswerToQuitClosesTheConnection) {
@@ -273,9 +332,7 @@ TEST_P(SmtpConversation, ToLineCarriesTheShortenedRecipient) {
 TEST_P(SmtpConversation, MailToTheAuthorCarriesVersionSystemAndDate) {
     ASSERT_TRUE(world.queue.add("author@maker.example",
                                 "Subject: Hello\r\n\r\n\r\nNice program.\r\n\r\n"));
-    const std::vector<std::string> expected = {
-        "To: author@maker.example",
-        "From: me@home.example",
+    const std::vector<std::string> expected = joined(joined({"To: author@maker.example"}, headerAfterTo()), {
         "Subject: Hello",
         "",
         "",
@@ -287,7 +344,7 @@ TEST_P(SmtpConversation, MailToTheAuthorCarriesVersionSystemAndDate) {
         "Date: 24-03-05",
         "",
         ".",
-    };
+    });
     EXPECT_EQ(mailLinesAfterData("author@maker.example"), expected);
 }
 
@@ -297,18 +354,17 @@ TEST_P(SmtpConversation, BodyLinesWithALeadingDotAreDoubled) {
     ASSERT_TRUE(world.queue.add("bob@x.example",
                                 "Subject: Dots\r\n\r\n.\r\nMAIL FROM: <spoof@evil.example>\r\n"
                                 "..two\r\n.end\r\nlast\r\n"));
-    const std::vector<std::string> expected = {
-        "To: bob@x.example", "From: me@home.example", "Subject: Dots", "", "..",
-        "MAIL FROM: <spoof@evil.example>", "...two", "..end", "last", "", ".",
-    };
+    const std::vector<std::string> expected = joined(joined({"To: bob@x.example"}, headerAfterTo()), {
+        "Subject: Dots", "", "..", "MAIL FROM: <spoof@evil.example>", "...two", "..end", "last", "", ".",
+    });
     EXPECT_EQ(mailLinesAfterData("bob@x.example"), expected);
 }
 
 TEST_P(SmtpConversation, TextAfterTheLastLineEndIsNotSent) {
     ASSERT_TRUE(world.queue.add("bob@x.example", "Subject: Cut\r\n\r\nkept\r\nlost"));
-    const std::vector<std::string> expected = {
-        "To: bob@x.example", "From: me@home.example", "Subject: Cut", "", "kept", "", ".",
-    };
+    const std::vector<std::string> expected = joined(joined({"To: bob@x.example"}, headerAfterTo()), {
+        "Subject: Cut", "", "kept", "", ".",
+    });
     EXPECT_EQ(mailLinesAfterData("bob@x.example"), expected);
 }
 
@@ -448,8 +504,7 @@ TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
         "S: 250 OK\n"
         "C: DATA\n"
         "S: 354 go\n"
-        "C: To: carol@y.example\n"
-        "C: From: me@home.example\n"
+        + headerLines("carol@y.example") +
         "C: Subject: New mail\n"
         "C:\n"
         "C: You have 2 messages!\n"
@@ -570,6 +625,8 @@ TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
     };
     const Case cases[] = {
         {"greeting", "", "220-mail.example ESMTP\r\n220-no bulk mail\r\n220 ready\r\n",
+         "C: HELO client.example\nS: 250 mail.example\nC: MAIL FROM: <me@home.example>\n"},
+        {"greeting with bare CRs", "", "220-mail\rexample\r\r\n220 ready\r\n",
          "C: HELO client.example\nS: 250 mail.example\nC: MAIL FROM: <me@home.example>\n"},
         {"MAIL, bare last line", kUpToMailFrom, "250-sender\r\n250\r\n",
          "C: RCPT TO: <bob@x.example>\nS: 250 OK\nC: DATA\n"},

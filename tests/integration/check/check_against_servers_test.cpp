@@ -175,6 +175,68 @@ TEST_F(CheckTest, RejectedMailIsDeletedAndAnsweredThroughTheSmtpServer) {
     EXPECT_EQ(servers->smtp->received().size(), before + 1) << "one reply only";
 }
 
+// The notification and the mail to the author carry the header of any
+// mail and travel 7-bit clean to a server greeted with HELO; one that
+// offers 8BITMIME to EHLO gets the 8-bit text as it is.
+TEST_F(CheckTest, NotificationAndMailToTheAuthorAreWellFormedMail) {
+    dovecot().addUser(user, "pw");
+    dovecot().deliver(user, message("friend@example.com", "Lunch", "ok\r\n"));
+    SettingsRecord& s = run.model.settings;
+    s.sEmailAddress = "me@example.com";
+    s.sSMTPServer = "127.0.0.1:" + std::to_string(servers->smtp->port());
+    s.bEmailNotify = 1;
+    s.sEmailNotify = "pager@example.com";
+    s.sEmailNotifySubject = "Neue Post f\xC3\xBCr dich";
+    run.options.supportAddress = "author@maker.example";
+    mailbox();
+    for (const bool eightBit : {false, true}) {
+        SCOPED_TRACE(eightBit ? "EHLO, 8BITMIME" : "HELO");
+        // In the clear without a log-in the conversation begins with HELO.
+        SmtpSinkOptions login;
+        login.user = "me";
+        login.password = "pw";
+        SmtpSink smtp(eightBit ? login : SmtpSinkOptions{});
+        s.sSMTPServer = "127.0.0.1:" + std::to_string(smtp.port());
+        run.model.security.submission = eightBit ? SubmissionSecurity{ConnectionSecurity::None, SubmissionLogin::Own,
+                                                                      "", "me", "pw", ""}
+                                                 : SubmissionSecurity{ConnectionSecurity::None};
+        run.model.mailboxes[0].iPrevCount = 0;  // the same mail is new again
+        ASSERT_TRUE(run.cycle().replyQueue().add("author@maker.example",
+                                                 "Subject: Gr\xC3\xBC\xC3\x9F" "e\r\n\r\n\r\nSch\xC3\xB6n!\r\n"));
+        ASSERT_TRUE(run.checkOnce());
+        ASSERT_TRUE(smtp.waitFor(2, std::chrono::seconds(10))) << ::testing::PrintToString(run.lines());
+        const std::vector<ReceivedMail> mails = smtp.received();
+        ASSERT_EQ(mails.size(), 2u);
+        for (const ReceivedMail& mail : mails) {
+            const std::string header = mail.data.substr(0, mail.data.find("\r\n\r\n") + 2);
+            for (const char* field : {"Date: ", "Message-ID: <", "MIME-Version: 1.0\r\n",
+                                      "Content-Type: text/plain; charset="}) {
+                EXPECT_NE(header.find(field), std::string::npos) << field << "\n" << mail.data;
+            }
+            if (!eightBit) {
+                EXPECT_TRUE(std::all_of(mail.data.begin(), mail.data.end(),
+                                        [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+                    << mail.data;
+            }
+        }
+        const std::string& author = mails[0].data;
+        EXPECT_EQ(mails[0].recipients, std::vector<std::string>{"author@maker.example"});
+        EXPECT_NE(author.find(eightBit ? "Content-Transfer-Encoding: 8bit\r\n" : "Content-Transfer-Encoding: quoted-printable\r\n"),
+                  std::string::npos)
+            << author;
+        EXPECT_NE(author.find(eightBit ? "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n\r\n\r\nSch\xC3\xB6n!\r\n"
+                                       : "Subject: =?UTF-8?Q?Gr=C3=BC=C3=9Fe?=\r\n\r\n\r\nSch=C3=B6n!\r\n"),
+                  std::string::npos)
+            << author;
+        const std::string& notification = mails[1].data;
+        EXPECT_EQ(mails[1].recipients, std::vector<std::string>{"pager@example.com"});
+        EXPECT_NE(notification.find("Subject: =?UTF-8?Q?Neue_Post_f=C3=BCr_dich?=\r\n\r\nYou have 1 message! ("),
+                  std::string::npos)
+            << notification;
+        EXPECT_NE(notification.find("Content-Transfer-Encoding: 7bit\r\n"), std::string::npos) << notification;
+    }
+}
+
 // A recipient the server refuses for good loses its reply, one it refuses
 // for now keeps it for the next check, and the replies behind them go.
 TEST_F(CheckTest, RefusedRecipientsDoNotHoldBackTheMailBehindThem) {

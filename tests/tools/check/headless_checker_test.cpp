@@ -313,6 +313,38 @@ TEST_F(HeadlessChecker, UntrustedSubmissionCertificateIsToldWithHowToAcceptIt) {
     EXPECT_EQ(smtps.received()[0].recipients, std::vector<std::string>{"watch@example.com"});
 }
 
+// Each run is a check of its own; mail that waits from one run to the next
+// is not new again, as from one check to the next in the desktop program.
+TEST_F(HeadlessChecker, NotifiesOnlyOfMailNewSinceTheLastRun) {
+    dovecot->addUser("waiting", "pw");
+    dovecot->deliver("waiting", "From: Ann <ann@example.com>\r\nSubject: First\r\n\r\nx\r\n");
+    SmtpSink smtp;
+    writeFile(dir.path() / "in.ini",
+              "[Settings]\nbNews=0\nbGetHeaders=1\nbEmailNotify=1\nsEmailNotify=watch@example.com\n"
+              "sEmailNotifySubject=New mail\nsEmailAddress=me@example.com\nsSMTPServer=127.0.0.1:" +
+                  std::to_string(smtp.port()) + "\n[Mailbox1]\nsName=Demo mailbox\ncKind=P\nsUser=waiting\n"
+                  "sPass=pw\nsServer=127.0.0.1:" + std::to_string(dovecot->pop3Port()) +
+                  "\n[ConnectionSecurity]\nSubmission=none\n");
+    ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
+
+    const Result first = runChecker(settings.string());
+    EXPECT_EQ(first.status, 0) << first.out;
+    ASSERT_TRUE(smtp.waitFor(1, std::chrono::seconds(10))) << first.out;
+    struct stat st{};
+    ASSERT_EQ(::stat((settings / "lastcheck").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    const Result again = runChecker(settings.string());
+    EXPECT_EQ(again.status, 0) << "the mail still waits\n" << again.out;
+    EXPECT_NE(again.out.find("You have 1 message! ("), std::string::npos) << again.out;
+    EXPECT_EQ(smtp.received().size(), 1u) << "nothing new: no notification";
+
+    dovecot->deliver("waiting", "From: Bob <bob@example.com>\r\nSubject: Second\r\n\r\nx\r\n");
+    const Result more = runChecker(settings.string());
+    ASSERT_TRUE(smtp.waitFor(2, std::chrono::seconds(10))) << more.out;
+    EXPECT_NE(smtp.received()[1].data.find("You have 2 messages! ("), std::string::npos);
+}
+
 TEST_F(HeadlessChecker, ExportImportRoundTripAndRefusal) {
     writeFile(dir.path() / "in.ini", settingsText("roundtrip", 110) +
                                          "[RejectFromList]\n1=spam.example\n2=bulk.example\n");

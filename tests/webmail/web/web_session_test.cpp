@@ -191,7 +191,7 @@ TEST(WebSession, SocketFailureEndsTheMailboxQuietly) {
         h.web.session().onConnected();
         h.web.session().receive("HTTP/1.1 200 OK\r\n\r\n<html>half a li");
         h.f.lines.post("Timed out.", 10000);
-        h.web.session().abort("Timed out.");
+        h.web.session().abort({SessionEndReason::TimedOut, "Timed out."});
         EXPECT_EQ(h.lines(), (std::vector<Line>{{"Box  ( Logging in... )", 10000},
                                                 {"Timed out.", 10000},
                                                 {" ", 10000},
