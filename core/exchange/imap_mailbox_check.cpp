@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/exchange/closed_channel.h"
 #include "core/exchange/exchange_walk.h"
 #include "core/exchange/folder_selection.h"
 #include "core/exchange/imap_profiles.h"
@@ -154,26 +155,6 @@ ExchangeMessageInfo exchangeMessageInfo(const ImapMessageFacts& facts, bool with
     return info;
 }
 
-// What the error report closes and logs: the session has closed its
-// connection by the time it ends.
-class EndedChannel final : public SessionChannel {
-public:
-    explicit EndedChannel(int socketNumber) : socketNumber_(socketNumber) {}
-    bool sendLine(std::string_view) override { return false; }
-    bool sendSecretLine(std::string_view) override { return false; }
-    void sendRaw(std::string_view) override {}
-    void connectTo(const std::string&, int) override {}
-    void startTls() override {}
-    void closeNow() override {}
-    void closeOrderly() override {}
-    bool isOpen() const override { return false; }
-    void startNextMailbox() override {}
-    int socketNumber() const override { return socketNumber_; }
-
-private:
-    int socketNumber_;
-};
-
 // One mailbox's check: its connection and its recorder.
 struct ImapMailboxCheck::Run final : ImapSessionEvents {
     Run(EventLoop& l, ExchangeCheckContext c, std::function<void(Result)> d, int m)
@@ -212,7 +193,7 @@ struct ImapMailboxCheck::Run final : ImapSessionEvents {
     }
 
     void report(std::string_view message, std::string_view detail) {
-        EndedChannel channel(connection ? connection->socketNumber() : 0);
+        ClosedChannel channel(connection ? connection->socketNumber() : 0);
         reportSessionError(env(), channel, mailbox, message, detail);
     }
 

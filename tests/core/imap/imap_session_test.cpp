@@ -508,13 +508,7 @@ TEST(ImapSession, IdsThatAreNotIdsAreAskedForAgain) {
 TEST(ImapSession, MailboxIdIsReadWhereverItStandsAmongTheCodes) {
     ImapHarness h;
     h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: * PREAUTH [CAPABILITY IMAP4rev1] hi
-        C: a1 LIST "" "*"
-        S: * LIST () "/" INBOX
-        S: a1 OK done
-        C: a2 EXAMINE "INBOX"
-        C: a3 UID SEARCH UNSEEN UNDELETED
+    ASSERT_TRUE(h.replay(std::string(test::kInboxOpening) + R"(
         S: * OK [UIDVALIDITY 42] Ok
         S: * OK [MAILBOXID (F0a1b2c3)] Ok
         S: * OK [UIDNEXT 3] Ok
@@ -534,13 +528,7 @@ TEST(ImapSession, StopEndsTheWalkAndLogsOut) {
     ImapHarness h;
     h.events.verdict = [](const ImapMessageFacts&) { return ImapVerdict::Stop; };
     h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: * PREAUTH [CAPABILITY IMAP4rev1 UIDPLUS] hi
-        C: a1 LIST "" "*"
-        S: * LIST () "/" INBOX
-        S: a1 OK done
-        C: a2 EXAMINE "INBOX"
-        C: a3 UID SEARCH UNSEEN UNDELETED
+    ASSERT_TRUE(h.replay(std::string(test::kInboxOpening) + R"(
         S: a2 OK done
         S: * SEARCH 1 2
         S: a3 OK done
@@ -561,13 +549,7 @@ TEST(ImapSession, StopEndsTheWalkAndLogsOut) {
 TEST(ImapSession, FetchDataInPiecesIsJoinedAndMissingMessagesAreNotCounted) {
     ImapHarness h;
     h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: * PREAUTH [CAPABILITY IMAP4rev1] hi
-        C: a1 LIST "" "*"
-        S: * LIST () "/" INBOX
-        S: a1 OK done
-        C: a2 EXAMINE "INBOX"
-        C: a3 UID SEARCH UNSEEN UNDELETED
+    ASSERT_TRUE(h.replay(std::string(test::kInboxOpening) + R"(
         S: a2 OK done
         S: * SEARCH 3 5 9
         S: a3 OK done
