@@ -267,6 +267,7 @@ struct ImapMailboxCheck::Run final : ImapSessionEvents {
                 break;
             case ImapEndReason::ConnectionFailed:
             case ImapEndReason::Unavailable:
+            case ImapEndReason::IdleUnavailable:
             case ImapEndReason::CommandFailed:
             case ImapEndReason::TooLong:
             case ImapEndReason::ProtocolError:
