@@ -11,7 +11,7 @@ set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  libssl-dev qt6-base-dev libxkbcommon-dev libgl-dev libxcb1-dev zlib1g-dev
+  libssl-dev qt6-base-dev libxkbcommon-dev libgl-dev libxcb1-dev zlib1g-dev libsecret-1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   dovecot-pop3d dovecot-imapd python3 xdg-utils
 )
@@ -21,8 +21,10 @@ test_packages=(
   clang libclang-rt-14-dev
   python3-aiosmtpd mscompress tinyproxy-bin openssl
   dbus-daemon python3-dbusmock
+  # the keyring tests: a real Secret Service on a private session bus
+  gnome-keyring
   # the desktop tests: a display, tray hosts, a notification daemon; the package checks
-  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils
+  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils man-db
 )
 
 case "${1:-build}" in

@@ -250,7 +250,13 @@ void TfrmSettings::create() {
     loadControls();
 
     resize(naturalSize());
-    placeFrame(*this, QPoint(s.iSettingsLeft, s.iSettingsTop));
+    // The first run's place centres a dialog of the old, smaller size: this
+    // one is centred at its own.
+    if (model.firstRun) {
+        centreOnParentOrScreen(*this);
+    } else {
+        placeFrame(*this, QPoint(s.iSettingsLeft, s.iSettingsTop));
+    }
 
     pages_.checking.schedule->load(s);
 

@@ -1,6 +1,7 @@
 #include "core/settings/connection_security.h"
 
 #include "core/settings/records.h"
+#include "core/settings/section_text.h"
 #include "core/settings/settings_file.h"
 #include "core/settings/settings_model.h"
 
@@ -10,42 +11,9 @@ namespace {
 constexpr std::string_view kMailboxSection = "mailbox ";
 constexpr std::string_view kSubmissionSection = "submission";
 
-bool safeValue(std::string_view v) {
-    return v.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos;
-}
+bool safeValue(std::string_view v) { return isSafeValue(v); }
 
-void put(std::string& out, std::string_view key, std::string_view value) {
-    if (value.empty() || !safeValue(value)) return;
-    out.append(key).append("=").append(value).append("\n");
-}
-
-
-// The password is kept obscured as the settings file keeps its own, in
-// hexadecimal; the file's mode is what protects it.
-std::string obscuredHex(std::string text) {
-    obscure(text);
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : text) {
-        out += kDigits[c >> 4];
-        out += kDigits[c & 15];
-    }
-    return out;
-}
-
-std::string revealedHex(std::string_view hex) {
-    std::string text;
-    const auto digit = [](char c) {
-        return c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-    };
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) {
-        const int high = digit(hex[i]), low = digit(hex[i + 1]);
-        if (high < 0 || low < 0) return {};
-        text += static_cast<char>(high << 4 | low);
-    }
-    reveal(text);
-    return text;
-}
+void put(std::string& out, std::string_view key, std::string_view value) { putValue(out, key, value); }
 
 }  // namespace
 
@@ -195,40 +163,31 @@ SecuritySettings readSecuritySettings(std::string_view text) {
     SecuritySettings settings;
     MailboxSecurity* mailbox = nullptr;
     bool inSubmission = false;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (line.empty() || line.front() == '#') continue;
-        if (line.front() == '[' && line.back() == ']') {
-            const std::string_view name = line.substr(1, line.size() - 2);
+    readSectionText(
+        text,
+        [&](std::string_view name) {
             mailbox = nullptr;
             inSubmission = name == kSubmissionSection;
             if (name.starts_with(kMailboxSection) && name.size() > kMailboxSection.size()) {
                 mailbox = &settings.mailboxes[std::string(name.substr(kMailboxSection.size()))];
             }
-            continue;
-        }
-        const std::size_t equals = line.find('=');
-        if (equals == std::string_view::npos) continue;
-        const std::string_view key = line.substr(0, equals);
-        const std::string_view value = line.substr(equals + 1);
-        if (mailbox != nullptr) {
-            if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
-            if (key == "certificate") {
-                readCertificateEntryText(value, mailbox->acceptedCertificate, mailbox->certificateServer);
+        },
+        [&](std::string_view key, std::string_view value) {
+            if (mailbox != nullptr) {
+                if (key == "security") mailbox->security = securityFromKeyword(value).value_or(mailbox->security);
+                if (key == "certificate") {
+                    readCertificateEntryText(value, mailbox->acceptedCertificate, mailbox->certificateServer);
+                }
+            } else if (inSubmission) {
+                SubmissionSecurity& s = settings.submission;
+                if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
+                if (key == "login") s.login = loginFromKeyword(value).value_or(s.login);
+                if (key == "login-mailbox") s.loginMailbox = std::string(value);
+                if (key == "user") s.user = std::string(value);
+                if (key == "password") s.password = revealedHex(value);
+                if (key == "certificate") readCertificateEntryText(value, s.acceptedCertificate, s.certificateServer);
             }
-        } else if (inSubmission) {
-            SubmissionSecurity& s = settings.submission;
-            if (key == "security") s.security = securityFromKeyword(value).value_or(s.security);
-            if (key == "login") s.login = loginFromKeyword(value).value_or(s.login);
-            if (key == "login-mailbox") s.loginMailbox = std::string(value);
-            if (key == "user") s.user = std::string(value);
-            if (key == "password") s.password = revealedHex(value);
-            if (key == "certificate") readCertificateEntryText(value, s.acceptedCertificate, s.certificateServer);
-        }
-    }
+        });
     return settings;
 }
 

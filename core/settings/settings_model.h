@@ -6,6 +6,7 @@
 
 #include "core/settings/connection_security.h"
 #include "core/settings/records.h"
+#include "core/settings/sign_in_settings.h"
 
 namespace prv {
 
@@ -26,6 +27,8 @@ struct SettingsModel {
 
     // Kept in a file of its own; see connection_security.h.
     SecuritySettings security;
+    // Kept in the same file; see sign_in_settings.h.
+    SignInSettings signIn;
 
     // No stored settings were found; automatic saves are suppressed.
     bool firstRun = false;

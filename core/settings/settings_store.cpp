@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 #include "core/settings/file_io.h"
 #include "core/settings/legacy_settings.h"
 #include "core/settings/list_file.h"
 #include "core/settings/migration.h"
 #include "core/settings/reply_text.h"
+#include "core/settings/secret_placement.h"
 #include "core/settings/settings_file.h"
 
 namespace prv {
@@ -155,6 +157,9 @@ SettingsLoadResult SettingsStore::load(SettingsModel& model, const SettingsEnvir
     model.security = security.status == FileReadResult::Status::Read
                          ? readSecuritySettings(security.bytes)
                          : SecuritySettings{};
+    model.signIn = security.status == FileReadResult::Status::Read ? readSignInSettings(security.bytes)
+                                                                    : SignInSettings{};
+    keyringOnRecord_ = keyringHeld(model);
     bindUnboundCertificates(model.security, model.mailboxes, model.settings.sSMTPServer.view());
 
     MigrationContext migration{env.windowsLanguage, env.clock, [&] {
@@ -185,7 +190,44 @@ SecuritySettings securityOfSavedMailboxes(const SettingsModel& model) {
     return kept;
 }
 
+SignInSettings signInOfSavedMailboxes(const SettingsModel& model) {
+    SignInSettings kept = model.signIn;
+    kept.mailboxes.clear();
+    const std::size_t saved =
+        std::min(model.mailboxes.size(), static_cast<std::size_t>(kMaxStoredMailboxes));
+    for (std::size_t i = 0; i < saved; ++i) {
+        const std::string id = model.mailboxes[i].sMailboxId.str();
+        if (const auto it = model.signIn.mailboxes.find(id); it != model.signIn.mailboxes.end()) {
+            kept.mailboxes[id] = it->second;
+        }
+    }
+    return kept;
+}
+
+SettingsResult SettingsStore::save(SettingsModel& model) {
+    SecretPlacement placement = placeSecrets(model, keyring_, translator_, keyringOnRecord_);
+    SettingsResult result = save(std::as_const(model));
+    if (result.ok()) {
+        // Only now do the files hold what the keyring gives up.
+        if (keyring_) {
+            for (const SecretKey& key : placement.eraseAfterSave) keyring_->erase(key);
+        }
+        keyringOnRecord_ = keyringHeld(model);
+    } else {
+        for (const SecretKey& key : keyringHeld(model)) keyringOnRecord_.insert(key);
+    }
+    for (std::string& m : placement.messages) result.messages.push_back(std::move(m));
+    return result;
+}
+
 SettingsResult SettingsStore::save(const SettingsModel& model) {
+    if (!keyringHeld(model).empty()) {
+        return writeFiles(withKeyringSecretsBlank(model));
+    }
+    return writeFiles(model);
+}
+
+SettingsResult SettingsStore::writeFiles(const SettingsModel& model) {
     SettingsResult result;
     Translator& tr = translator_;
     if (model.mailboxes.size() > static_cast<std::size_t>(kMaxStoredMailboxes)) {
@@ -205,7 +247,8 @@ SettingsResult SettingsStore::save(const SettingsModel& model) {
          writeListFile(model.importantFromList, model.importantToList, model.importantSubjectList,
                        ListFileStyle::Important)},
         {kReplyTextFileName, model.rejectReplyText},
-        {kSecurityFileName, securitySettingsText(securityOfSavedMailboxes(model))},
+        {kSecurityFileName, securitySettingsText(securityOfSavedMailboxes(model)) +
+                                signInSettingsText(signInOfSavedMailboxes(model))},
     };
     for (const auto& [name, bytes] : files) {
         const std::string path = filePath(name);

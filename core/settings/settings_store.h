@@ -3,12 +3,14 @@
 // settings record and the mailboxes), "prvlnrej.cfg" and "prvlnimp.cfg" (the
 // reject and important lists), "prvlnrej.txt" (the reply text) and
 // "prvlnsec.cfg" (connection security), all in the settings directory.
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/ports/clock.h"
 #include "core/ports/registry.h"
+#include "core/ports/secret_store.h"
 #include "core/ports/translator.h"
 #include "core/settings/first_run.h"
 #include "core/settings/settings_model.h"
@@ -48,6 +50,8 @@ struct SettingsLoadResult : SettingsResult {
 
 // The security entries that a save keeps: those of the saved mailboxes.
 SecuritySettings securityOfSavedMailboxes(const SettingsModel& model);
+// The same for the sign-in entries.
+SignInSettings signInOfSavedMailboxes(const SettingsModel& model);
 
 class SettingsStore {
 public:
@@ -66,12 +70,24 @@ public:
     SettingsLoadResult load(SettingsModel& model, const SettingsEnvironment& environment);
 
     // Writes the five files, each replaced whole; the record is stored as
-    // version 16. The first error ends the save.
+    // version 16. The first error ends the save. Secrets the keyring holds
+    // are written as empty fields.
     SettingsResult save(const SettingsModel& model);
+    // The same, after moving secrets into or out of the keyring as the
+    // settings say (see secret_placement.h); the model learns where they are.
+    SettingsResult save(SettingsModel& model);
+
+    // The desktop keyring the secrets may go to; none by default.
+    void useKeyring(SecretStore* store) { keyring_ = store; }
+    SecretStore* keyring() const { return keyring_; }
 
 private:
+    SettingsResult writeFiles(const SettingsModel& model);
+
     std::string directory_;
     Translator& translator_;
+    SecretStore* keyring_ = nullptr;
+    std::set<SecretKey> keyringOnRecord_;  // as the last load or save left it
 };
 
 }  // namespace prv

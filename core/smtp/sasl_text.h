@@ -1,11 +1,12 @@
 #pragma once
-// What AUTH PLAIN and AUTH LOGIN send (RFC 4616, RFC 4954): base64 text.
+// What AUTH PLAIN sends (RFC 4616): base64 text.
 #include <string>
 #include <string_view>
 
+#include "core/base/base64.h"
+
 namespace prv {
 
-std::string base64Encoded(std::string_view bytes);
 // "\0user\0password", encoded: the PLAIN initial response.
 std::string saslPlainResponse(std::string_view user, std::string_view password);
 

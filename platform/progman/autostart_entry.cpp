@@ -34,7 +34,7 @@ AutostartChange setStartAtLogIn(bool start, const std::string& programPath) {
     }
     std::optional<std::string> text = applicationEntryText({"Parvolant 32", {programPath}, "prvln32", ""});
     if (!text) return {.error = "the program path cannot be written to a desktop entry"};
-    *text += "X-GNOME-Autostart-enabled=true\n";
+    *text += tryExecLine(programPath) + "X-GNOME-Autostart-enabled=true\n";
     fs::create_directories(path->parent_path(), ec);
     if (ec) return {.error = ec.message()};
     const FileWriteResult written = writeFileAtomically(path->string(), *text);

@@ -1,5 +1,10 @@
 #include "platform/progman/desktop_entry.h"
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
 #include "core/text/utf8.h"
 
 namespace prv::progman {
@@ -107,6 +112,15 @@ std::optional<std::string> applicationEntryText(const ApplicationEntry& entry) {
     if (!icon->empty()) text += "Icon=" + *icon + '\n';
     if (!path->empty()) text += "Path=" + *path + '\n';
     return text;
+}
+
+std::string tryExecLine(const std::string& program) {
+    const std::filesystem::path path(program);
+    std::error_code ec;
+    if (!path.is_absolute() || !std::filesystem::is_regular_file(path, ec) || ::access(program.c_str(), X_OK) != 0)
+        return {};
+    const std::optional<std::string> value = escapedValue(program);
+    return value ? "TryExec=" + *value + '\n' : std::string();
 }
 
 std::string directoryEntryText(std::string_view name) {

@@ -20,6 +20,11 @@ struct ApplicationEntry {
 // control character that an entry cannot carry.
 std::optional<std::string> applicationEntryText(const ApplicationEntry& entry);
 
+// "TryExec=<program>" and its line end, so that a desktop skips an entry
+// whose program is gone (the package removed): empty unless the program is
+// an absolute path to an executable file.
+std::string tryExecLine(const std::string& program);
+
 std::string directoryEntryText(std::string_view name);
 
 // A key of the "[Desktop Entry]" group, unescaped; nothing when absent.

@@ -124,7 +124,9 @@ bool XdgProgramGroups::rewriteMenu(std::string_view group) {
 
 bool XdgProgramGroups::addItem(std::string_view group, const ApplicationEntry& item) {
     if (!exists(group)) return false;
-    const std::optional<std::string> text = applicationEntryText(item);
+    std::optional<std::string> text = applicationEntryText(item);
+    // A log-in start of a program that is gone would fail at every log-in.
+    if (text && isStartupGroup(group)) *text += tryExecLine(item.commandWords.front());
     if (!text || !writeFile(itemFile(group, item.name), *text)) return false;
     return rewriteMenu(group);
 }

@@ -44,8 +44,23 @@ protected:
 };
 
 TEST_F(DebPackage, LintianAndTheDesktopEntryCheckerAcceptIt) {
-    const CommandResult lintian = runCommand({"lintian", "--fail-on", "error", deb.string()});
+    const CommandResult lintian = runCommand({"lintian", "--fail-on", "warning", deb.string()});
     EXPECT_EQ(lintian.status, 0) << lintian.output;
+    // Each command has its manual page, compressed.
+    for (const char* page : {"prvln32.1.gz", "prvln32-check.1.gz"}) {
+        const fs::path file = unpacked(std::string("usr/share/man/man1/") + page);
+        const CommandResult shown = runCommand({"man", "--warnings", "-l", file.string()}, {"MANWIDTH=80"});
+        EXPECT_EQ(shown.status, 0) << page << ": " << shown.output;
+        EXPECT_NE(shown.output.find("SYNOPSIS"), std::string::npos) << page;
+    }
+    // The modules are the program's own: nothing for ldconfig to do.
+    const CommandResult control = runCommand({"dpkg-deb", "--info", deb.string()});
+    EXPECT_EQ(control.output.find("postinst"), std::string::npos) << control.output;
+    EXPECT_EQ(control.output.find("postrm"), std::string::npos) << control.output;
+    EXPECT_NE(control.output.find("libqt6widgets6"), std::string::npos) << "the libraries it needs" << control.output;
+    // A removed program is not started at log-in.
+    EXPECT_NE(readFileText(unpacked("etc/xdg/autostart/prvln32.desktop")).value_or("").find("\nTryExec=prvln32\n"),
+              std::string::npos);
     for (const char* entry : {"usr/share/applications/prvln32.desktop", "etc/xdg/autostart/prvln32.desktop"}) {
         ASSERT_TRUE(fs::exists(unpacked(entry))) << entry;
         const CommandResult valid = runCommand({"desktop-file-validate", unpacked(entry).string()});

@@ -53,6 +53,8 @@ TfrmAbout::TfrmAbout(const ProgramOptions& options, WindowLanguage& language, st
     txtHTML_->setFrame(false);
     txtHTML_->setAlignment(Qt::AlignHCenter);
     txtHTML_->setCursor(Qt::PointingHandCursor);
+    // Read and clicked, never typed in: no focus, so no text caret.
+    txtHTML_->setFocusPolicy(Qt::NoFocus);
     // Looks like the window behind it, as a text the user only reads.
     QPalette look = txtHTML_->palette();
     look.setColor(QPalette::Base, look.color(QPalette::Window));

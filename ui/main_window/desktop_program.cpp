@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEventLoop>
+#include <QIcon>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QPointer>
@@ -30,7 +31,8 @@
 #include "widgets/exchange/exchange_profile_chooser.h"
 #include "widgets/language/window_language.h"
 
-// Start-up milestones; a benchmark waits for "tray icon shown".
+// Start-up milestones; a benchmark waits for "tray icon shown", or for the
+// window that stands in for it.
 Q_LOGGING_CATEGORY(startupCategory, "prv.startup")
 
 namespace prv {
@@ -64,6 +66,10 @@ public:
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,
               c_.accounts})) {
+        // The dialogs' picture from the start: on a first run they come
+        // before the tray's.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(QIcon(QString::fromStdString(c_.programDir + "nomail.ico")));
         exchange_.setProfileChooser([this] {
             return chooseExchangeProfile(exchange_.profilesPath(), c_.library);
         });
@@ -250,7 +256,6 @@ private:
         // the icon still needs a picture.
         if (head_->taskIcon().iconFile().empty()) head_->setTrayIcon("nomail.ico");
         head_->taskIcon().setEnabled(true);
-        qCInfo(startupCategory) << "tray icon shown";
         // A window shown while the first run goes on would end the program
         // as soon as it is activated.
         if (!c_.model.settings.bHeadersHidden && !c_.model.firstRun) head_->show();
@@ -262,7 +267,12 @@ private:
     }
 
     void dock(bool trayPresent) {
-        if (!trayPresent) qCInfo(startupCategory) << "no system tray: the header window stands in for the icon";
+        // Said once the tray's presence is known, and again when it changes.
+        if (trayPresent) {
+            qCInfo(startupCategory) << "tray icon shown";
+        } else {
+            qCInfo(startupCategory) << "no system tray: the header window stands in for the icon";
+        }
         head_->setDocked(trayPresent);
     }
 

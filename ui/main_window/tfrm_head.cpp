@@ -138,7 +138,7 @@ void TfrmHead::connectMenu() {
     connect(menu_.Startemailprog, &QAction::triggered, this, [this] { startEmailProgram(); });
     connect(menu_.Sendmailtoauthor, &QAction::triggered, this, [this] { sendMailClick(); });
     connect(menu_.AboutParvolant1, &QAction::triggered, this, [this] { aboutClick(); });
-    connect(menu_.Help1, &QAction::triggered, this, [this] { c_.language.showHelp(1); });
+    connect(menu_.Help1, &QAction::triggered, this, [this] { c_.language.showHelp(1, this); });
     connect(menu_.Sy1, &QAction::triggered, this, [this] { pagerClick(); });
     connect(menu_.SuspendParvolant1, &QAction::triggered, this, [this] { suspendOrResume(); });
     connect(menu_.CloseParvolant, &QAction::triggered, this, [this] {
@@ -610,9 +610,9 @@ void TfrmHead::stopVideo() {
 }
 
 void TfrmHead::startMailProgram(std::string_view command) {
-    if (!prv::startEmailProgram(command)) {
+    prv::startEmailProgram(command, this, [this] {
         showHeadMessage(this, displayText(translator().translate(kNoEmailProgramText)));
-    }
+    });
 }
 
 void TfrmHead::startProgram(const std::string& command) {

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "core/text/text_match.h"
+#include "widgets/common/desktop_opener.h"
 
 namespace prv {
 
@@ -68,14 +69,17 @@ void startProgram(std::string_view command) {
     QDesktopServices::openUrl(target);
 }
 
-bool startEmailProgram(std::string_view command) {
+void startEmailProgram(std::string_view command, QObject* context, std::function<void()> noProgram) {
     if (parseProgramCommand(command)) {
         startProgram(command);
-        return true;
+        return;
+    }
+    if (context) {
+        runDesktopOpener(QStringLiteral("xdg-email"), {}, context, std::move(noProgram));
+        return;
     }
     const QString desktopMail = QStandardPaths::findExecutable(QStringLiteral("xdg-email"));
-    if (desktopMail.isEmpty()) return false;
-    return QProcess::startDetached(desktopMail, {});
+    if (!desktopMail.isEmpty()) QProcess::startDetached(desktopMail, {});
 }
 
 }  // namespace prv

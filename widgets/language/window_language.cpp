@@ -1,7 +1,7 @@
 #include "widgets/language/window_language.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
+#include <QApplication>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
@@ -16,7 +16,9 @@
 #include <filesystem>
 #include <functional>
 
+#include "widgets/common/desktop_opener.h"
 #include "widgets/common/display_text.h"
+#include "widgets/common/message_box.h"
 #include "widgets/language/help_topic.h"
 
 namespace prv {
@@ -138,11 +140,17 @@ void WindowLanguage::switchLanguage(const std::string& libraryFileName) {
     for (const QPointer<QWidget>& window : windows_) translateWindow(*window, library_);
 }
 
-void WindowLanguage::showHelp(int context) const {
+void WindowLanguage::showHelp(int context, QWidget* parent) const {
     const QString file = QFile::decodeName(QByteArray::fromStdString(helpFile_));
     // The user's runtime directory: private, and emptied at log-out.
-    QDesktopServices::openUrl(
-        helpTopicUrl(file, context, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
+    const QUrl page = helpTopicUrl(file, context, QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation));
+    QWidget* over = parent ? parent : QApplication::activeWindow();
+    QObject* owner = over ? static_cast<QObject*>(over) : qApp;
+    const QString noBrowser = displayText(library_.translate(kNoHelpBrowserText)) + QLatin1Char('\n') + file;
+    const QString target = page.isLocalFile() ? page.toLocalFile() : page.toString(QUrl::FullyEncoded);
+    runDesktopOpener(QStringLiteral("xdg-open"), {target}, owner, [over, noBrowser] {
+        showMessageBox(over, QMessageBox::Information, QStringLiteral("Parvolant 32"), noBrowser);
+    });
 }
 
 }  // namespace prv

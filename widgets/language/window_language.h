@@ -12,6 +12,10 @@ class QWidget;
 
 namespace prv {
 
+// Shown, with the help file's path after it, when the desktop has no browser.
+inline constexpr const char* kNoHelpBrowserText =
+    "This desktop has no web browser to show the help in. Install one, or open this file in one:";
+
 // Window caption and the captions of buttons, labels, group boxes, check
 // boxes, radio buttons, tab pages and menu items the window owns. Child
 // windows other than menus are windows of their own and translate
@@ -37,8 +41,10 @@ public:
     // "prv32" + the first three letters of the library + ".html" in the
     // program directory when it exists, else "prv32eng.html".
     const std::string& helpFile() const { return helpFile_; }
-    // Opens the help file at a context number in the browser.
-    void showHelp(int context) const;
+    // Opens the help file at a context number in the desktop's browser; a
+    // message over `parent` (the active window when none) says so when the
+    // desktop has none.
+    void showHelp(int context, QWidget* parent = nullptr) const;
 
 private:
     void forgetClosedWindows();

@@ -56,6 +56,18 @@ TEST(AutostartEntry, WritesTheEntryThatStartsThisProgram) {
     EXPECT_EQ(entryValue(text, "Exec"), "\"/opt/my \\\"mail\\\" 100%%/prvln32\"");
 }
 
+// Once the program is removed, desktops skip the entry instead of failing
+// to start it at every log-in.
+TEST(AutostartEntry, NamesAnInstalledProgramToTryFirst) {
+    XdgTestHome home;
+    const fs::path program = home.configHome() / "bin" / "prvln32";
+    writeEntry(program, "#!/bin/sh\n");
+    fs::permissions(program, fs::perms::owner_all);
+    ASSERT_TRUE(setStartAtLogIn(true, program.string()).ok);
+    const std::string text = fileText(home.configHome() / "autostart" / "prvln32.desktop");
+    EXPECT_EQ(entryValue(text, "TryExec"), program.string()) << text;
+}
+
 TEST(AutostartEntry, FollowsTheConfigHomeAndFailsWhereItCannotWrite) {
     XdgTestHome home;
     {

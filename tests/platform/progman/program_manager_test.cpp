@@ -73,6 +73,11 @@ TEST_F(ProgramManagerTest, StartupGroupIsTheAutostartDirectory) {
     EXPECT_FALSE(fs::exists(home_.dataHome() / "desktop-directories"));
     EXPECT_TRUE(execute("[DeleteItem(Parvolant 32)]"));
     EXPECT_TRUE(fs::is_empty(home_.configHome() / "autostart"));
+
+    // An installed program is tried first, so that its removal ends the log-in start too.
+    ASSERT_TRUE(execute("[AddItem(/bin/true,Installed)]"));
+    EXPECT_EQ(fileText(home_.configHome() / "autostart/progman-installed.desktop"),
+              "[Desktop Entry]\nType=Application\nName=Installed\nExec=/bin/true\nTryExec=/bin/true\n");
 }
 
 TEST_F(ProgramManagerTest, ItemsGoIntoTheCurrentGroup) {
@@ -175,7 +180,7 @@ TEST_F(ProgramManagerTest, NamesNeverLeaveTheXdgDirectories) {
         std::istringstream lines(fileText(entry.path()));
         for (std::string line; std::getline(lines, line);) {
             const bool known = line == "[Desktop Entry]" || line.starts_with("Type=") || line.starts_with("Name=") ||
-                               line.starts_with("Exec=");
+                               line.starts_with("Exec=") || line == "TryExec=/bin/true";
             EXPECT_TRUE(known) << entry.path() << ": " << line;
         }
     }

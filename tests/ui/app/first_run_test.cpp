@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 
@@ -77,21 +78,33 @@ TEST(FirstRun, MailboxTypedIntoTheDialogIsCheckedAtTheNextStart) {
 
     SettingsModel model;
     SettingsStore store(s.settingsDir, s.library);
-    ASSERT_EQ(store.load(model, SettingsEnvironment{&s.registry, "", s.library, s.clock, {}}).source,
+    const QSize screen = QGuiApplication::primaryScreen()->size();
+    ASSERT_EQ(store.load(model, SettingsEnvironment{&s.registry, "", s.library, s.clock,
+                                                    {screen.width(), screen.height()}})
+                  .source,
               SettingsSource::FirstRun);
 
     // What a user does once the dialog is up: the about box
     // goes, a mailbox is added and typed in, OK.
     bool typed = false;
+    bool aboutHadIcon = false;
     QTimer user;
     QObject::connect(&user, &QTimer::timeout, [&] {
         if (QWidget* about = QApplication::activeModalWidget(); about && about->inherits("prv::TfrmAbout")) {
+            aboutHadIcon = !about->windowIcon().isNull();
             about->close();
             return;
         }
         QWidget* dialog = visibleWindow("prv::TfrmSettings");
         if (dialog == nullptr || typed || QApplication::activeModalWidget()) return;
         typed = true;
+        // The program's picture before the tray has one, and the middle of
+        // the screen at the dialog's own size.
+        EXPECT_FALSE(dialog->windowIcon().isNull());
+        const QRect area = dialog->screen()->availableGeometry();
+        EXPECT_LE(std::abs(dialog->frameGeometry().center().x() - area.center().x()), 2)
+            << "left " << dialog->frameGeometry().left() << " of " << area.width();
+        EXPECT_TRUE(area.contains(dialog->frameGeometry()));
         dialog->findChild<QPushButton*>(QStringLiteral("cmdAdd"))->click();
         type(*dialog, "edsName", QStringLiteral("Dovecot"));
         type(*dialog, "edsUser", QStringLiteral("firstrun"));
@@ -111,6 +124,7 @@ TEST(FirstRun, MailboxTypedIntoTheDialogIsCheckedAtTheNextStart) {
             << "the properties dialog did not open and close on the first run";
         user.stop();
         EXPECT_FALSE(model.firstRun);
+        EXPECT_TRUE(aboutHadIcon);
     }
     ASSERT_TRUE(std::filesystem::exists(s.settingsDir + "prvln32.cfg"));
 

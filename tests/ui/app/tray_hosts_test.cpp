@@ -174,6 +174,8 @@ TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
     ASSERT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }))
         << "no window stands in for the icon" << program->output();
 
+    EXPECT_EQ(program->output().find("tray icon shown"), std::string::npos) << "said with no tray";
+
     const auto started = std::chrono::steady_clock::now();
     ChildProgram trayer({"trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel", "--width", "200",
                          "--heighttype", "pixel", "--height", "32", "--SetDockType", "true"},
@@ -190,6 +192,7 @@ TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
         std::chrono::seconds(15)))
         << program->output();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(15));
+    EXPECT_TRUE(eventually([&] { return program->output().find("tray icon shown") != std::string::npos; }));
     EXPECT_TRUE(eventually([&] { return windowsShown(x, program->pid()).empty(); }, std::chrono::seconds(10)))
         << "the stand-in window stayed";
 

@@ -70,6 +70,22 @@ pid_t startProgram(const fs::path& program, const fs::path& settings, const fs::
     return pid;
 }
 
+// Docked in a tray, or without one standing in with the window: the
+// program said which once it knew.
+bool shownItself(const std::string& log) {
+    return log.find("tray icon shown") != std::string::npos ||
+           log.find("the header window stands in for the icon") != std::string::npos;
+}
+
+bool waitUntilShown(const fs::path& file, std::chrono::seconds limit) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!shownItself(readFile(file))) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return true;
+}
+
 bool waitForText(const fs::path& file, const std::string& text, std::chrono::seconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (readFile(file).find(text) == std::string::npos) {
@@ -128,7 +144,7 @@ TEST_F(TrayProgram, ChecksTheMailboxAtStartAndEndsOnTerm) {
     EXPECT_NE(conversation.find("USER tray"), std::string::npos) << conversation;
     EXPECT_NE(conversation.find("Subject: Tray test"), std::string::npos) << conversation;
     EXPECT_EQ(conversation.find("PASS pw"), std::string::npos) << "the password is not logged";
-    EXPECT_NE(readFile(errors).find("tray icon shown"), std::string::npos) << readFile(errors);
+    EXPECT_TRUE(shownItself(readFile(errors))) << readFile(errors);
     ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status) << "\n" << readFile(errors);
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(errors);
 }
@@ -139,7 +155,7 @@ TEST_F(TrayProgram, SecondStartShowsTheRunningOneAndEnds) {
     const fs::path program = installProgram(programDir);
     const fs::path firstErrors = root.path() / "first.txt";
     const pid_t first = startProgram(program, settings, firstErrors);
-    ASSERT_TRUE(waitForText(firstErrors, "tray icon shown", std::chrono::seconds(60))) << readFile(firstErrors);
+    ASSERT_TRUE(waitUntilShown(firstErrors, std::chrono::seconds(60))) << readFile(firstErrors);
 
     const fs::path secondErrors = root.path() / "second.txt";
     const pid_t second = startProgram(program, settings, secondErrors);
@@ -147,7 +163,7 @@ TEST_F(TrayProgram, SecondStartShowsTheRunningOneAndEnds) {
     ::waitpid(second, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << readFile(secondErrors);
     EXPECT_EQ(WEXITSTATUS(status), 0) << readFile(secondErrors);
-    EXPECT_EQ(readFile(secondErrors).find("tray icon shown"), std::string::npos) << "no second checker";
+    EXPECT_FALSE(shownItself(readFile(secondErrors))) << "no second checker";
     EXPECT_TRUE(waitForText(firstErrors, "asked to show the header window", std::chrono::seconds(10)))
         << readFile(firstErrors);
 
@@ -156,7 +172,7 @@ TEST_F(TrayProgram, SecondStartShowsTheRunningOneAndEnds) {
     ::waitpid(first, &status, 0);
     const fs::path thirdErrors = root.path() / "third.txt";
     const pid_t third = startProgram(program, settings, thirdErrors);
-    EXPECT_TRUE(waitForText(thirdErrors, "tray icon shown", std::chrono::seconds(60))) << readFile(thirdErrors);
+    EXPECT_TRUE(waitUntilShown(thirdErrors, std::chrono::seconds(60))) << readFile(thirdErrors);
     ::kill(third, SIGTERM);
     ::waitpid(third, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readFile(thirdErrors);

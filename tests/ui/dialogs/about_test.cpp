@@ -1,7 +1,9 @@
 // The about box through its real widgets.
 #include "ui/dialogs/tfrm_about.h"
 
+#include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,6 +104,15 @@ TEST(AboutBox, ShowsTheProgramTextsAndTheHomePage) {
 
     const QPoint screenCentre = box.screen()->availableGeometry().center();
     EXPECT_LE((box.frameGeometry().center() - screenCentre).manhattanLength(), 4) << "centred on the screen";
+
+    // The address is read, not edited: the button has the focus, no caret
+    // blinks in the address.
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    EXPECT_EQ(QApplication::focusWidget(), about.cmdClose);
+    EXPECT_FALSE(about.txtHTML->hasFocus());
+    QDir().mkpath(QStringLiteral(PRV_BINARY_DIR "/renders"));
+    EXPECT_TRUE(box.grab().save(QStringLiteral(PRV_BINARY_DIR "/renders/about.png")));
 }
 
 TEST(AboutBox, ButtonReadsContinueWhileTheFirstRunSetupLasts) {

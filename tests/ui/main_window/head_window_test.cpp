@@ -332,9 +332,17 @@ TEST_F(HeadWindowTest, WithoutAMailProgramTheDesktopsStartsOrTheSettingIsNamed) 
         trayEvent(QSystemTrayIcon::DoubleClick);
         EXPECT_TRUE(waitUntil([&] { return std::filesystem::exists(marker); })) << "the double click too";
     }
-    {
-        TempDir empty{"prv-head-nopath"};
-        ScopedEnvironment path("PATH", empty.path().string());
+    // Without the desktop's opener, and with the real one on a desktop that
+    // has no mail program: what to install or set is named.
+    TempDir empty{"prv-head-nopath"};
+    const std::string nowhere = empty.path().string();
+    for (const std::string path : {nowhere, std::string("/usr/bin:/bin")}) {
+        SCOPED_TRACE(path);
+        ScopedEnvironment env[] = {{"PATH", path}, {"HOME", nowhere}, {"XDG_DATA_HOME", nowhere},
+                                   {"XDG_DATA_DIRS", nowhere}, {"XDG_CONFIG_HOME", nowhere},
+                                   {"XDG_CONFIG_DIRS", nowhere}, {"XDG_CURRENT_DESKTOP", std::nullopt},
+                                   {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt},
+                                   {"BROWSER", "prv-no-such-browser"}};
         QString shownText;
         modals.expect([&](QDialog& dialog) {
             auto* box = qobject_cast<QMessageBox*>(&dialog);
@@ -343,8 +351,9 @@ TEST_F(HeadWindowTest, WithoutAMailProgramTheDesktopsStartsOrTheSettingIsNamed) 
             box->accept();
         });
         item("Startemailprog").trigger();
-        EXPECT_TRUE(modals.allAnswered());
+        EXPECT_TRUE(waitUntil([&] { return modals.allAnswered(); })) << "nothing said";
         EXPECT_TRUE(shownText.contains("\"Default E-mail program\"")) << shownText.toStdString();
+        EXPECT_TRUE(shownText.contains("Install one")) << shownText.toStdString();
     }
 }
 

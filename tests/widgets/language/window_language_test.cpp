@@ -3,14 +3,18 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QApplication>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDialog>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,13 +22,16 @@
 #include <QTabWidget>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <memory>
 #include <ostream>
 
 #include "tests/widgets/language/captions.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 // Failures show the text, not its UTF-16 units.
 void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
@@ -222,12 +229,21 @@ TEST(WindowLanguage, HelpStartsWithTheStoredLanguage) {
     EXPECT_EQ(language.helpFile(), dir.file("prv32swe.html"));
 }
 
-class UrlRecorder : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> urls;
-public slots:
-    void open(const QUrl& url) { urls.append(url); }
+// An opener in place of the desktop's: it keeps what it was asked to open.
+struct RecordingOpener {
+    explicit RecordingOpener(int status = 0) {
+        const std::string script = bin.file("xdg-open");
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << bin.file("opened") << "'\nexit " << status
+                              << "\n";
+        std::filesystem::permissions(script, std::filesystem::perms::owner_all);
+    }
+    QStringList opened() const {
+        QFile f(QString::fromStdString(bin.file("opened")));
+        if (!f.open(QIODevice::ReadOnly)) return {};
+        return QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    test::TempDir bin{"prv-opener"};
+    test::ScopedEnvironment path{"PATH", bin.path().string() + ":/usr/bin:/bin"};
 };
 
 TEST(WindowLanguage, ShowHelpOpensTheHelpFileAtTheContext) {
@@ -236,27 +252,63 @@ TEST(WindowLanguage, ShowHelpOpensTheHelpFileAtTheContext) {
     LanguageLibrary library(dir.path().string());
     WindowLanguage language(library, dir.path().string());
     language.switchLanguage(kSwedish);
-    UrlRecorder recorder;
-    QDesktopServices::setUrlHandler("file", &recorder, "open");
+    RecordingOpener opener;
 
     language.showHelp(3);
     language.showHelp(12);
-    QDesktopServices::unsetUrlHandler("file");
+    ASSERT_TRUE(test::waitUntil([&] { return opener.opened().size() == 2; })) << opener.opened().join(' ').toStdString();
 
     // The opener would drop a fragment: each topic is a page of its own that
     // leads on to the help file at the topic.
-    ASSERT_EQ(recorder.urls.size(), 2);
+    const QStringList pages = opener.opened();
     for (int i : {0, 1}) {
-        const QUrl& opened = recorder.urls[i];
-        SCOPED_TRACE(opened.toString().toStdString());
-        EXPECT_TRUE(opened.fragment().isEmpty());
-        QFile page(opened.toLocalFile());
+        SCOPED_TRACE(pages[i].toStdString());
+        QFile page(pages[i]);
         ASSERT_TRUE(page.open(QIODevice::ReadOnly));
         QUrl topic = QUrl::fromLocalFile(QString::fromStdString(dir.file("prv32swe.html")));
         topic.setFragment(i == 0 ? QStringLiteral("context-3") : QStringLiteral("context-12"));
         EXPECT_TRUE(page.readAll().contains("url=" + topic.toEncoded())) << topic.toEncoded().toStdString();
     }
-    EXPECT_NE(recorder.urls[0], recorder.urls[1]);
+    EXPECT_NE(pages[0], pages[1]);
+}
+
+// The desktop's own opener, on a desktop with no browser at all: a message
+// names what is missing and the file to open by hand.
+TEST(WindowLanguage, HelpWithoutABrowserSaysSo) {
+    test::TempDir dir("prv-help-nobrowser");
+    writeFile(dir.file("prv32eng.html"));
+    LanguageLibrary library(dir.path().string());
+    WindowLanguage language(library, dir.path().string());
+    const std::string empty = dir.file("empty");
+    std::filesystem::create_directories(empty);
+    test::ScopedEnvironment env[] = {
+        {"HOME", empty}, {"XDG_DATA_HOME", empty}, {"XDG_DATA_DIRS", empty}, {"XDG_CONFIG_HOME", empty},
+        {"XDG_CONFIG_DIRS", empty}, {"XDG_CURRENT_DESKTOP", std::nullopt}, {"DESKTOP_SESSION", std::nullopt},
+        {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"BROWSER", "prv-no-such-browser"},
+        {"MAILCAPS", dir.file("no-mailcap")}, {"PATH", "/usr/bin:/bin"}};
+    ASSERT_FALSE(QStandardPaths::findExecutable(QStringLiteral("xdg-open")).isEmpty()) << "xdg-utils is needed";
+
+    QString shown;
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            shown = box->text();
+            box->accept();
+        }
+    });
+    answer.start(5);
+    language.showHelp(1);
+    ASSERT_TRUE(test::waitUntil([&] { return !shown.isEmpty(); })) << "no message";
+    EXPECT_TRUE(shown.startsWith(QString::fromLatin1(kNoHelpBrowserText))) << shown.toStdString();
+    EXPECT_TRUE(shown.endsWith(QString::fromStdString(dir.file("prv32eng.html")))) << shown.toStdString();
+
+    // An opener that did its work says nothing.
+    shown.clear();
+    RecordingOpener opener;
+    language.showHelp(2);
+    ASSERT_TRUE(test::waitUntil([&] { return opener.opened().size() == 1; }));
+    QTest::qWait(200);
+    EXPECT_TRUE(shown.isEmpty()) << shown.toStdString();
 }
 
 TEST(WindowLanguage, HelpTopicPageEscapesTheAddressAndFallsBack) {
@@ -278,4 +330,3 @@ TEST(WindowLanguage, HelpTopicPageEscapesTheAddressAndFallsBack) {
 }  // namespace
 }  // namespace prv
 
-#include "window_language_test.moc"
