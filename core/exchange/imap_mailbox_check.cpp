@@ -23,15 +23,6 @@ constexpr std::string_view kCannotCheck = "Couldn't check for new mail.";
 constexpr std::string_view kTimeOut = "TimeOut in server response.";
 constexpr std::string_view kFolderRemoved = "Probably becase a selected folder has been removed from the server";
 
-ConnectionSecurity connectionSecurity(ImapSecurity s) {
-    switch (s) {
-        case ImapSecurity::Tls: return ConnectionSecurity::Tls;
-        case ImapSecurity::StartTls: return ConnectionSecurity::StartTls;
-        case ImapSecurity::None: return ConnectionSecurity::None;
-    }
-    return ConnectionSecurity::Tls;
-}
-
 // The addresses of an address-list field, cut at the commas that stand
 // outside quotes, comments and angle brackets.
 std::vector<std::string> addressList(std::string_view value) {
@@ -130,6 +121,38 @@ std::vector<std::string> textLines(std::string_view text) {
 
 std::string imapStoreId(const std::string& login, const std::string& host) { return login + "@" + host; }
 
+ConnectionSecurity connectionSecurity(ImapSecurity s) {
+    switch (s) {
+        case ImapSecurity::Tls: return ConnectionSecurity::Tls;
+        case ImapSecurity::StartTls: return ConnectionSecurity::StartTls;
+        case ImapSecurity::None: return ConnectionSecurity::None;
+    }
+    return ConnectionSecurity::Tls;
+}
+
+std::string imapEndText(const ImapEnd& end) {
+    switch (end.reason) {
+        case ImapEndReason::TlsFailed:
+            return end.certificate.fingerprint.empty()
+                       ? end.certificate.reason
+                       : end.certificate.reason + " (SHA-256 " + end.certificate.fingerprint + ")";
+        case ImapEndReason::TlsUnavailable: return "The server offers no secure connection (STARTTLS).";
+        case ImapEndReason::Aborted:
+        case ImapEndReason::Stopped: return std::string(kTimeOut);
+        case ImapEndReason::Refused: return "Wrong profile name or password";
+        case ImapEndReason::FolderFailed: return std::string(kFolderRemoved);
+        case ImapEndReason::IdleUnavailable: return "The server offers no IDLE.";
+        default: break;
+    }
+    if (!end.response.empty()) return asOneLine(end.response);
+    switch (end.reason) {
+        case ImapEndReason::TooLong: return "The server's answer is too long.";
+        case ImapEndReason::Closed: return "The server closed the connection.";
+        case ImapEndReason::ProtocolError: return "The server's answer cannot be read.";
+        default: return "The server refused the command.";
+    }
+}
+
 std::size_t imapTextBytes(int showLines) {
     if (showLines <= 0) return 0;
     return std::min<std::size_t>(64 * 1024, 2048 + static_cast<std::size_t>(showLines) * 256);
@@ -181,13 +204,16 @@ struct ImapMailboxCheck::Run final : ImapSessionEvents {
     };
     std::unordered_map<std::uint32_t, Removal> removing;
     std::weak_ptr<Run> self;
+    std::weak_ptr<int> checkerAlive;
 
     SessionEnv& env() { return context.env; }
 
-    // The mailbox is done: the next one starts once this event is over.
+    // The mailbox is done: the next one starts once this event is over,
+    // unless the checker has gone meanwhile.
     void finish() {
-        loop.post([keep = self.lock()] {
+        loop.post([keep = self.lock(), checker = checkerAlive] {
             keep->connection.reset();
+            if (!checker.lock()) return;
             if (auto d = std::move(keep->done)) d(Result::Done);
         });
     }
@@ -248,7 +274,6 @@ struct ImapMailboxCheck::Run final : ImapSessionEvents {
             env().lines.post(" ", code);
             env().lines.post(" ", code);
         }
-        const std::string_view failed = walked ? kCannotCheck : kCannotConnect;
         switch (end.reason) {
             case ImapEndReason::Done:
                 if (folderMissing) {
@@ -257,23 +282,11 @@ struct ImapMailboxCheck::Run final : ImapSessionEvents {
                     report(kCannotCheck, kTimeOut);
                 }
                 break;
-            case ImapEndReason::Refused: report(kCannotConnect, "Wrong profile name or password"); break;
-            case ImapEndReason::FolderFailed: report(kCannotCheck, kFolderRemoved); break;
-            case ImapEndReason::Stopped:
-            case ImapEndReason::Aborted: report(failed, kTimeOut); break;
+            case ImapEndReason::Refused: report(kCannotConnect, imapEndText(end)); break;
+            case ImapEndReason::FolderFailed: report(kCannotCheck, imapEndText(end)); break;
             case ImapEndReason::TlsFailed: reportCertificate(end.certificate); break;
-            case ImapEndReason::TlsUnavailable:
-                report(kCannotConnect, "The server offers no secure connection (STARTTLS).");
-                break;
-            case ImapEndReason::ConnectionFailed:
-            case ImapEndReason::Unavailable:
-            case ImapEndReason::IdleUnavailable:
-            case ImapEndReason::CommandFailed:
-            case ImapEndReason::TooLong:
-            case ImapEndReason::ProtocolError:
-            case ImapEndReason::Closed:
-                report(failed, asOneLine(end.response.empty() ? std::string(reasonText(end.reason)) : end.response));
-                break;
+            case ImapEndReason::TlsUnavailable: report(kCannotConnect, imapEndText(end)); break;
+            default: report(walked ? kCannotCheck : kCannotConnect, imapEndText(end)); break;
         }
         finish();
     }
@@ -286,15 +299,6 @@ struct ImapMailboxCheck::Run final : ImapSessionEvents {
         report("The server's certificate is not trusted.",
                certificate.reason + " (SHA-256 " + certificate.fingerprint + ")");
         if (context.certificateRefused) context.certificateRefused(certificate);
-    }
-
-    static std::string_view reasonText(ImapEndReason reason) {
-        switch (reason) {
-            case ImapEndReason::TooLong: return "The server's answer is too long.";
-            case ImapEndReason::Closed: return "The server closed the connection.";
-            case ImapEndReason::ProtocolError: return "The server's answer cannot be read.";
-            default: return "The server refused the command.";
-        }
     }
 };
 
@@ -310,6 +314,7 @@ ImapMailboxCheck::~ImapMailboxCheck() = default;
 void ImapMailboxCheck::check(int mailbox, ExchangeCheckContext context, std::function<void(Result)> done) {
     auto run = std::make_shared<Run>(loop_, std::move(context), std::move(done), mailbox);
     run->self = run;
+    run->checkerAlive = alive_;
     run_ = run;
     SessionEnv& env = run->env();
     const MailboxRecord& box = env.model.mailboxes[static_cast<std::size_t>(mailbox)];

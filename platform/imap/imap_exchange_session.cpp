@@ -13,29 +13,6 @@
 namespace prv {
 namespace {
 
-ConnectionSecurity securityOf(ImapSecurity s) {
-    switch (s) {
-        case ImapSecurity::Tls: return ConnectionSecurity::Tls;
-        case ImapSecurity::StartTls: return ConnectionSecurity::StartTls;
-        case ImapSecurity::None: return ConnectionSecurity::None;
-    }
-    return ConnectionSecurity::Tls;
-}
-
-std::string endText(const ImapEnd& end) {
-    switch (end.reason) {
-        case ImapEndReason::TlsFailed:
-            return end.certificate.fingerprint.empty()
-                       ? end.certificate.reason
-                       : end.certificate.reason + " (SHA-256 " + end.certificate.fingerprint + ")";
-        case ImapEndReason::TlsUnavailable: return "The server offers no secure connection (STARTTLS).";
-        case ImapEndReason::Aborted: return "TimeOut in server response.";
-        case ImapEndReason::TooLong: return "The server's answer is too long.";
-        case ImapEndReason::Closed: return end.response.empty() ? "The server closed the connection." : end.response;
-        default: return end.response.empty() ? "The server refused the command." : end.response;
-    }
-}
-
 // One IMAP session run to the end of its listing in an event loop of this
 // thread.
 class ListingRun final : public ImapSessionEvents {
@@ -54,7 +31,7 @@ public:
             if (options.log) options.log(tag, text);
         });
         connection.open(profile.host, profile.port, TlsPeer{profile.host, {}},
-                        {securityOf(profile.security), profile.login, password, true, 0});
+                        {connectionSecurity(profile.security), profile.login, password, true, 0});
         QTimer deadline;
         deadline.setSingleShot(true);
         QObject::connect(&deadline, &QTimer::timeout, [&connection] { connection.abort(); });
@@ -142,7 +119,7 @@ public:
         ListingRun::Result result = ListingRun::run(*profile, password, options_, &interrupted_);
         if (result.end.reason == ImapEndReason::Refused) return false;
         if (result.end.reason != ImapEndReason::Done) {
-            connectionError_ = endText(result.end);
+            connectionError_ = imapEndText(result.end);
             return false;
         }
         listing_.storeName = listing_.storeId = imapStoreId(profile->login, profile->host);
@@ -216,7 +193,7 @@ ImapLogInTest testImapLogIn(const ImapProfile& profile, const std::string& passw
     switch (result.end.reason) {
         case ImapEndReason::Done: return {ImapLogInTest::Done, {}};
         case ImapEndReason::Refused: return {ImapLogInTest::Refused, {}};
-        default: return {ImapLogInTest::Failed, endText(result.end)};
+        default: return {ImapLogInTest::Failed, imapEndText(result.end)};
     }
 }
 
