@@ -1,57 +1,58 @@
 #include "core/pop3/multiline_response.h"
 
-#include <algorithm>
-
 namespace prv {
 namespace {
-constexpr std::string_view kTerminator = "\r\n.\r\n";
-}
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr std::string_view kLastLine = ".";
+}  // namespace
 
 bool MultiLineResponse::append(std::string_view part) {
-    if (complete()) return true;
-    if (cut_) return appendBeyondLimit(part);
-    const std::size_t searchFrom =
-        text_.size() >= kTerminator.size() - 1 ? text_.size() - (kTerminator.size() - 1) : 0;
-    // A part is at most a reply line and a packet, so this stays near the limit.
-    text_.append(part);
-    const std::size_t at = text_.find(kTerminator, searchFrom);
-    if (at != std::string::npos && at + kTerminator.size() <= limit_) {
-        end_ = at + kTerminator.size();
-        return true;
+    if (complete_ || tooLong_) return complete_;
+    seen_ += part.size();
+    pending_.append(part);
+    while (const std::optional<std::string_view> line = lines_.next(pending_)) {
+        if (!statusRead_) {
+            statusRead_ = true;
+            text_.append(*line).append(kLineEnd);  // kept whatever the limit: readers skip it
+            continue;
+        }
+        if (*line == kLastLine) {
+            // A cut response ends in the terminator as well, so that readers
+            // see a complete one.
+            if (text_.size() + kLastLine.size() + kLineEnd.size() > limit_) cut_ = true;
+            text_.append(kLastLine).append(kLineEnd);
+            complete_ = true;
+            break;
+        }
+        if (++listed_ > maxLines_) {
+            tooLong_ = true;
+            break;
+        }
+        keep(*line);
     }
-    if (text_.size() <= limit_) return false;
+    // The bytes up to the end of the last line read, the "." line included.
+    const std::size_t read = seen_ - (pending_.size() - lines_.consumed());
+    if ((complete_ ? read : seen_) > maxBytes_) {
+        tooLong_ = true;
+        complete_ = false;
+    }
+    if (complete_ || tooLong_) {
+        pending_.clear();
+        lines_.reset();
+    } else {
+        pending_.erase(0, lines_.consumed());
+        lines_.dropFront(lines_.consumed());
+    }
+    return complete_;
+}
 
-    // Over the limit: keep the whole lines that fit and close them as a
-    // response of their own, so that readers see a complete one.
-    const bool ended = at != std::string::npos;
-    tail_ = ended ? std::string() : text_.substr(text_.size() - (kTerminator.size() - 1));
-    text_.resize(limit_);
-    const std::size_t lastEnd = text_.rfind("\r\n");
-    text_.resize(lastEnd == std::string::npos ? 0 : lastEnd + 2);
+// Whole lines only, until the first that does not fit.
+void MultiLineResponse::keep(std::string_view line) {
+    if (!cut_ && text_.size() + line.size() + kLineEnd.size() <= limit_) {
+        text_.append(line).append(kLineEnd);
+        return;
+    }
     cut_ = true;
-    if (ended) closeCut();
-    return complete();
-}
-
-bool MultiLineResponse::appendBeyondLimit(std::string_view part) {
-    tail_.append(part);
-    if (tail_.find(kTerminator) != std::string::npos) {
-        closeCut();
-        return true;
-    }
-    tail_.erase(0, tail_.size() - std::min(tail_.size(), kTerminator.size() - 1));
-    return false;
-}
-
-void MultiLineResponse::closeCut() {
-    text_.append(kTerminator.substr(2));
-    end_ = text_.size();
-    tail_.clear();
-}
-
-std::string_view MultiLineResponse::text() const {
-    const std::string_view all(text_);
-    return complete() ? all.substr(0, end_) : all;
 }
 
 void MultiLineResponse::clear() {
@@ -61,9 +62,11 @@ void MultiLineResponse::clear() {
     } else {
         text_.clear();
     }
-    tail_.clear();
-    end_ = std::string::npos;
-    cut_ = false;
+    pending_.clear();
+    lines_.reset();
+    maxLines_ = maxBytes_ = kUnbounded;
+    listed_ = seen_ = 0;
+    statusRead_ = complete_ = cut_ = tooLong_ = false;
 }
 
 }  // namespace prv

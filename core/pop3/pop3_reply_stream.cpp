@@ -1,10 +1,19 @@
 #include "core/pop3/pop3_reply_stream.h"
 
+#include <algorithm>
+
 namespace prv {
 
-void Pop3ReplyStream::expect(int tag, ReplyShape shape, std::size_t commandBytes) {
-    owed_.push_back(Owed{tag, shape, commandBytes, false});
+void Pop3ReplyStream::expect(int tag, ReplyShape shape, std::size_t commandBytes, std::size_t maxBytes) {
+    const std::size_t limit = shape == ReplyShape::MultiLine ? maxMultiLine_ : maxLine_;
+    owed_.push_back(Owed{tag, shape, commandBytes, std::min(maxBytes, limit)});
     inFlight_ += commandBytes;
+}
+
+void Pop3ReplyStream::limitLines(int tag, std::size_t lines) {
+    for (Owed& o : owed_) {
+        if (o.tag == tag) o.maxLines = lines;
+    }
 }
 
 void Pop3ReplyStream::dropOwed() {
@@ -50,6 +59,10 @@ std::size_t Pop3ReplyStream::headEnd() {
             continue;
         }
         if (*line == ".") return lines_.consumed();
+        if (++listed_ > head.maxLines) {
+            overflow();
+            break;
+        }
     }
     return std::string::npos;
 }
@@ -57,17 +70,16 @@ std::size_t Pop3ReplyStream::headEnd() {
 std::optional<Pop3ReplyStream::Reply> Pop3ReplyStream::next() {
     while (!owed_.empty() && !overflowed_) {
         const std::size_t end = headEnd();
-        if (end == std::string::npos) {
-            const bool multiLine = owed_.front().shape == ReplyShape::MultiLine;
-            if (size() > (multiLine ? maxMultiLine_ : maxLine_)) overflow();
-            return std::nullopt;
-        }
+        const std::size_t held = end == std::string::npos ? size() : end - headStart_;
+        if (held > owed_.front().maxBytes) overflow();
+        if (end == std::string::npos || overflowed_) return std::nullopt;
         const Owed head = owed_.front();
         owed_.pop_front();
         inFlight_ -= head.commandBytes;
         const std::size_t start = headStart_;
         headStart_ = end;
         statusRead_ = false;
+        listed_ = 0;
         if (head.dropped) continue;
         return Reply{head.tag, bytes_.substr(start, end - start)};
     }
@@ -80,6 +92,7 @@ void Pop3ReplyStream::clear() {
     headStart_ = 0;
     lines_.reset();
     statusRead_ = false;
+    listed_ = 0;
     inFlight_ = 0;
     overflowed_ = false;
 }

@@ -21,7 +21,14 @@ public:
     Pop3ReplyStream(std::size_t maxLine, std::size_t maxMultiLine)
         : maxLine_(maxLine), maxMultiLine_(maxMultiLine) {}
 
-    void expect(int tag, ReplyShape shape, std::size_t commandBytes);
+    static constexpr std::size_t kUnbounded = static_cast<std::size_t>(-1);
+
+    // A reply is owed to a command of commandBytes; a multi-line one may
+    // hold maxBytes at most (and never more than the stream's limit).
+    void expect(int tag, ReplyShape shape, std::size_t commandBytes, std::size_t maxBytes = kUnbounded);
+    // The replies owed with this tag may hold this many lines after their
+    // status line.
+    void limitLines(int tag, std::size_t lines);
     // Every reply owed so far is to be read and dropped.
     void dropOwed();
     void append(std::string_view data);
@@ -33,8 +40,8 @@ public:
     // The next complete reply, once it has arrived. Dropped replies are
     // skipped.
     std::optional<Reply> next();
-    // A reply grew beyond the limit: nothing more can be read, and what
-    // was held is dropped.
+    // A reply grew beyond its limit or bound: nothing more can be read, and
+    // what was held is dropped.
     bool overflowed() const { return overflowed_; }
     // Bytes held that no reply taken included.
     std::size_t size() const { return bytes_.size() - headStart_; }
@@ -51,7 +58,9 @@ private:
         int tag;
         ReplyShape shape;
         std::size_t commandBytes;
-        bool dropped;
+        std::size_t maxBytes;
+        std::size_t maxLines = kUnbounded;
+        bool dropped = false;
     };
     static constexpr std::size_t kKeptRoom = 64 * 1024;
 
@@ -67,6 +76,7 @@ private:
     std::size_t headStart_ = 0;  // where the head reply begins in bytes_
     LineScanner lines_;          // of the head reply
     bool statusRead_ = false;    // the head reply's status line is among them
+    std::size_t listed_ = 0;     // its lines after the status line
     std::size_t inFlight_ = 0;
     bool overflowed_ = false;
 };

@@ -170,7 +170,14 @@ void Pop3Session::receive(std::string_view data) {
         }
         return;
     }
-    if (!receiveBuffer_.append(data)) return;
+    if (!receiveBuffer_.append(data)) {
+        // A line that never ends would keep a listing or a header from ever ending.
+        const bool listing = step_ == Pop3Step::ListSent || step_ == Pop3Step::UidlSent || step_ == Pop3Step::TopSent;
+        if (listing && receiveBuffer_.endless()) {
+            failAfterQuit(failureTextOf(step_), sessionEndText(SessionEndReason::TooLong));
+        }
+        return;
+    }
     handleResponse(receiveBuffer_.take());
 }
 
@@ -380,10 +387,10 @@ void Pop3Session::onPassReply(std::string_view response) {
     }
     if (capabilities_.pipelining) {
         pipelined_ = true;
-        std::vector<std::pair<std::string, Pop3Step>> commands{{"STAT", Pop3Step::StatSent}};
+        std::vector<Ahead> commands{{"STAT", Pop3Step::StatSent}};
         if (env_.model.settings.bGetHeaders) {
-            commands.emplace_back("LIST", Pop3Step::ListSent);
-            if (capabilities_.uidl) commands.emplace_back("UIDL", Pop3Step::UidlSent);
+            commands.push_back({"LIST", Pop3Step::ListSent});
+            if (capabilities_.uidl) commands.push_back({"UIDL", Pop3Step::UidlSent});
         }
         sendAhead(std::move(commands));
         return;
@@ -421,7 +428,12 @@ void Pop3Session::onStatReply(std::string_view response) {
     if (env_.model.settings.bGetHeaders && messageCount_ > 0) {
         ++env_.tally.mailboxesWithHeaders;
         env_.tally.lastMailboxWithHeaders = mailbox_;
-        response_.clear();
+        // A listing has a line a message at most, and LIST no more than its
+        // limit: a cut one would pair the messages with the wrong sizes.
+        const auto listed = static_cast<std::size_t>(messageCount_);
+        expectResponse(listed, limits_.multiLine);
+        stream_.limitLines(static_cast<int>(Pop3Step::ListSent), listed);
+        stream_.limitLines(static_cast<int>(Pop3Step::UidlSent), listed);
         if (!pipelined_) channel_.sendLine("LIST");  // else it went with STAT
         step_ = Pop3Step::ListSent;
         return;
@@ -435,7 +447,30 @@ bool Pop3Session::collect(std::string_view part, std::string_view failureText) {
         failAfterQuit(failureText, part);
         return false;
     }
-    return response_.append(part);
+    if (response_.append(part)) return true;
+    // Read no further: what follows could go on without end.
+    if (response_.tooLong()) failAfterQuit(failureText, sessionEndText(SessionEndReason::TooLong));
+    return false;
+}
+
+void Pop3Session::expectResponse(std::size_t maxLines, std::size_t maxBytes) {
+    maxBytes = std::min(maxBytes, 2 * limits_.multiLine);
+    response_.clear();
+    response_.bound(maxLines, maxBytes);
+    receiveBuffer_.setEndlessAfter(maxBytes);
+}
+
+// Twice the listed size, for a server that counted its lines' ends as LF
+// alone, and a line's room beyond it.
+std::size_t Pop3Session::topReplyBound(int n) const {
+    const std::string digits = trimBlanks(env_.currentStore.getTag(mailbox_, n - 1));
+    std::size_t size = 0;
+    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), size);
+    if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size() ||
+        size > limits_.multiLine) {
+        return 2 * limits_.multiLine;
+    }
+    return 2 * size + limits_.line;
 }
 
 // S: +OK 2 messages (320 octets)
@@ -451,7 +486,7 @@ void Pop3Session::onListPart(std::string_view response) {
         return;
     }
     recordList();
-    response_.clear();
+    expectResponse(static_cast<std::size_t>(messageCount_));
     if (capabilities_.uidl) {
         if (!pipelined_) channel_.sendLine("UIDL");
         step_ = Pop3Step::UidlSent;
@@ -469,7 +504,12 @@ void Pop3Session::onUidlPart(std::string_view response) {
         startMessages();
         return;
     }
-    if (!response_.append(response)) return;
+    if (!response_.append(response)) {
+        if (response_.tooLong()) {
+            failAfterQuit(failureTextOf(Pop3Step::UidlSent), sessionEndText(SessionEndReason::TooLong));
+        }
+        return;
+    }
     // A list that was cut would leave some messages without their ids; the
     // ids it has are still right.
     noteUidlList(response_.text());
@@ -664,7 +704,7 @@ void Pop3Session::onQueuedDeleReply(std::string_view response) {
 void Pop3Session::nextMessageOrQuit() {
     while (currentMessage_ < messageCount_) {
         ++currentMessage_;
-        response_.clear();
+        expectResponse(MultiLineResponse::kUnbounded, topReplyBound(currentMessage_));
         if (const std::optional<TopResponse> top = cachedTop(currentMessage_)) {
             if (handleMessage(*top)) return;
             continue;
@@ -685,28 +725,29 @@ void Pop3Session::fillTopWindow() {
     // goes in a few large writes rather than one command per reply.
     if (nextTop_ > currentMessage_ && stream_.bytesInFlight() >= kTopWindowBytes / 2) return;
     nextTop_ = std::max(nextTop_, currentMessage_);
-    std::vector<std::pair<std::string, Pop3Step>> commands;
+    std::vector<Ahead> commands;
     std::size_t bytes = stream_.bytesInFlight();
     for (; nextTop_ <= messageCount_; ++nextTop_) {
         if (cached(nextTop_)) continue;
         std::string command = topCommand(nextTop_);
         if (bytes + command.size() + 2 > kTopWindowBytes) break;
         bytes += command.size() + 2;
-        commands.emplace_back(std::move(command), Pop3Step::TopSent);
+        commands.push_back({std::move(command), Pop3Step::TopSent, topReplyBound(nextTop_)});
     }
     sendAhead(std::move(commands));
 }
 
-void Pop3Session::sendAhead(std::vector<std::pair<std::string, Pop3Step>> commands) {
+void Pop3Session::sendAhead(std::vector<Ahead> commands) {
     if (commands.empty()) return;
     std::vector<std::string> lines;
     lines.reserve(commands.size());
-    for (auto& [line, step] : commands) {
+    for (Ahead& command : commands) {
+        const Pop3Step step = command.step;
         const bool multiLine = step == Pop3Step::ListSent || step == Pop3Step::UidlSent ||
                                step == Pop3Step::TopSent;
         stream_.expect(static_cast<int>(step), multiLine ? ReplyShape::MultiLine : ReplyShape::Line,
-                       line.size() + 2);
-        lines.push_back(std::move(line));
+                       command.line.size() + 2, command.maxReplyBytes);
+        lines.push_back(std::move(command.line));
     }
     channel_.sendLines(lines);
     step_ = static_cast<Pop3Step>(stream_.headTag());
@@ -730,10 +771,10 @@ void Pop3Session::sendTop() { channel_.sendLine(topCommand(currentMessage_)); }
 
 void Pop3Session::sendQuit() {
     if (pipelined_) {
-        std::vector<std::pair<std::string, Pop3Step>> commands;
-        for (std::string& dele : deleBatch_) commands.emplace_back(std::move(dele), Pop3Step::DeleSent);
+        std::vector<Ahead> commands;
+        for (std::string& dele : deleBatch_) commands.push_back({std::move(dele), Pop3Step::DeleSent});
         deleBatch_.clear();
-        commands.emplace_back("QUIT", Pop3Step::QuitSent);
+        commands.push_back({"QUIT", Pop3Step::QuitSent});
         sendAhead(std::move(commands));
         return;
     }

@@ -57,7 +57,7 @@ enum class Pop3Step {
 class Pop3Session {
 public:
     Pop3Session(SessionEnv& env, SessionChannel& channel, ReplyLimits limits = {})
-        : env_(env), channel_(channel), stream_(limits.line, limits.multiLine),
+        : env_(env), channel_(channel), limits_(limits), stream_(limits.line, limits.multiLine),
           receiveBuffer_(limits.line), response_(limits.multiLine) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
@@ -92,7 +92,7 @@ public:
     Pop3Step step() const { return step_; }
     // What is held of the server's unfinished reply (bounded, see reply_buffer.h).
     std::size_t bufferedBytes() const {
-        return receiveBuffer_.size() + response_.text().size() + stream_.size();
+        return receiveBuffer_.size() + response_.size() + stream_.size();
     }
     void setStep(Pop3Step s) { step_ = s; }
     int mailbox() const { return mailbox_; }
@@ -138,8 +138,14 @@ private:
     void closeSession(bool quitAnswered);
 
     // Collects a multi-line response; false while it is incomplete or when
-    // its status line failed (the session has then ended with failureText).
+    // its status line failed or it passed its bound (the session has then
+    // ended with failureText).
     bool collect(std::string_view part, std::string_view failureText);
+    // The next multi-line response may hold this many lines after its status
+    // line, and this many bytes (at most twice its limit).
+    void expectResponse(std::size_t maxLines, std::size_t maxBytes = MultiLineResponse::kUnbounded);
+    // A TOP reply runs far past the size LIST gave for message n.
+    std::size_t topReplyBound(int n) const;
     void recordList();
     void startMessages();
     // Handles message currentMessage_; true when it now waits for DELE's reply.
@@ -156,7 +162,12 @@ private:
     void sendQuit();
 
     // Commands sent ahead of their replies, once PIPELINING is in use.
-    void sendAhead(std::vector<std::pair<std::string, Pop3Step>> commands);
+    struct Ahead {
+        std::string line;
+        Pop3Step step;
+        std::size_t maxReplyBytes = MultiLineResponse::kUnbounded;
+    };
+    void sendAhead(std::vector<Ahead> commands);
     void fillTopWindow();
     void onQueuedDeleReply(std::string_view response);
     // The text a failure of the reply to this step is reported with.
@@ -186,6 +197,7 @@ private:
 
     SessionEnv& env_;
     SessionChannel& channel_;
+    ReplyLimits limits_;
     HeaderCache* cache_ = nullptr;
     std::string cacheKey_;
     // Commands of TOP in flight at most, in bytes: far less than a server's

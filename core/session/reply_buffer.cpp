@@ -29,9 +29,11 @@ bool ReplyBuffer::append(std::string_view data) {
         }
         if (at == std::string_view::npos) {
             lastWasCr_ = !data.empty() && data.back() == '\r';
+            skipped_ += data.size();
             return false;
         }
         skipping_ = false;
+        skipped_ = 0;
         lastWasCr_ = false;
         bytes_.append(kCutMark).append("\r\n");
         data.remove_prefix(at + 1);
@@ -51,6 +53,7 @@ bool ReplyBuffer::append(std::string_view data) {
     if (bytes_.find("\r\n", searchFrom) != std::string::npos) return true;
     if (bytes_.size() > maxLine_) {
         lastWasCr_ = bytes_.back() == '\r';
+        skipped_ = bytes_.size() - maxLine_;
         bytes_.resize(maxLine_);
         if (!bytes_.empty() && bytes_.back() == '\r') bytes_.pop_back();
         skipping_ = true;
@@ -68,6 +71,7 @@ std::string ReplyBuffer::take() {
 void ReplyBuffer::clear() {
     bytes_.clear();
     skipping_ = false;
+    skipped_ = 0;
     lastWasCr_ = false;
     tookCr_ = false;
 }

@@ -3,6 +3,7 @@
 // is kept up to kMaxReplyLine bytes: the rest of it is skipped and the line
 // is marked cut, so a server that never sends CR LF cannot fill the memory.
 // Multi-line replies are bounded as a whole by their collector.
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -59,11 +60,17 @@ public:
     void clear();
     bool empty() const { return bytes_.empty() && !skipping_; }
     std::size_t size() const { return bytes_.size(); }
+    // A line longer than this is taken for one that never ends (none is,
+    // unless set): the bound of the reply it is part of.
+    void setEndlessAfter(std::size_t bytes) { endlessAfter_ = bytes; }
+    bool endless() const { return skipping_ && skipped_ > endlessAfter_ - std::min(endlessAfter_, maxLine_); }
 
 private:
     std::size_t maxLine_;
+    std::size_t endlessAfter_ = static_cast<std::size_t>(-1);
     std::string bytes_;
     bool skipping_ = false;  // inside a cut line, waiting for its CR LF
+    std::size_t skipped_ = 0; // of that line
     bool lastWasCr_ = false; // the skipped part ended in CR
     bool tookCr_ = false;    // the bytes taken ended in CR: an LF next ends that line
 };

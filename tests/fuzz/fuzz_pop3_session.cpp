@@ -54,7 +54,7 @@ public:
     int sent = 0;
 };
 
-constexpr prv::ReplyLimits kLimits{1024, 16 * 1024};
+constexpr prv::ReplyLimits kLimits{512, 4 * 1024};
 // Enough to pass every bound of a reply, and of a few replies in an input.
 constexpr std::size_t kLongReply = 4 * kLimits.multiLine;
 constexpr std::size_t kRepeatBudget = 4 * kLongReply;

@@ -13,6 +13,7 @@
 #include "core/check/check_cycle.h"
 #include "core/session/auto_reply_record.h"
 #include "core/session/mail_queue_file.h"
+#include "core/settings/connection_security.h"
 #include "core/text/visible_text.h"
 #include "core/settings/file_io.h"
 #include "core/settings/settings_store.h"
@@ -92,9 +93,12 @@ void printCertificateHint(const SettingsModel& model, int mailbox, const Certifi
     const MailboxRecord* box = known ? &model.mailboxes[static_cast<std::size_t>(mailbox)] : nullptr;
     const std::string who = box ? box->sName.str() : "the mail server " + SmtpSender::smtpServer(model.settings).host;
     const std::string key = box ? "Mailbox." + box->sMailboxId.str() + ".certificate" : "SubmissionCertificate";
+    // Accepted for the server that showed it, as the desktop program does.
+    const std::string entry =
+        certificateEntryText(report.fingerprint, certificateServerText(HostPort{report.host, report.port}));
     printMessage(visibleLine("the certificate of " + who + " is not trusted (" + report.reason +
-                             "); to accept it, --export the settings, add the line " + key + "=" +
-                             report.fingerprint + " to [ConnectionSecurity] and --import them"));
+                             "); to accept it, --export the settings, add the line " + key + "=" + entry +
+                             " to [ConnectionSecurity] and --import them"));
 }
 
 // Bounded by the cache itself; an unreadable or foreign file is ignored and

@@ -365,6 +365,20 @@ TEST(CheckCycle, WebAndExchangeKindsAreListedAsNotSupportedYet) {
               "Office: Checking Exchange mailboxes is not supported yet. (10:00)");
 }
 
+// A check of one mailbox whose one message is rejected, up to the SMTP
+// connection for the reply.
+void rejectOneSenderAndConnectToSmtp(CycleHarness& h) {
+    h.addMailbox("Home");
+    h.beginCheck();
+    answerPop3(h, {"bulk@spam.example"});
+    h.serverSays("+OK deleted\r\n");
+    h.serverSays("+OK bye\r\n");
+    h.confirmClose();
+    h.tickUntilIdle();
+    ASSERT_TRUE(h.cycle().sendingMail());
+    h.socket.events->onConnected();
+}
+
 TEST(CheckCycle, NewsOnceThenQueuedRepliesOnTheSameSocket) {
     CycleHarness h;
     h.model.settings.bNews = 1;
@@ -442,15 +456,7 @@ TEST(CheckCycle, FailureToSendIsShownWithTheServerAndItsReply) {
     answerRejectedSenders(h, "smtp.example:2525");
     h.model.security.submission = {ConnectionSecurity::None, SubmissionLogin::Own, "", "me", "wrong", ""};
     h.model.rejectFromList = {"spam.example"};
-    h.addMailbox("Home");
-    h.beginCheck();
-    answerPop3(h, {"bulk@spam.example"});
-    h.serverSays("+OK deleted\r\n");
-    h.serverSays("+OK bye\r\n");
-    h.confirmClose();
-    h.tickUntilIdle();
-    ASSERT_TRUE(h.cycle().sendingMail());
-    h.socket.events->onConnected();
+    rejectOneSenderAndConnectToSmtp(h);
     for (const char* reply : {"220 hi\r\n", "250-hi\r\n250 AUTH PLAIN\r\n", "535 5.7.8 Authentication failed\r\n",
                               "221 bye\r\n"}) {
         h.serverSays(reply);
@@ -490,15 +496,7 @@ TEST(CheckCycle, CheckRequestedWhileSendingWaitsForTheMail) {
     h.model.settings.iCheckTime = 1;
     answerRejectedSenders(h, "smtp.example:2525");
     h.model.rejectFromList = {"spam.example"};
-    h.addMailbox("Home");
-    h.beginCheck();
-    answerPop3(h, {"bulk@spam.example"});
-    h.serverSays("+OK deleted\r\n");
-    h.serverSays("+OK bye\r\n");
-    h.confirmClose();
-    h.tickUntilIdle();
-    ASSERT_TRUE(h.cycle().sendingMail());
-    h.socket.events->onConnected();
+    rejectOneSenderAndConnectToSmtp(h);
     for (const char* reply : {"220 hi\r\n", "250 hi\r\n", "250 ok\r\n", "250 ok\r\n"}) {
         h.serverSays(reply);
     }

@@ -2,6 +2,8 @@
 // multi-line reply as a whole, however the bytes are split.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/pop3/multiline_response.h"
 #include "tests/core/pop3/pop3_harness.h"
 
@@ -90,19 +92,102 @@ TEST(Pop3Bounds, AnOverlongErrorLineIsShownCut) {
     EXPECT_LE(lines.at(3).text.size(), kMaxReplyLine + 20);
 }
 
+// Logged in to a server with these capabilities, whose STAT reply follows.
+std::string logInWith(std::string_view capabilities) {
+    std::string t = "S: +OK\nC: CAPA\nS: +OK\n";
+    for (std::size_t at = 0; at < capabilities.size();) {
+        const std::size_t end = capabilities.find(' ', at);
+        t += "S: " + std::string(capabilities.substr(at, end - at)) + "\n";
+        at = end == std::string_view::npos ? capabilities.size() : end + 1;
+    }
+    const bool pipelined = capabilities.find("PIPELINING") != std::string_view::npos;
+    t += "S: .\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n";
+    if (pipelined) t += std::string("C: LIST\n") + (capabilities.find("UIDL") != std::string_view::npos ? "C: UIDL\n" : "");
+    return t;
+}
+
+// An endless listing or header is not read to its end: once LIST or UIDL
+// gives more lines than STAT's count, or TOP runs far past the size LIST
+// gave, the session sends QUIT and reads no more, whether its commands went
+// one at a time or ahead of their replies.
+TEST(Pop3Bounds, AnEndlessReplyEndsTheSessionAtItsBound) {
+    constexpr const char* kStat = "+OK 2 300\r\n";
+    constexpr const char* kList = "+OK\r\n1 100\r\n2 200\r\n.\r\n";
+    constexpr std::size_t kPacket = 8192;
+    struct Case {
+        const char* name;
+        const char* capabilities;
+        std::string before;  // the transcript after the log-in
+        std::string start;   // the replies' bytes before the endless part
+        std::string endless;  // sent again and again
+        const char* failure;
+        std::size_t mostRead;
+    };
+    const std::string topSent = "S: +OK 2 300\nC: LIST\nS: +OK\nS: 1 100\nS: 2 200\nS: .\nC: TOP 1 1\n";
+    // Twice the listed size and a line's room, and the packet that passed them.
+    const std::size_t topBound = 2 * 100 + kMaxReplyLine + kPacket;
+    const Case cases[] = {
+        {"LIST", "USER", "S: +OK 2 300\nC: LIST\n", "+OK\r\n", "1 100\r\n", "Couldn't size list.", kPacket},
+        {"LIST pipelined", "USER PIPELINING", "", std::string(kStat) + "+OK\r\n", "1 100\r\n",
+         "Couldn't size list.", kPacket},
+        {"UIDL", "USER UIDL", "S: +OK 2 300\nC: LIST\nS: +OK\nS: 1 100\nS: 2 200\nS: .\nC: UIDL\n", "+OK\r\n",
+         "1 u\r\n", "Couldn't size list.", kPacket},
+        {"UIDL pipelined", "USER UIDL PIPELINING", "", std::string(kStat) + kList + "+OK\r\n", "1 u\r\n",
+         "Couldn't size list.", kPacket},
+        {"TOP", "USER", topSent, "+OK\r\n", "X-Filler: 0123456789\r\n",
+         "Couldn't retrieve headers. (TOP problem?)", topBound},
+        // The line's first packet went with the status line.
+        {"TOP, a line without end", "USER", topSent, "+OK\r\nSubject: ", "xxxxxxxxxx",
+         "Couldn't retrieve headers. (TOP problem?)", topBound + kPacket},
+        {"TOP pipelined", "USER PIPELINING", "", std::string(kStat) + kList + "+OK\r\n", "X-Filler: 0123456789\r\n",
+         "Couldn't retrieve headers. (TOP problem?)", topBound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Pop3Harness h;
+        h.start();
+        ASSERT_TRUE(h.replay(logInWith(c.capabilities) + c.before, test::Feeding::Whole));
+        std::string stream = c.start;
+        std::size_t read = 0;
+        std::vector<std::string> sent;
+        while (std::find(sent.begin(), sent.end(), "QUIT") == sent.end() && read < 4 * kMaxMultiLineReply) {
+            while (stream.size() < kPacket) stream += c.endless;
+            h.session.receive(std::string_view(stream).substr(0, kPacket));
+            stream.erase(0, kPacket);
+            read += kPacket;
+            for (std::string& line : h.channel.takeSent()) sent.push_back(std::move(line));
+        }
+        EXPECT_LE(read, c.mostRead);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.back(), "QUIT");
+        const std::vector<Line> lines = h.lines();
+        ASSERT_GE(lines.size(), 4u);
+        EXPECT_EQ(lines.at(2), (Line{c.failure, 10000}));
+        EXPECT_EQ(lines.at(3), (Line{"Error: The server's reply is too long.", 10000}));
+        // Nothing more is read or said.
+        h.session.receive(stream);
+        EXPECT_TRUE(h.channel.takeSent().empty());
+    }
+}
+
+// A list of more bytes than its limit, within STAT's count, ends the session
+// as soon as it passes the limit.
 TEST(Pop3Bounds, AListBeyondItsLimitFailsTheMailbox) {
     Pop3Harness h;
     h.start();
-    ASSERT_TRUE(h.replay(std::string(kLogIn) + "S: +OK 3 30\nC: LIST\n", test::Feeding::Whole));
+    ASSERT_TRUE(h.replay(std::string(kLogIn) + "S: +OK 10000000 30\nC: LIST\n", test::Feeding::Whole));
     h.session.receive("+OK\r\n");
     std::string lines;
     for (int i = 0; i < 100000; ++i) lines += "1 " + std::to_string(i) + "0000000000000000000000\r\n";
-    for (int round = 0; round * lines.size() <= kMaxMultiLineReply; ++round) {
+    std::size_t read = 0;
+    std::vector<std::string> sent;
+    while (sent.empty() && read <= 2 * kMaxMultiLineReply) {
         inPackets(lines, [&](std::string_view p) { h.session.receive(p); });
+        read += lines.size();
+        sent = h.channel.takeSent();
     }
-    EXPECT_TRUE(h.channel.takeSent().empty()) << "still waiting for the end";
-    h.session.receive(".\r\n");
-    EXPECT_EQ(h.channel.takeSent(), (std::vector<std::string>{"QUIT"}));
+    EXPECT_LE(read, kMaxMultiLineReply + lines.size());
+    EXPECT_EQ(sent, (std::vector<std::string>{"QUIT"}));
     EXPECT_EQ(h.lines().at(2), (Line{"Couldn't size list.", 10000}));
     EXPECT_EQ(h.lines().at(3), (Line{"Error: The server's reply is too long.", 10000}));
     EXPECT_EQ(h.f.currentStore.size(), 0);

@@ -298,7 +298,7 @@ TEST(Pop3Session, ListAndTopAreCollectedUntilTheirFinalDot) {
 TEST(Pop3Session, ListLinesWithoutABlankAreSkipped) {
     Pop3Harness h;
     h.start();
-    ASSERT_TRUE(h.replay(logInTo(2) + "C: LIST\nS: +OK\nS: 1 10\nS: junk\nS: 2 20 extra\nS: .\n"
+    ASSERT_TRUE(h.replay(logInTo(3) + "C: LIST\nS: +OK\nS: 1 10\nS: junk\nS: 2 20 extra\nS: .\n"
                                       "C: TOP 1 1\n",
                          Feeding::Whole));
     EXPECT_EQ(h.storeTexts(), (std::vector<std::string>{"0- 10", "0- 20 extra"}));

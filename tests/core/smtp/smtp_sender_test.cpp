@@ -105,6 +105,23 @@ const std::string kBobsRejectMail =
     "C:\n"
     "C: .\n";
 
+// The lines of a notification to carol@y.example after "354".
+const std::string kCarolsMail = headerLines("carol@y.example") +
+                                "C: Subject: New mail\n"
+                                "C:\n"
+                                "C: You have 2 messages!\n"
+                                "C:\n"
+                                "C: .\n";
+
+// The mail to bob@x.example up to its RCPT TO, its DATA, and its end.
+const std::string kUpToRcpt = kUpToMailFrom +
+                              "S: 250 OK\n"
+                              "C: RCPT TO: <bob@x.example>\n";
+const std::string kUpToData = kUpToRcpt +
+                              "S: 250 OK\n"
+                              "C: DATA\n";
+const std::string kUpToMailEnd = kUpToMailFrom + kBobsRejectMail;
+
 class SmtpConversation : public ::testing::TestWithParam<Feeding> {
 protected:
     ::testing::AssertionResult replay(std::string_view transcript) {
@@ -151,12 +168,7 @@ TEST_P(SmtpConversation, SendsTwoMailsInOneConversation) {
                        "S: 251 User not local; will forward\n"
                        "C: DATA\n"
                        "S: 354 go ahead\n"
-                       + headerLines("carol@y.example") +
-                       "C: Subject: New mail\n"
-                       "C:\n"
-                       "C: You have 2 messages!\n"
-                       "C:\n"
-                       "C: .\n"
+                       + kCarolsMail +
                        "S: 250 OK queued\n"
                        "C: QUIT\n"
                        "S: 221 Bye\n"));
@@ -439,13 +451,6 @@ INSTANTIATE_TEST_SUITE_P(AllFeedings, SmtpConversation, ::testing::ValuesIn(test
 
 // Where each step gives up: QUIT at once, and the mail stays queued.
 TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
-    const std::string toRcpt = kUpToMailFrom +
-                               "S: 250 OK\n"
-                               "C: RCPT TO: <bob@x.example>\n";
-    const std::string toData = toRcpt +
-                               "S: 250 OK\n"
-                               "C: DATA\n";
-    const std::string toMail = kUpToMailFrom + kBobsRejectMail;
     const std::string toHelo = "S: 220 ready\nC: HELO client.example\n";
     struct Case {
         const char* name;
@@ -460,12 +465,12 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
         {"MAIL 451", kUpToMailFrom + "S: 451 local error\n"},
         {"MAIL 452", kUpToMailFrom + "S: 452 no room\n"},
         {"MAIL 552", kUpToMailFrom + "S: 552 too much\n"},
-        {"RCPT 421", toRcpt + "S: 421 closing\n"},
-        {"RCPT 354", toRcpt + "S: 354 what?\n"},
-        {"DATA 421", toData + "S: 421 closing\n"},
-        {"DATA 250", toData + "S: 250 what data?\n"},
-        {"mail 421", toMail + "S: 421 closing\n"},
-        {"mail without a code", toMail + "S: done\n"},
+        {"RCPT 421", kUpToRcpt + "S: 421 closing\n"},
+        {"RCPT 354", kUpToRcpt + "S: 354 what?\n"},
+        {"DATA 421", kUpToData + "S: 421 closing\n"},
+        {"DATA 250", kUpToData + "S: 250 what data?\n"},
+        {"mail 421", kUpToMailEnd + "S: 421 closing\n"},
+        {"mail without a code", kUpToMailEnd + "S: done\n"},
     };
     for (const Case& c : cases) {
         for (Feeding feeding : test::kAllFeedings) {
@@ -489,13 +494,6 @@ TEST(SmtpSenderReplies, FailureCodesEndTheConversationAndKeepTheMail) {
 // DATA or after its text, lets the mail behind it go in the same
 // conversation; the refused mail leaves the queue or stays in it.
 TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
-    const std::string toRcpt = kUpToMailFrom +
-                               "S: 250 OK\n"
-                               "C: RCPT TO: <bob@x.example>\n";
-    const std::string toData = toRcpt +
-                               "S: 250 OK\n"
-                               "C: DATA\n";
-    const std::string toMail = kUpToMailFrom + kBobsRejectMail;
     const std::string reset = "C: RSET\nS: 250 flushed\n";
     const std::string carol =
         "C: MAIL FROM: <me@home.example>\n"
@@ -504,12 +502,7 @@ TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
         "S: 250 OK\n"
         "C: DATA\n"
         "S: 354 go\n"
-        + headerLines("carol@y.example") +
-        "C: Subject: New mail\n"
-        "C:\n"
-        "C: You have 2 messages!\n"
-        "C:\n"
-        "C: .\n"
+        + kCarolsMail +
         "S: 250 queued\n"
         "C: QUIT\n"
         "S: 221 Bye\n";
@@ -520,18 +513,18 @@ TEST(SmtpSenderReplies, ARefusedMailLetsTheNextOneGo) {
         const char* reply;
     };
     const Case cases[] = {
-        {"RCPT 550", toRcpt + "S: 550-5.1.1 no such\nS: 550 user\n" + reset + carol,
+        {"RCPT 550", kUpToRcpt + "S: 550-5.1.1 no such\nS: 550 user\n" + reset + carol,
          MailNotSent::Kind::Refused, "550 5.1.1 no such user"},
-        {"RCPT 553", toRcpt + "S: 553 bad address\n" + reset + carol, MailNotSent::Kind::Refused,
+        {"RCPT 553", kUpToRcpt + "S: 553 bad address\n" + reset + carol, MailNotSent::Kind::Refused,
          "553 bad address"},
-        {"RCPT 450", toRcpt + "S: 450 greylisted\n" + reset + carol, MailNotSent::Kind::Deferred,
+        {"RCPT 450", kUpToRcpt + "S: 450 greylisted\n" + reset + carol, MailNotSent::Kind::Deferred,
          "450 greylisted"},
-        {"DATA 554", toData + "S: 554 no valid recipients\n" + reset + carol,
+        {"DATA 554", kUpToData + "S: 554 no valid recipients\n" + reset + carol,
          MailNotSent::Kind::Refused, "554 no valid recipients"},
-        {"DATA 451", toData + "S: 451 later\n" + reset + carol, MailNotSent::Kind::Deferred,
+        {"DATA 451", kUpToData + "S: 451 later\n" + reset + carol, MailNotSent::Kind::Deferred,
          "451 later"},
-        {"mail 554", toMail + "S: 554 spam\n" + carol, MailNotSent::Kind::Refused, "554 spam"},
-        {"mail 452", toMail + "S: 452 no room\n" + carol, MailNotSent::Kind::Deferred,
+        {"mail 554", kUpToMailEnd + "S: 554 spam\n" + carol, MailNotSent::Kind::Refused, "554 spam"},
+        {"mail 452", kUpToMailEnd + "S: 452 no room\n" + carol, MailNotSent::Kind::Deferred,
          "452 no room"},
     };
     for (const Case& c : cases) {
@@ -610,12 +603,6 @@ TEST(SmtpSenderReplies, UnlistedCodesWait) {
 // A reply of several lines is handled once, at its last line, however the
 // server cuts it into packets; nothing of it is taken for the next reply.
 TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
-    const std::string toRcpt = kUpToMailFrom +
-                               "S: 250 OK\n"
-                               "C: RCPT TO: <bob@x.example>\n";
-    const std::string toData = toRcpt +
-                               "S: 250 OK\n"
-                               "C: DATA\n";
     const std::string mailLines = kBobsRejectMail.substr(kBobsRejectMail.find("C: To:"));
     struct Case {
         const char* name;
@@ -631,11 +618,11 @@ TEST(SmtpSenderReplies, MultiLineRepliesAreHandledWhole) {
         {"MAIL, bare last line", kUpToMailFrom, "250-sender\r\n250\r\n",
          "C: RCPT TO: <bob@x.example>\nS: 250 OK\nC: DATA\n"},
         {"MAIL refused", kUpToMailFrom, "552-too\r\n552 much\r\n", "C: QUIT\nS: 221 Bye\n"},
-        {"RCPT", toRcpt, "250-2.1.5 recipient\r\n250 OK\r\n",
+        {"RCPT", kUpToRcpt, "250-2.1.5 recipient\r\n250 OK\r\n",
          "C: DATA\nS: 354 go\n" + mailLines},
-        {"RCPT refused", toRcpt, "550-no such\r\n550 user\r\n",
+        {"RCPT refused", kUpToRcpt, "550-no such\r\n550 user\r\n",
          "C: RSET\nS: 250 OK\nC: QUIT\nS: 221 Bye\n"},
-        {"DATA", toData, "354-go\r\n354 end with .\r\n",
+        {"DATA", kUpToData, "354-go\r\n354 end with .\r\n",
          mailLines + "S: 250 queued\nC: QUIT\nS: 221 Bye\n"},
     };
     for (const Case& c : cases) {

@@ -303,9 +303,11 @@ TEST_F(HeadlessChecker, UntrustedSubmissionCertificateIsToldWithHowToAcceptIt) {
         << untrusted.out;
     const std::string fingerprint = untrusted.out.substr(at + hint.size(), 95);  // 32 pairs and colons
     EXPECT_NE(untrusted.out.find("(SHA-256 " + fingerprint + ")"), std::string::npos) << untrusted.out;
+    const std::string server = "127.0.0.1:" + std::to_string(smtps.port());
+    EXPECT_EQ(untrusted.out.substr(at + hint.size() + 95, server.size() + 1), " " + server) << "bound to it";
     EXPECT_FALSE(smtps.waitFor(1, std::chrono::milliseconds(100)));
 
-    writeFile(dir.path() / "in.ini", text + hint + fingerprint + "\n");
+    writeFile(dir.path() / "in.ini", text + hint + fingerprint + " " + server + "\n");
     ASSERT_EQ(runChecker("--import " + (dir.path() / "in.ini").string() + " " + settings.string()).status, 0);
     const Result accepted = runChecker(settings.string());
     EXPECT_EQ(accepted.out.find("Couldn't send mail"), std::string::npos) << accepted.out;
