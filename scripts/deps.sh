@@ -12,7 +12,7 @@ set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  libssl-dev qt6-base-dev libxkbcommon-dev libgl-dev libxcb1-dev libetpan-dev libgnutls28-dev zlib1g-dev libsecret-1-dev
+  libssl-dev qt6-base-dev libxkbcommon-dev libgl-dev libxcb1-dev zlib1g-dev libsecret-1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   dovecot-pop3d dovecot-imapd python3 xdg-utils
 )

@@ -137,7 +137,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
     WebMailboxes web(options);
-    ExchangeOverImap exchange(log, loop, p.dataDir, options.imapTrustFile);
+    ExchangeOverImap exchange(log, loop, p.dataDir);
 
     CheckCycle cycle(CheckCycleDeps{
         p.model, socket, loop, p.clock, window, p.translator, dialUp, system, options, log,
