@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <QTimer>
+
 #include <cstdio>
+#include <fstream>
 
 #include "core/exchange/folder_selection.h"
 #include "core/exchange/imap_mailbox_watch.h"
@@ -27,6 +30,16 @@ struct QtApp : ::testing::Environment {
     std::unique_ptr<QCoreApplication> app;
 };
 [[maybe_unused]] auto* qtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
+
+// How often this thread has woken from a wait so far.
+long wakeups() {
+    std::ifstream status("/proc/thread-self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+    }
+    return -1;
+}
 
 template <typename Done>
 bool waitFor(Done done, int limitMs = 20000) {
@@ -78,6 +91,16 @@ TEST_F(ExchangeWatch, NewMailInTheWatchedFolderIsToldAtOnce) {
     ASSERT_TRUE(w.start(model, m, {[&] { ++news; }, [&](const ImapEnd& e) { end = e; }}));
     ASSERT_TRUE(waitFor([&] { return w.watching() || end; })) << "the watch opens";
     ASSERT_FALSE(end) << imapEndText(*end);
+
+    // While the watch waits, the thread sleeps: two seconds of an event loop
+    // with nothing but the timer that ends them.
+    {
+        QEventLoop idle;
+        QTimer::singleShot(2000, &idle, &QEventLoop::quit);
+        const long before = wakeups();
+        idle.exec();
+        std::printf("[ figures  ] %ld wakeups in 2 s of watching\n", wakeups() - before);
+    }
 
     // Mail in a folder not watched says nothing; in INBOX (ticked) it does.
     dovecot->deliver(user, mailText("a@example.com", "Elsewhere"), "Work", "");
