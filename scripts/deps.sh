@@ -6,7 +6,8 @@
 #   scripts/deps.sh build   what the programs need to build and run
 #   scripts/deps.sh test    that, plus the test servers and fuzzing tools
 #   scripts/deps.sh bench   the build packages, plus the other POP3 client that
-#                           bench/speed_benchmark.py measures beside ours
+#                           bench/speed_benchmark.py measures beside ours and
+#                           openssl for its TLS rows
 set -euo pipefail
 
 build_packages=(
@@ -31,7 +32,7 @@ test_packages=(
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  bench) wanted=("${build_packages[@]}" mpop) ;;
+  bench) wanted=("${build_packages[@]}" mpop openssl) ;;
   *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 

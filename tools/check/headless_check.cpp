@@ -166,7 +166,8 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     QObject::connect(&ticker, &QTimer::timeout, [&cycle] { cycle.tick(); });
     ticker.start(CheckCycle::kTickMilliseconds);
     QCoreApplication::exec();
-    if (headerCache) saveHeaderCache(cycle.headerCache(), cachePath);
+    // A re-check of unchanged mailboxes leaves the file as it was.
+    if (headerCache && cycle.headerCache().changed()) saveHeaderCache(cycle.headerCache(), cachePath);
     if (std::string error; !replied.save(cycle.replyQueue().autoRepliedOn, &error)) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }
