@@ -168,11 +168,13 @@ TEST_F(TrayHosts, XEmbedTrayDocksTheIconAndItsClicksAndMenuReachTheProgram) {
 // icon, long before the program would have asked again by itself, and the
 // window that stood in for the icon goes; it comes back with the panel gone.
 TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
-    DesktopSession desktop({});
+    DesktopSession desktop({.windowManager = true});
     const XDisplay x(desktop);
     auto program = startProgram(desktop);
     ASSERT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }))
         << "no window stands in for the icon" << program->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // placed, in its frame
+    const QRect standIn = windowsShown(x, program->pid()).front();
 
     EXPECT_EQ(program->output().find("tray icon shown"), std::string::npos) << "said with no tray";
 
@@ -201,6 +203,11 @@ TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
     trayer.terminate();
     EXPECT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }, std::chrono::seconds(15)))
         << "no window after the tray went";
+    // Where it stood before, not moved by the frame's height.
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<QRect> shown = windowsShown(x, program->pid());
+        return !shown.empty() && shown.front().topLeft() == standIn.topLeft();
+    })) << "at " << windowsShown(x, program->pid()).front().y() << ", was " << standIn.y();
 }
 
 // The panel's watcher as a program of its own, which the test can end and
