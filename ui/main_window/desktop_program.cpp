@@ -22,6 +22,7 @@
 #include "platform/system/posix_system_info.h"
 #include "ui/dialogs/certificate_dialog.h"
 #include "ui/dialogs/tfrm_about.h"
+#include "ui/icons/ico_reader.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 #include "ui/main_window/tray_presence.h"
@@ -58,7 +59,7 @@ public:
           language_(c_.library, c_.programDir),
           system_(c_.library),
           log_(protocolLogFor(c_)),
-          exchange_(log_, loop_, c_.dataDir, c_.options.imapTrustFile),
+          exchange_(log_, loop_, c_.dataDir),
           cycle_(withPagerAndWarnings(CheckCycleDeps{
               c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_, c_.options, log_,
               c_.programDir, c_.dataDir, [this] { saveAutomatically(); }, &web_.session(), &exchange_.check()})),
@@ -69,9 +70,10 @@ public:
         // The dialogs' picture from the start: on a first run they come
         // before the tray's.
         if (QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(QIcon(QString::fromStdString(c_.programDir + "nomail.ico")));
+            QApplication::setWindowIcon(icons::iconFromFile(QString::fromStdString(c_.programDir + "nomail.ico"),
+                                                            icons::largestShownPicture()));
         exchange_.setProfileChooser([this] {
-            return chooseExchangeProfile(exchange_.profilesPath(), exchange_.trustFile(), c_.library);
+            return chooseExchangeProfile(exchange_.profilesPath(), c_.library);
         });
         // After sleep, or when the network is back, the tray's state is stale.
         QObject::connect(&sleep_, &SleepWatcher::woke, head_.get(), [this] { cycle_.systemWoke(); });
