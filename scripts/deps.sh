@@ -24,7 +24,8 @@ test_packages=(
   # the keyring tests: a real Secret Service on a private session bus
   gnome-keyring
   # the desktop tests: a display, tray hosts, a notification daemon; the package checks
-  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils man-db
+  # (dpkg-shlibdeps finds the package's Depends when it is built)
+  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils man-db dpkg-dev
 )
 
 case "${1:-build}" in
