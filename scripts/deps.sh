@@ -21,8 +21,9 @@ test_packages=(
   clang libclang-rt-14-dev
   python3-aiosmtpd mscompress tinyproxy-bin openssl
   dbus-daemon python3-dbusmock
-  # the keyring tests: a real Secret Service on a private session bus
-  gnome-keyring
+  # the sign-in tests: a real Secret Service on a private session bus, and
+  # Dovecot's submission service for OAuth 2.0 log-ins to SMTP
+  gnome-keyring dovecot-submissiond
   # the desktop tests: a display, tray hosts, a notification daemon; the package checks
   # (dpkg-shlibdeps finds the package's Depends when it is built)
   xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils man-db dpkg-dev

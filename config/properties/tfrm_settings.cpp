@@ -380,20 +380,21 @@ bool TfrmSettings::apply() {
     SettingsRecord& s = model.settings;
     Translator& tr = host_.translator();
 
-    if (!isMainAddressAccepted(bytesOf(pages_.addresses.edsEmail))) {
-        prompts_->inform(tr.translate("You must enter your main e-mail address!"));
-        return false;
-    }
-    // An empty or mistyped number would be stored as 0.
-    if (QLineEdit* field = firstFieldNotANumber(this)) {
-        prompts_->inform(tr.translate("You must enter a number!"));
+    // A refusal shows the field it is about: its page in front, the field
+    // focused with its text selected.
+    const auto refuse = [&](const char* message, QLineEdit* field) {
+        prompts_->inform(tr.translate(message));
         for (int page = 0; page < pages_.tabs->count(); ++page) {
             if (pages_.tabs->widget(page)->isAncestorOf(field)) pages_.tabs->setCurrentIndex(page);
         }
         field->setFocus();
         field->selectAll();
         return false;
-    }
+    };
+    if (!isMainAddressAccepted(bytesOf(pages_.addresses.edsEmail)))
+        return refuse("You must enter your main e-mail address!", pages_.addresses.edsEmail);
+    // An empty or mistyped number would be stored as 0.
+    if (QLineEdit* field = firstFieldNotANumber(this)) return refuse("You must enter a number!", field);
     const Flag wasSizable = s.bWinSizable;
     const Flag wasUserDrawn = s.bUserDrawn;
 

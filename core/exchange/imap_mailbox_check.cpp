@@ -174,10 +174,10 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
     bool walked = false;  // the folders were chosen: the walk's lines follow
     int total = 0;
     // Each message to be removed from the folder being walked, by UID: its
-    // number in the check and the line that will show the server's answer.
+    // number in the check and the recorder's name for its removal.
     struct Removal {
         int number = 0;
-        int line = -1;
+        int removal = -1;
     };
     std::unordered_map<std::uint32_t, Removal> removing;
     std::weak_ptr<Run> self;
@@ -318,7 +318,7 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
         for (std::uint32_t uid : kept) answers.push_back({removing[uid], false});
         std::sort(answers.begin(), answers.end(),
                   [](const Answer& a, const Answer& b) { return a.removal.number < b.removal.number; });
-        for (const Answer& a : answers) recorder->onRemovalConfirmed(a.removal.number, a.gone, a.removal.line);
+        for (const Answer& a : answers) recorder->onRemovalConfirmed(a.removal.removal, a.gone);
         removing.clear();
     }
 

@@ -45,11 +45,6 @@ int statCount(std::string_view response) {
     return count > INT_MAX ? INT_MAX : static_cast<int>(count);
 }
 
-int saturatingAdd(int a, int b) {
-    if (b > 0 && a > INT_MAX - b) return INT_MAX;
-    return a + b;
-}
-
 }  // namespace
 
 std::string Pop3Session::tr(std::string_view english) const { return env_.tr.translate(english); }
@@ -71,7 +66,6 @@ void Pop3Session::begin(int mailbox, ConnectionSecurity security) {
     utf8Asked_ = false;
     messageCount_ = 0;
     currentMessage_ = 1;
-    deletedInSession_ = 0;
     pending_.clear();
     uidls_.clear();
     pipelined_ = false;
@@ -80,48 +74,8 @@ void Pop3Session::begin(int mailbox, ConnectionSecurity security) {
     deleBatch_.clear();
     deleAnswered_ = 0;
     const bool valid = mailbox >= 0 && static_cast<std::size_t>(mailbox) < env_.model.mailboxes.size();
-    oldCount_ = valid ? record().iMsgCount : 0;
     cacheKey_ = valid ? HeaderCache::mailboxKey(record()) : std::string();
-    collectMarks();
-}
-
-void Pop3Session::collectMarks() {
-    marks_.clear();
-    marksByKey_.clear();
-    previousKeyCount_.clear();
-    const HeaderStore& previous = env_.previousStore;
-    const int count = previous.countOf(mailbox_);
-    for (int k = 0; k < count; ++k) {
-        const std::string key = previous.getKey(mailbox_, k);
-        ++previousKeyCount_[key];
-        if (!previous.getTag(mailbox_, k).starts_with('!')) continue;
-        marks_.push_back(Mark{k, key, previous.getUidl(mailbox_, k)});
-    }
-    for (std::size_t i = 0; i < marks_.size(); ++i) marksByKey_[marks_[i].key].push_back(i);
-}
-
-// Another client may have removed mail since the mark was set, so the
-// marked message may stand at a lower number now: it is found by its key,
-// the From and Date lines, and its UIDL when both checks have one. A key
-// without UIDL that several messages shared is trusted only in the mark's
-// own place.
-bool Pop3Session::takeMark(int n, const std::string& key, const std::string& uidl) {
-    if (marks_.empty() || n > oldCount_) return false;
-    const auto byKey = marksByKey_.find(key);
-    if (byKey == marksByKey_.end()) return false;
-    const bool unique = previousKeyCount_[key] == 1;
-    for (std::size_t i : byKey->second) {
-        Mark& mark = marks_[i];
-        if (mark.used) continue;
-        if (!uidl.empty() && !mark.uidl.empty()) {
-            if (mark.uidl != uidl) continue;
-        } else if (!unique && mark.position != n - 1) {
-            continue;
-        }
-        mark.used = true;
-        return true;
-    }
-    return false;
+    recorder_.begin(env_, mailbox);
 }
 
 // Kept once: in the store entry of message n when LIST gave it one (the
@@ -406,28 +360,10 @@ void Pop3Session::onStatReply(std::string_view response) {
         failAfterQuit("Couldn't retreive mailbox status.", response);
         return;
     }
-    MailboxRecord& mb = record();
     messageCount_ = statCount(response);
-    deletedInSession_ = 0;
-    mb.iMsgCount = messageCount_;
-    if (messageCount_ != mb.iPrevCount && messageCount_ > 0) env_.tally.newMail = true;
-    mb.iPrevCount = messageCount_;
-    env_.tally.totalCount = saturatingAdd(env_.tally.totalCount, messageCount_);
-
-    std::string state;
-    if (messageCount_ == 0) {
-        state = tr("Empty");
-    } else if (messageCount_ == 1) {
-        state = tr("1 message");
-    } else {
-        state = std::to_string(messageCount_) + " " + tr("messages");
-    }
-    // The title line is the last line posted so far.
-    env_.lines.post(mb.sName.str() + "  ( " + state + " )", mailboxCode(), env_.lines.lastIndex());
-
+    recorder_.countIs(messageCount_);
     if (env_.model.settings.bGetHeaders && messageCount_ > 0) {
-        ++env_.tally.mailboxesWithHeaders;
-        env_.tally.lastMailboxWithHeaders = mailbox_;
+        recorder_.headersFetched();
         // A listing has a line a message at most, and LIST no more than its
         // limit: a cut one would pair the messages with the wrong sizes.
         const auto listed = static_cast<std::size_t>(messageCount_);
@@ -575,91 +511,29 @@ void Pop3Session::onTopPart(std::string_view response) {
 }
 
 bool Pop3Session::handleMessage(const TopResponse& top) {
-    const SettingsRecord& s = env_.model.settings;
-    const SettingsModel& model = env_.model;
     const int n = currentMessage_;
-
-    const auto decoded = [](const std::optional<std::string>& raw) {
-        return raw ? decodeHeaderText(*raw) : std::string();
-    };
-    const std::string to = decoded(top.to);
-    const std::string from = decoded(top.from);
-    const std::string subject = decoded(top.subject);
-    const auto displayLine = [this](const std::optional<std::string>& raw, std::string_view label,
-                                    const std::string& value) {
-        return raw ? tr(label) + ":\t" + asOneLine(value) : std::string();
-    };
-    const std::string toLine = displayLine(top.to, "To", to);
-    const std::string fromLine = displayLine(top.from, "From", from);
-    const std::string dateLine = displayLine(top.date, "Date", top.date.value_or(""));
-    const std::string subjectLine = displayLine(top.subject, "Subject", subject);
-    const std::string toMatch = trimBlanks(asOneLine(to));
-    const std::string fromMatch = trimBlanks(asOneLine(from));
-    const std::string subjectMatch = trimBlanks(asOneLine(subject));
-
-    if (isImportantMessage(model, fromMatch, toMatch, subjectMatch)) ++env_.tally.importantCount;
-
-    bool marked = false;
-    if (isRejectedMessage(model, fromMatch, toMatch, subjectMatch)) {
-        marked = true;
-        // Answered at the raw header's address, unless the message is one
-        // that must not be answered (RFC 3834).
-        if (s.bAutoRespond) queueAutoReply(env_.replies, repliedMessageOf(top), model.rejectReplyText);
-    }
-
-    // Marked by the user in the previous check, if it is still the same message.
-    const std::string key = fromLine + dateLine;
-    const std::string uidl = uidlOf(n);
-    userMarked_ = takeMark(n, key, uidl);
-    if (userMarked_) marked = true;
-
-    const bool shown = !marked || s.bShowDeleted;
-    if (shown) post(" ", mailboxCode());
+    MessageFacts facts;
+    facts.to = {top.to, true};
+    facts.from = {top.from, true};
+    facts.date = {top.date, false};
+    facts.subject = {top.subject, true};
     // Nothing leaves the store before QUIT is answered: its position is the number's.
-    const int storeIndex = n - 1;
-    const std::string sizeTag = env_.currentStore.getTag(mailbox_, storeIndex);
-    env_.currentStore.set(mailbox_, storeIndex, sizeTag, key);
-    if (!uidl.empty()) env_.currentStore.setUidl(mailbox_, storeIndex, uidl);
-    if (shown) postMessageLines(top, sizeTag, marked, toLine, fromLine, dateLine, subjectLine);
+    facts.entry = n - 1;
+    facts.bodyLines = top.bodyLines;
+    facts.uid = uidlOf(n);
+    facts.replied = repliedMessageOf(top);
+    if (recorder_.record(facts) != MessageVerdict::Delete) return false;
 
-    if (!marked) return false;
+    const int removal = recorder_.removing();
     if (pipelined_) {
-        // Its line stands where the reply to a DELE sent now would put it.
-        int line = -1;
-        if (s.bShowDeleted) {
-            post(tr("Deleting message..."), mailboxCode());
-            line = env_.lines.lastIndex();
-        }
         deleBatch_.push_back("DELE " + std::to_string(n));
-        pending_.push_back(PendingDelete{n - 1, userMarked_, line, false});
+        pending_.push_back(PendingDelete{removal, false});
         return false;
     }
     channel_.sendLine("DELE " + std::to_string(n));
-    pending_.push_back(PendingDelete{n - 1, userMarked_, -1, false});
+    pending_.push_back(PendingDelete{removal, false});
     step_ = Pop3Step::DeleSent;
     return true;
-}
-
-void Pop3Session::postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
-                                   const std::string& toLine, const std::string& fromLine,
-                                   const std::string& dateLine, const std::string& subjectLine) {
-    const SettingsRecord& s = env_.model.settings;
-    // A marked message's lines are the mailbox's own; the others belong to
-    // the message's store entry (its code counts past 9999 no further).
-    const int position = currentMessage_ - 1;
-    const auto postLine = [&](std::string text) {
-        if (marked) {
-            post(std::move(text), mailboxCode());
-        } else {
-            env_.lines.postMessageLine(std::move(text), mailbox_, position);
-        }
-    };
-    if (s.bShowTo && top.to) postLine(toLine);
-    if (s.bShowFrom && top.from) postLine(fromLine);
-    if (s.bShowDate && top.date) postLine(dateLine);
-    if (s.bShowSubject && top.subject) postLine(subjectLine);
-    if (s.bShowSize) postLine(tr("Size") + ":\t" + sizeTag + " bytes");
-    for (const std::string& line : top.bodyLines) postLine(asOneLine(line));
 }
 
 // S: +OK message 1 deleted
@@ -669,19 +543,13 @@ void Pop3Session::onDeleReply(std::string_view response) {
         onQueuedDeleReply(response);
         return;
     }
-    const bool showDeleted = env_.model.settings.bShowDeleted;
     if (pending_.empty()) return;  // no DELE of ours is waiting
     if (isOk(response)) {
         // Only marked on the server: it is gone once QUIT is answered.
-        PendingDelete& sent = pending_.back();
-        sent.accepted = true;
-        if (showDeleted) {
-            post(tr("Deleting message..."), mailboxCode());
-            sent.line = env_.lines.lastIndex();
-        }
+        pending_.back().accepted = true;
     } else {
+        recorder_.removalRefused(pending_.back().removal);
         pending_.pop_back();
-        if (showDeleted) post(tr("Failed to delete this message!"), mailboxCode());
     }
     nextMessageOrQuit();
 }
@@ -694,9 +562,8 @@ void Pop3Session::onQueuedDeleReply(std::string_view response) {
         pending_[deleAnswered_++].accepted = true;
         return;
     }
-    const int line = pending_[deleAnswered_].line;
+    recorder_.removalRefused(pending_[deleAnswered_].removal);
     pending_.erase(pending_.begin() + static_cast<std::ptrdiff_t>(deleAnswered_));
-    if (line >= 0) post(tr("Failed to delete this message!"), mailboxCode(), line);
 }
 
 // A message the cache holds is handled at once; for the others the session
@@ -801,44 +668,18 @@ void Pop3Session::closeSession(bool quitAnswered) {
 }
 
 void Pop3Session::confirmDeletions() {
-    if (pending_.empty()) return;
-    std::vector<int> positions;
+    std::vector<int> removals;
     for (const PendingDelete& d : pending_) {
-        if (!d.accepted) continue;
-        if (d.line >= 0) post(tr("Message deleted!"), mailboxCode(), d.line);
-        positions.push_back(d.position);
+        if (d.accepted) removals.push_back(d.removal);
     }
-    // Message numbers stayed as they were; now the store's positions close up,
-    // and the lines' with them.
-    for (auto it = positions.rbegin(); it != positions.rend(); ++it) {
-        env_.currentStore.remove(mailbox_, *it);
-    }
-    env_.lines.messagesRemoved(mailbox_, positions);
-    const int count = static_cast<int>(positions.size());
-    deletedInSession_ += count;
-    MailboxRecord& mb = record();
-    mb.iMsgCount -= count;
-    mb.iPrevCount -= count;
-    env_.tally.totalCount -= count;
+    recorder_.removed(removals);
     pending_.clear();
 }
 
 void Pop3Session::deletionsNotConfirmed() {
-    if (pending_.empty()) return;
-    const std::string text = tr("Deletion not confirmed by the server!");
-    bool posted = false;
-    for (const PendingDelete& d : pending_) {
-        if (d.line >= 0) {
-            post(text, mailboxCode(), d.line);
-            posted = true;
-        }
-        // The next check tries again; the key makes sure it is the same message.
-        if (d.userMarked) {
-            const std::string tag = env_.currentStore.getTag(mailbox_, d.position);
-            if (!tag.starts_with('!')) env_.currentStore.set(mailbox_, d.position, "!" + tag);
-        }
-    }
-    if (!posted) post(text, mailboxCode());
+    std::vector<int> removals;
+    for (const PendingDelete& d : pending_) removals.push_back(d.removal);
+    recorder_.notRemoved(removals);
     pending_.clear();
 }
 

@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/pop3/multiline_response.h"
@@ -28,6 +27,7 @@
 #include "core/pop3/top_response.h"
 #include "core/pop3/uidl_list.h"
 #include "core/ports/tls.h"
+#include "core/session/message_recorder.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_end.h"
 #include "core/session/session_env.h"
@@ -99,7 +99,7 @@ public:
     int messageCount() const { return messageCount_; }
     int currentMessage() const { return currentMessage_; }
     // Deletions the server has confirmed (by its "+OK" to QUIT).
-    int deletedInSession() const { return deletedInSession_; }
+    int deletedInSession() const { return recorder_.removedCount(); }
     // Accepted by DELE and waiting for QUIT.
     int pendingDeletions() const { return static_cast<int>(pending_.size()); }
 
@@ -153,9 +153,6 @@ private:
     bool cached(int n) const;
     std::optional<TopResponse> cachedTop(int n) const;
     std::size_t bodyLines() const;
-    void postMessageLines(const TopResponse& top, const std::string& sizeTag, bool marked,
-                          const std::string& toLine, const std::string& fromLine,
-                          const std::string& dateLine, const std::string& subjectLine);
     void nextMessageOrQuit();
     std::string topCommand(int n) const;
     void sendTop();
@@ -173,10 +170,6 @@ private:
     // The text a failure of the reply to this step is reported with.
     static std::string_view failureTextOf(Pop3Step step);
 
-    // The user's delete marks of the previous check for this mailbox.
-    void collectMarks();
-    // Whether message n (key, UIDL) is one the user marked; a mark is used once.
-    bool takeMark(int n, const std::string& key, const std::string& uidl);
     std::string uidlOf(int n) const;
 
     // QUIT was answered "+OK": the pending deletions happened.
@@ -220,27 +213,13 @@ private:
     MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based
-    int deletedInSession_ = 0;
-    bool userMarked_ = false;     // the message being handled carries the user's mark
-    int oldCount_ = 0;            // the mailbox's count when the session began
+    MessageRecorder recorder_;
 
     struct PendingDelete {
-        int position;      // in the store: message number - 1 until confirmed
-        bool userMarked;   // the mark stays if the server does not confirm
-        int line;          // the "Message deleted!" line, -1 when not shown
-        bool accepted;     // DELE was answered "+OK"
+        int removal;    // the recorder's
+        bool accepted;  // DELE was answered "+OK"
     };
     std::vector<PendingDelete> pending_;
-
-    struct Mark {
-        int position;  // in the previous store
-        std::string key;
-        std::string uidl;
-        bool used = false;
-    };
-    std::vector<Mark> marks_;
-    std::unordered_map<std::string, std::vector<std::size_t>> marksByKey_;
-    std::unordered_map<std::string, int> previousKeyCount_;
     UidlList uidls_;  // those of messages the store has no entry for
 };
 

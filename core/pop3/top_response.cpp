@@ -118,11 +118,4 @@ RepliedMessage repliedMessageOf(const TopResponse& top) {
             top.autoSubmitted, top.precedence, top.listId,     top.listUnsubscribe};
 }
 
-std::string asOneLine(std::string text) {
-    for (char& c : text) {
-        if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
-    }
-    return text;
-}
-
 }  // namespace prv

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/session/auto_reply.h"
+#include "core/text/header_text.h"
 
 namespace prv {
 
@@ -47,9 +48,5 @@ TopResponse readHeaderFields(std::string_view header);
 
 // The fields an automatic reply is decided and built from.
 RepliedMessage repliedMessageOf(const TopResponse& top);
-
-// One header value is one line in the header window: CR, LF, TAB and NUL
-// become blanks.
-std::string asOneLine(std::string text);
 
 }  // namespace prv

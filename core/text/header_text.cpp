@@ -69,4 +69,11 @@ std::string decodeHeaderText(std::string_view raw) {
     return builder.finish();
 }
 
+std::string asOneLine(std::string text) {
+    for (char& c : text) {
+        if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
+    }
+    return text;
+}
+
 }  // namespace prv

@@ -14,6 +14,10 @@ namespace prv {
 // never holds a NUL.
 std::string decodeHeaderText(std::string_view raw);
 
+// One header value is one line in the header window: CR, LF, TAB and NUL
+// become blanks.
+std::string asOneLine(std::string text);
+
 // Replaces "&#NNN;" by the character (UTF-8 for codes above 127); a "&#"
 // without digits and ";" stays as it is.
 std::string replaceNumericReferences(std::string_view text);

@@ -111,6 +111,7 @@ bEmailRejection=1
 bAutoRespond=0
 bEmailNotify=0
 bImportant=1
+sEmailAddress={DEMO_USER}@parvolant.example
 
 [Mailbox1]
 sName=Demo mailbox

@@ -13,6 +13,12 @@ Usage (run with Debian's /usr/bin/python3):
                                            "required" no log-in is taken in the clear;
                                            "weak" serves a certificate that OpenSSL's
                                            security level refuses (signed with SHA-1)
+  dovecot_instance.py run DIR [--tls ...] --oauth2 URL [--submission PORT]
+                                           also OAuth 2.0 log-ins (OAUTHBEARER, XOAUTH2)
+                                           whose tokens Dovecot's oauth2 passdb checks by
+                                           introspection (RFC 7662) at URL; with
+                                           --submission, a submission service
+                                           ("submission_port") relaying to 127.0.0.1:PORT
   dovecot_instance.py stop DIR
   dovecot_instance.py status DIR           the JSON line of a running instance, or exit 1
   dovecot_instance.py add-user DIR NAME PASSWORD
@@ -111,12 +117,15 @@ class MailOwner:
 
 
 class DovecotInstance:
-    def __init__(self, directory, tls=None):
+    def __init__(self, directory, tls=None, oauth2=None, submission_relay=None):
         self.dir = os.path.abspath(directory)
         self.owner = MailOwner()
         # (certificate file, key file, "yes" or "required"[, "weak"]) or None
         self.tls = tls
         self.pop3s_port = None
+        self.oauth2 = oauth2  # the introspection URL, or None
+        self.submission_relay = submission_relay  # the SMTP port submission relays to, or None
+        self.submission_port = None
 
     # -- paths ---------------------------------------------------------------
     @property
@@ -192,10 +201,10 @@ instance_name = prv-{os.getpid()}-{int(time.time())}
 base_dir = {self.base_dir}
 state_dir = {d}/state
 log_path = {self.log_path}
-protocols = pop3 imap
+protocols = pop3 imap{" submission" if self.submission_relay else ""}
 listen = 127.0.0.1
 {self._ssl_settings()}
-auth_mechanisms = plain apop
+auth_mechanisms = plain apop{" login oauthbearer xoauth2" if self.oauth2 else ""}
 auth_failure_delay = 0
 default_internal_user = {o.internal_user}
 default_internal_group = {o.internal_group}
@@ -217,7 +226,7 @@ passdb {{
   driver = passwd-file
   args = scheme=PLAIN {d}/users/%u
 }}
-userdb {{
+{self._oauth2_passdb()}userdb {{
   driver = static
   args = uid={o.uid} gid={o.gid} home={home}
 }}
@@ -247,9 +256,43 @@ service anvil {{
     mode = 0
   }}
 }}
-{privileges}"""
+{self._submission_service()}{privileges}"""
         with open(self.conf_path, "w") as f:
             f.write(conf)
+
+    def _oauth2_passdb(self):
+        if not self.oauth2:
+            return ""
+        # Every token is asked about; a token that is not active is refused.
+        with open(os.path.join(self.dir, "oauth2.conf.ext"), "w") as f:
+            f.write(f"""introspection_mode = post
+introspection_url = {self.oauth2}
+force_introspection = yes
+username_attribute = username
+active_attribute = active
+active_value = true
+""")
+        return f"""passdb {{
+  driver = oauth2
+  mechanisms = xoauth2 oauthbearer
+  args = {self.dir}/oauth2.conf.ext
+}}
+"""
+
+    def _submission_service(self):
+        if not self.submission_relay:
+            return ""
+        return f"""hostname = localhost
+submission_relay_host = 127.0.0.1
+submission_relay_port = {self.submission_relay}
+submission_relay_trusted = yes
+service submission-login {{
+  inet_listener submission {{
+    address = 127.0.0.1
+    port = {self.submission_port}
+  }}
+}}
+"""
 
     def _ssl_settings(self):
         if not self.tls:
@@ -262,7 +305,8 @@ service anvil {{
 
     def _ports_accept(self, pop3_port, imap_port):
         return (port_accepts(pop3_port) and port_accepts(imap_port)
-                and (self.pop3s_port is None or port_accepts(self.pop3s_port)))
+                and (self.pop3s_port is None or port_accepts(self.pop3s_port))
+                and (self.submission_port is None or port_accepts(self.submission_port)))
 
     def _prepare_dirs(self):
         if re.search(r"[\s%\"]", self.dir):
@@ -346,6 +390,10 @@ service anvil {{
                 self.pop3s_port = free_port()
                 while self.pop3s_port in (pop3_port, imap_port):
                     self.pop3s_port = free_port()
+            if self.submission_relay:
+                self.submission_port = free_port()
+                while self.submission_port in (pop3_port, imap_port, self.pop3s_port):
+                    self.submission_port = free_port()
             self.write_config(pop3_port, imap_port)
             log_start = os.path.getsize(self.log_path) if os.path.exists(self.log_path) else 0
             args = [DOVECOT, "-c", self.conf_path] + (["-F"] if foreground else [])
@@ -367,6 +415,8 @@ service anvil {{
                     ports = {"pop3_port": pop3_port, "imap_port": imap_port, "pid": pid}
                     if self.pop3s_port:
                         ports["pop3s_port"] = self.pop3s_port
+                    if self.submission_port:
+                        ports["submission_port"] = self.submission_port
                     with open(self.ports_path, "w") as f:
                         json.dump(ports, f)
                     return ports, proc
@@ -584,12 +634,22 @@ def main(argv):
         sys.stderr.write(__doc__)
         return 2
     command, directory = argv[1], argv[2]
-    tls = None
+    tls = oauth2 = relay = None
+    if command == "run" and "--oauth2" in argv[3:]:
+        # The sign-in options come last: --oauth2 URL [--submission PORT].
+        at = argv.index("--oauth2")
+        rest = argv[at + 1:]
+        if len(rest) not in (1, 3) or (len(rest) == 3 and rest[1] != "--submission"):
+            sys.stderr.write(__doc__)
+            return 2
+        oauth2 = rest[0]
+        relay = int(rest[2]) if len(rest) == 3 else None
+        argv = argv[:at]
     if (command == "run" and len(argv) in (7, 8) and argv[3] == "--tls" and argv[6] in ("yes", "required")
             and argv[7:] in ([], ["weak"])):
         tls = (os.path.abspath(argv[4]), os.path.abspath(argv[5]), argv[6], *argv[7:])
         argv = argv[:3]
-    instance = DovecotInstance(directory, tls)
+    instance = DovecotInstance(directory, tls, oauth2, relay)
     try:
         if command == "start" and len(argv) == 3:
             ports, _ = instance.start()

@@ -1,15 +1,14 @@
 #include "ui/notify/video_clip.h"
 
-#include <QAudioOutput>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QTimer>
 #include <QVBoxLayout>
-#include <QVideoWidget>
 #include <QWidget>
 
 #include "ui/notify/file_names.h"
+#include "ui/notify/media_players.h"
 
 namespace prv {
 
@@ -37,8 +36,7 @@ VideoClip::VideoClip(std::function<bool()> loop, std::function<void()> acknowled
     : loop_(std::move(loop)), acknowledge_(std::move(acknowledge)), owner_(owner) {}
 
 VideoClip::~VideoClip() {
-    if (player_) player_->setVideoOutput(nullptr);
-    delete player_;
+    player_.reset();
     delete window_;
 }
 
@@ -51,42 +49,30 @@ void VideoClip::playIt(const std::string& file) {
     const QString path = localFileName(unquotedName(file));
     if (!isExistingFile(path)) return;
 
-    if (state_ != VideoState::None && player_) {
-        // The clip is stopped and replaced; its window is reused.
-        player_->disconnect(this);
-        player_->stop();
-        player_->setVideoOutput(nullptr);
-        player_->deleteLater();  // its audio output with it
-    }
+    // A clip that plays is stopped and replaced; its window is reused.
+    if (state_ != VideoState::None && player_) player_->stop();
     if (!window_) {
         window_ = new QWidget(owner_, Qt::Window);
         window_->setObjectName(QStringLiteral("MediaPlayerAVI"));
         window_->setAttribute(Qt::WA_DeleteOnClose);
-        display_ = new QVideoWidget(window_);
+        player_ = newClipPlayer(window_);
         auto* layout = new QVBoxLayout(window_);
         layout->setContentsMargins(0, 0, 0, 0);
-        layout->addWidget(display_);
+        if (player_) layout->addWidget(player_->display());
         window_->resize(320, 240);
         closeWatch_ = new CloseWatch(window_, [this] { windowClosed(); });
         window_->installEventFilter(closeWatch_);
     }
     window_->setWindowTitle(QFileInfo(path).fileName());
 
-    player_ = new QMediaPlayer(this);
-    output_ = new QAudioOutput(player_);
-    player_->setAudioOutput(output_);
-    player_->setVideoOutput(display_);
-    connect(player_, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-        if (status == QMediaPlayer::EndOfMedia) mediaPlayerClick();
-    });
-    // A clip with pictures shows its window once it is open; a failed open
-    // shows nothing and leaves the state as it is.
-    connect(player_, &QMediaPlayer::hasVideoChanged, this, [this](bool hasVideo) {
-        if (hasVideo && window_) window_->show();
-    });
-    player_->setSource(QUrl::fromLocalFile(path));
     state_ = VideoState::Opened;
-    player_->play();
+    // A clip with pictures shows its window once it is open; a failed open
+    // (no media module either) shows nothing and leaves the state as it is.
+    if (player_) {
+        player_->play(path, [this] { mediaPlayerClick(); }, [this] {
+            if (window_) window_->show();
+        });
+    }
     state_ = VideoState::Playing;
 }
 
@@ -98,8 +84,7 @@ void VideoClip::stopVideo() {
 
 void VideoClip::mediaPlayerClick() {
     if (loop_()) {
-        player_->setPosition(0);
-        player_->play();
+        player_->playFromStart();
         return;
     }
     acknowledge_();
@@ -110,19 +95,15 @@ void VideoClip::mediaPlayerClick() {
 void VideoClip::closePlayer() {
     if (player_) {
         // Called from the player's own signal: it goes once that returns.
-        player_->disconnect(this);
         player_->stop();
-        player_->setVideoOutput(nullptr);
-        player_->deleteLater();
-        player_ = nullptr;
-        output_ = nullptr;
+        std::shared_ptr<ClipPlayer> done(player_.release());
+        QTimer::singleShot(0, QCoreApplication::instance(), [done] {});
     }
     if (window_) {
         delete closeWatch_;  // hiding it is no closing by the user
         window_->hide();
         window_->deleteLater();
         window_ = nullptr;
-        display_ = nullptr;
     }
 }
 
@@ -131,7 +112,6 @@ void VideoClip::windowClosed() {
     // The user stopped the clip short of its end: that is a reaction to the
     // mail, as the end of the clip is.
     window_ = nullptr;
-    display_ = nullptr;
     stopVideo();
     acknowledge_();
 }

@@ -5,14 +5,14 @@
 #include <QObject>
 #include <QPointer>
 #include <functional>
+#include <memory>
 #include <string>
 
-class QAudioOutput;
-class QMediaPlayer;
-class QVideoWidget;
 class QWidget;
 
 namespace prv {
+
+class ClipPlayer;
 
 enum class VideoState { None = 0, Opened = 1, Playing = 2 };
 
@@ -39,9 +39,7 @@ private:
     VideoState state_ = VideoState::None;
     QPointer<QWidget> window_;
     QPointer<QObject> closeWatch_;  // tells when the user closes the window
-    QVideoWidget* display_ = nullptr;
-    QMediaPlayer* player_ = nullptr;
-    QAudioOutput* output_ = nullptr;
+    std::unique_ptr<ClipPlayer> player_;  // the window's, from the media module
 };
 
 }  // namespace prv

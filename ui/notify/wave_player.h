@@ -18,9 +18,10 @@ public:
 
 using WavePlayerFactory = std::function<std::unique_ptr<WavePlayer>()>;
 
-// Qt Multimedia on the default audio output. Without an audio device the
-// back end plays into a null sink in real time; a clip that never reports
-// its end still ends a little after its length.
+// Qt Multimedia on the default audio output, from the media module (see
+// media_players.h); without the module, a player that ends at once. Without
+// an audio device the back end plays into a null sink in real time; a clip
+// that never reports its end still ends a little after its length.
 std::unique_ptr<WavePlayer> makeMediaWavePlayer();
 
 }  // namespace prv

@@ -122,8 +122,7 @@ void HotmailReader::readFolderSummary(WebSession& web, std::string_view line) {
     WebSessionState& st = web.state();
     web.finishWithCount(*count);
     if (web.env().model.settings.bGetHeaders && *count > 0) {
-        ++web.env().tally.mailboxesWithHeaders;
-        web.env().tally.lastMailboxWithHeaders = web.mailbox();
+        web.headersFetched();
         st.step = WebStep::Rows;
         return;
     }
@@ -150,11 +149,11 @@ void HotmailReader::readMessageRow(WebSession& web, std::string_view line) {
     const MailboxRecord& box = web.record();
     WebMessage m;
     m.identifier = link.substr(idStart + 1, idEnd - idStart - 1);
-    m.from = decodeHeaderText(link.substr(fromStart + 1, fromEnd - fromStart - 1));
+    m.from = link.substr(fromStart + 1, fromEnd - fromStart - 1);
     m.to = box.sUser.str() + "@" + web.options().hotmailMailDomain;
-    m.subject = decodeHeaderText(cells[4]);
-    m.date = decodeHeaderText(cells[3]);
-    web.recordMessage(m, WebLineCodes::PerMessage);
+    m.subject = cells[4];
+    m.date = cells[3];
+    web.recordMessage(m);
     if (st.currentMessage < st.messageCount) {
         ++st.currentMessage;
         return;

@@ -11,6 +11,7 @@ namespace prv {
 class HotmailReader final : public PageReader {
 public:
     std::string_view connectTag() const override { return "HCO"; }
+    WebLineCodes lineCodes() const override { return WebLineCodes::PerMessage; }
     std::string begin(WebSession& web) override;
     std::optional<WebRequest> request(WebSession& web) override;
     void handleLine(WebSession& web, std::string_view line) override;

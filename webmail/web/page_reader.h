@@ -13,11 +13,17 @@ namespace prv {
 
 class WebSession;
 
+// Hotmail's message lines carry the message's number in their line code and
+// its messages the user's delete marks; Yahoo's lines carry the mailbox's
+// code alone.
+enum class WebLineCodes { PerMessage, MailboxOnly };
+
 class PageReader {
 public:
     virtual ~PageReader() = default;
     // "HCO" or "YCO": the protocol log entry of each connection.
     virtual std::string_view connectTag() const = 0;
+    virtual WebLineCodes lineCodes() const = 0;
     // The mailbox's session starts: sets what the state needs and returns the
     // host (may carry ":port") that a connection without a proxy goes to.
     virtual std::string begin(WebSession& web) = 0;

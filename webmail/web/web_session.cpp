@@ -9,6 +9,19 @@
 namespace prv {
 namespace {
 
+// Data over code: how the services' messages show. The pages give no size,
+// and the tag holds the message's identifier, so there is no "Size" line.
+RecordingRules webRules(WebLineCodes codes) {
+    RecordingRules rules;
+    rules.asLine = &asPageLine;
+    rules.shown = RecordingRules::Shown::WhenNotBlank;
+    rules.rejects = false;
+    rules.marks = codes == WebLineCodes::PerMessage;
+    rules.ownLines = codes == WebLineCodes::PerMessage;
+    rules.sizeLine = false;
+    return rules;
+}
+
 constexpr std::string_view kHttp = "http://";
 constexpr std::string_view kSetCookie = "set-cookie: ";
 constexpr std::string_view kLocation = "Location: ";
@@ -20,11 +33,6 @@ std::string lineTooLongText() {
 
 std::string pageTooLargeText() {
     return "The page is larger than " + std::to_string(WebSession::kMaxPageBytes / 1024) + " KB";
-}
-
-int saturatingAdd(int a, int b) {
-    if (b > 0 && a > INT_MAX - b) return INT_MAX;
-    return a + b;
 }
 
 // The mailbox's server field names a proxy: "host[:port]", port 80 when
@@ -77,6 +85,7 @@ void WebSession::start(int mailbox, SessionEnv& env, SessionChannel& channel) {
     phase_ = Phase::Talking;
     state_.previousCount = box.iMsgCount;
     state_.loginLineIndex = env.lines.lastIndex();  // the "Logging in..." line
+    recorder_.begin(env, mailbox, webRules(reader_->lineCodes()));
     proxy_ = proxyOf(box.sServer.view());
     const std::string directHost = reader_->begin(*this);
     openConnection(directHost);
@@ -305,84 +314,23 @@ void WebSession::postBlankLines(int count) {
 }
 
 void WebSession::finishWithCount(int count) {
-    MailboxRecord& box = record();
-    CheckTally& tally = env_->tally;
     state_.messageCount = count;
-    box.iMsgCount = count;
-    if (count != box.iPrevCount && count > 0) tally.newMail = true;
-    box.iPrevCount = count;
-    tally.totalCount = saturatingAdd(tally.totalCount, count);
-
-    std::string text;
-    if (count == 0) {
-        text = tr("Empty");
-    } else if (count == 1) {
-        text = tr("1 message");
-    } else {
-        text = std::to_string(count) + " " + tr("messages");
-    }
-    const int line = state_.loginLineIndex >= 0 && state_.loginLineIndex < env_->lines.size()
-                         ? state_.loginLineIndex
-                         : env_->lines.lastIndex();
-    env_->lines.post(box.sName.str() + "  ( " + text + " )", mailboxCode(), line);
-    tally.serverAnswered = true;
+    recorder_.countIs(count);
+    env_->tally.serverAnswered = true;
 }
 
 void WebSession::addStoreEntry(const std::string& identifier) {
     env_->currentStore.append(mailbox_, " " + asPageLine(identifier));
 }
 
-void WebSession::recordMessage(const WebMessage& m, WebLineCodes codes) {
-    const SettingsRecord& s = env_->model.settings;
-    const SettingsModel& model = env_->model;
-    addStoreEntry(m.identifier);
-
-    const auto displayLine = [this](std::string_view label, const std::string& value) {
-        return tr(label) + ":\t" + asPageLine(value);
-    };
-    const std::string fromLine = displayLine("From", m.from);
-    const std::string toLine = displayLine("To", m.to);
-    const std::string subjectLine = displayLine("Subject", m.subject);
-    const std::string dateLine = displayLine("Date", m.date);
-
-    const std::string from = trimBlanks(asPageLine(m.from));
-    const std::string to = trimBlanks(asPageLine(m.to));
-    const std::string subject = trimBlanks(asPageLine(m.subject));
-    if (isImportantMessage(model, from, to, subject)) ++env_->tally.importantCount;
-
-    // Marked by the user in the previous check, if it is still the same message.
-    const int n = state_.currentMessage;
-    const std::string key = fromLine + dateLine;
-    bool marked = false;
-    if (codes == WebLineCodes::PerMessage && state_.previousCount >= n &&
-        env_->previousStore.getTag(mailbox_, n - 1).starts_with('!') &&
-        env_->previousStore.getKey(mailbox_, n - 1) == key) {
-        marked = true;
-    }
-    const bool shown = !marked || s.bShowDeleted;
-    if (shown) env_->lines.post(" ", mailboxCode());
-
-    const int entry = env_->currentStore.countOf(mailbox_) - 1;
-    env_->currentStore.set(mailbox_, entry, env_->currentStore.getTag(mailbox_, entry), key);
-    if (!shown) return;
-
-    // Hotmail's lines belong to their message (its store entry); Yahoo's
-    // and a marked message's to the mailbox.
-    const bool ownLines = codes == WebLineCodes::PerMessage && !marked;
-    const auto post = [&](bool wanted, const std::string& value, const std::string& line) {
-        if (!wanted || trimBlanks(value).empty()) return;
-        if (ownLines) {
-            env_->lines.postMessageLine(line, mailbox_, entry);
-        } else {
-            env_->lines.post(line, mailboxCode());
-        }
-    };
-    post(s.bShowTo, m.to, toLine);
-    post(s.bShowFrom, m.from, fromLine);
-    post(s.bShowDate, m.date, dateLine);
-    post(s.bShowSubject, m.subject, subjectLine);
-    // No "Size" line: the pages give no size, and the tag holds the
-    // message's identifier, not a number of bytes.
+void WebSession::recordMessage(const WebMessage& m) {
+    MessageFacts facts;
+    facts.to = {m.to, false};
+    facts.from = {m.from, true};
+    facts.date = {m.date, true};
+    facts.subject = {m.subject, true};
+    facts.tag = " " + asPageLine(m.identifier);
+    recorder_.record(facts);
 }
 
 }  // namespace prv

@@ -18,6 +18,7 @@
 
 #include "core/check/mailbox_kinds.h"
 #include "core/ports/program_options.h"
+#include "core/session/message_recorder.h"
 #include "core/session/session_env.h"
 #include "webmail/web/answer_decoder.h"
 #include "webmail/web/page_reader.h"
@@ -26,7 +27,8 @@
 
 namespace prv {
 
-// A message as a page reader found it (texts decoded already).
+// A message as a page reader found it; From, Subject and Date as the page
+// has them, to be decoded.
 struct WebMessage {
     std::string identifier;
     std::string from;
@@ -34,10 +36,6 @@ struct WebMessage {
     std::string subject;
     std::string date;
 };
-
-// Hotmail's message lines carry the message's number in their line code;
-// Yahoo's carry the mailbox's code alone.
-enum class WebLineCodes { PerMessage, MailboxOnly };
 
 class WebSession final : public WebMailboxSession {
 public:
@@ -89,10 +87,12 @@ public:
     // The mailbox's count (1 to 4 of the finish): the counts in the record
     // and the tally, the count text in place of the "Logging in..." line.
     void finishWithCount(int count);
+    // The mailbox's headers are read.
+    void headersFetched() { recorder_.headersFetched(); }
     // Adds the message's store entry (tag: a blank and the identifier).
     void addStoreEntry(const std::string& identifier);
-    // The store entry, the important test and the message's header lines.
-    void recordMessage(const WebMessage& message, WebLineCodes codes);
+    // The message goes to the recorder; web mail is never deleted.
+    void recordMessage(const WebMessage& message);
     void postBlankLines(int count = 2);
     // The mailbox is done: the walk goes on with the next one.
     void endMailbox();
@@ -121,6 +121,7 @@ private:
     int mailbox_ = -1;
     Phase phase_ = Phase::Idle;
     WebSessionState state_;
+    MessageRecorder recorder_;
     std::optional<Authority> proxy_;
 
     // The connection of the moment.

@@ -176,15 +176,15 @@ void YahooReader::readRow(WebSession& web, const std::string& row) {
     }
     WebMessage m;
     m.identifier = cells[3];
-    m.from = decodeHeaderText(cells[1]);
+    m.from = cells[1];
     m.to = web.record().sUser.str() + "@" + web.options().yahooMailDomain;
     const std::size_t open = cells[4].find("\">");
     if (open != std::string::npos) {
         const std::size_t close = cells[4].find("</", open + 2);
-        if (close != std::string::npos) m.subject = decodeHeaderText(cells[4].substr(open + 2, close - open - 2));
+        if (close != std::string::npos) m.subject = cells[4].substr(open + 2, close - open - 2);
     }
-    m.date = decodeHeaderText(cells[2]);
-    web.recordMessage(m, WebLineCodes::MailboxOnly);
+    m.date = cells[2];
+    web.recordMessage(m);
     ++st.currentMessage;
 }
 

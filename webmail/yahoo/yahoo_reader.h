@@ -11,6 +11,7 @@ namespace prv {
 class YahooReader final : public PageReader {
 public:
     std::string_view connectTag() const override { return "YCO"; }
+    WebLineCodes lineCodes() const override { return WebLineCodes::MailboxOnly; }
     std::string begin(WebSession& web) override;
     std::optional<WebRequest> request(WebSession& web) override;
     void handleLine(WebSession& web, std::string_view line) override;

@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QProcess>
 #include <QTabWidget>
 #include <QTest>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "core/settings/desktop_options.h"
 
 #include "tests/config/properties/properties_host.h"
+#include "tools/settings_text/settings_text.h"
 #include "tests/platform/progman/xdg_test_home.h"
 
 namespace prv::test {
@@ -124,6 +126,9 @@ TEST_F(PropertiesApply, MainAddressNeedsADotAndAnAtSign) {
         OpenDialog d(fresh);
         d.find<QLineEdit>("edsEmail")->setText(QString::fromLatin1(row.address));
         d.find<QCheckBox>("chkBeep")->setChecked(true);
+        // Ok pressed on another page than the address's.
+        auto* tabs = d.find<QTabWidget>("PageControl1");
+        tabs->setCurrentIndex(tabs->count() - 1);
         d.find<QPushButton>("cmdOk")->click();
         d.deliverClosed();
         if (row.accepted) {
@@ -134,11 +139,33 @@ TEST_F(PropertiesApply, MainAddressNeedsADotAndAnAtSign) {
         } else {
             EXPECT_EQ(d.prompts.messages, std::vector<std::string>{"You must enter your main e-mail address!"})
                 << row.address;
+            EXPECT_TRUE(tabs->currentWidget()->isAncestorOf(d.find<QLineEdit>("edsEmail"))) << "its page in front";
+            EXPECT_EQ(d.dialog->focusWidget(), d.find<QLineEdit>("edsEmail")) << "the field focused";
             EXPECT_EQ(fresh.saves, 0) << row.address;
             EXPECT_EQ(fresh.model().settings.bBeep, 0) << row.address;
             EXPECT_EQ(d.closedCalls, 0) << row.address;
         }
     }
+}
+
+// scripts/run.sh's demo settings, as the demo imports them: Ok saves them.
+TEST(DemoSettings, AreAcceptedByOk) {
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"),
+                 {QStringLiteral("-c"), QStringLiteral("import sys; sys.path.insert(0, '" PRV_SOURCE_DIR "/scripts/demo')\n"
+                                                      "import setup_demo\n"
+                                                      "print(setup_demo.settings_text(1100, 'demo-pass'))")});
+    ASSERT_TRUE(python.waitForFinished(30000));
+    ASSERT_EQ(python.exitCode(), 0) << python.readAllStandardError().toStdString();
+    RecordingHost host;
+    const SettingsTextResult imported = importSettingsText(python.readAllStandardOutput().toStdString(), host.model(),
+                                                           host.clock());
+    ASSERT_TRUE(imported.ok) << imported.error;
+    OpenDialog d(host);
+    d.find<QPushButton>("cmdOk")->click();
+    d.deliverClosed();
+    EXPECT_TRUE(d.prompts.messages.empty()) << d.prompts.messages.front();
+    EXPECT_EQ(host.saves, 1);
 }
 
 TEST_F(PropertiesApply, PlayDefaultIsTheInverseOfPlayAll) {

@@ -38,17 +38,26 @@ std::string readMessage(const fs::path& path) {
 
 }  // namespace
 
-DovecotServer::DovecotServer(std::optional<DovecotTls> tls) {
+DovecotServer::DovecotServer(std::optional<DovecotTls> tls, std::optional<DovecotSignIn> signIn) {
     std::vector<std::string> args{"run", dir_.path().string()};
     if (tls) {
         args.insert(args.end(), {"--tls", tls->certificateFile, tls->keyFile,
                                  tls->required ? "required" : "yes"});
         if (tls->weak) args.push_back("weak");
     }
+    if (signIn) {
+        args.insert(args.end(), {"--oauth2", signIn->introspectionUrl});
+        if (signIn->submissionRelayPort > 0) {
+            args.insert(args.end(), {"--submission", std::to_string(signIn->submissionRelayPort)});
+        }
+    }
     server_ = std::make_unique<ScriptServer>(dovecotScript(), args, dir_.path() / "script.err");
     pop3Port_ = int(server_->readyLine()["pop3_port"].integer());
     imapPort_ = int(server_->readyLine()["imap_port"].integer());
     if (tls) pop3sPort_ = int(server_->readyLine()["pop3s_port"].integer());
+    if (signIn && signIn->submissionRelayPort > 0) {
+        submissionPort_ = int(server_->readyLine()["submission_port"].integer());
+    }
 }
 
 DovecotServer::~DovecotServer() = default;

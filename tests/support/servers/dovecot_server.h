@@ -23,15 +23,25 @@ struct DovecotTls {
     bool weak = false;      // a certificate the TLS library's security level refuses to serve
 };
 
+// OAuth 2.0 log-ins (OAUTHBEARER, XOAUTH2) beside the passwords, their
+// tokens checked by introspection at the URL; with a relay port, a
+// submission service that passes the mail on to it.
+struct DovecotSignIn {
+    std::string introspectionUrl;
+    int submissionRelayPort = 0;
+};
+
 class DovecotServer {
 public:
     // Throws with Dovecot's own log when it does not come up.
-    explicit DovecotServer(std::optional<DovecotTls> tls = std::nullopt);
+    explicit DovecotServer(std::optional<DovecotTls> tls = std::nullopt,
+                           std::optional<DovecotSignIn> signIn = std::nullopt);
     ~DovecotServer();
 
     int pop3Port() const { return pop3Port_; }
     int pop3sPort() const { return pop3sPort_; }  // 0 without TLS
     int imapPort() const { return imapPort_; }
+    int submissionPort() const { return submissionPort_; }  // 0 without one
 
     // A log-in that Dovecot knows at once, with an empty mailbox.
     void addUser(const std::string& name, const std::string& password);
@@ -68,6 +78,7 @@ private:
     int pop3Port_ = 0;
     int imapPort_ = 0;
     int pop3sPort_ = 0;
+    int submissionPort_ = 0;
 };
 
 }  // namespace prv::test

@@ -336,7 +336,7 @@ TEST_F(HeadWindowTest, WithoutAMailProgramTheDesktopsStartsOrTheSettingIsNamed) 
     // has no mail program: what to install or set is named.
     TempDir empty{"prv-head-nopath"};
     const std::string nowhere = empty.path().string();
-    for (const std::string path : {nowhere, std::string("/usr/bin:/bin")}) {
+    for (const std::string& path : {nowhere, std::string("/usr/bin:/bin")}) {
         SCOPED_TRACE(path);
         ScopedEnvironment env[] = {{"PATH", path}, {"HOME", nowhere}, {"XDG_DATA_HOME", nowhere},
                                    {"XDG_DATA_DIRS", nowhere}, {"XDG_CONFIG_HOME", nowhere},

@@ -146,7 +146,8 @@ TEST(VideoClip, AClipThatCannotBeOpenedStaysPlayingUntilStopped) {
     EXPECT_EQ(player.state(), VideoState::Playing);
     QPointer<QWidget> window = player.window();
     // Once the back end has given up, nothing is shown and nothing acknowledged.
-    auto* media = player.findChild<QMediaPlayer*>();
+    ASSERT_TRUE(window);
+    auto* media = window->findChild<QMediaPlayer*>();
     ASSERT_NE(media, nullptr);
     ASSERT_TRUE(waitUntil([&] { return media->mediaStatus() == QMediaPlayer::InvalidMedia ||
                                  media->error() != QMediaPlayer::NoError; }));

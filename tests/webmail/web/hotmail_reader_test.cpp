@@ -246,5 +246,19 @@ TEST(HotmailReader, MarkedMessageOfThePreviousCheckIsHidden) {
     EXPECT_EQ(h.storeTexts().size(), 2u) << "both stay in the store";
 }
 
+// Another client removed mail since the previous check: the marked message
+// is found by its From and Date lines where it stands now.
+TEST(HotmailReader, MarkedMessageIsFoundByItsKeyWhereverItStandsNow) {
+    WebHarness h(kind::Hotmail);
+    h.f.model.settings.bShowDeleted = 0;
+    h.mailbox().iMsgCount = 2;
+    h.f.previousStore.append(0, " /cgi-bin/getmsg?msg=1", std::string("From:\tAnnDate:\tDec 30"));
+    h.f.previousStore.append(0, "! /cgi-bin/getmsg?msg=2", std::string("From:\tBobDate:\tDec 31"));
+    h.start();
+    ASSERT_TRUE(h.replay(upToInbox() + inbox("1 messages, 1 new", row(true, 2, "Bob", "Dec 31", "Hi")) +
+                         "Z: close\nE: closed\nN: next mailbox\n"));
+    EXPECT_EQ(h.lines(), (std::vector<Line>{{"Box  ( 1 message )", 10000}, {" ", 10000}, {" ", 10000}}));
+}
+
 }  // namespace
 }  // namespace prv::test

@@ -1,3 +1,5 @@
+// The wave player of the media module: Qt Multimedia on the default audio
+// output.
 #include "ui/notify/wave_player.h"
 
 #include <QAudioOutput>
@@ -51,9 +53,8 @@ private:
 };
 
 }  // namespace
-
-std::unique_ptr<WavePlayer> makeMediaWavePlayer() {
-    return std::make_unique<MediaWavePlayer>();
-}
-
 }  // namespace prv
+
+extern "C" __attribute__((visibility("default"))) prv::WavePlayer* prv_new_wave_player_v1() {
+    return new prv::MediaWavePlayer();
+}
