@@ -22,6 +22,7 @@
 #include "platform/system/posix_system_info.h"
 #include "ui/dialogs/certificate_dialog.h"
 #include "ui/dialogs/tfrm_about.h"
+#include "ui/icons/ico_reader.h"
 #include "ui/main_window/task_icon.h"
 #include "ui/main_window/tfrm_head.h"
 #include "ui/main_window/tray_presence.h"
@@ -69,7 +70,8 @@ public:
         // The dialogs' picture from the start: on a first run they come
         // before the tray's.
         if (QApplication::windowIcon().isNull())
-            QApplication::setWindowIcon(QIcon(QString::fromStdString(c_.programDir + "nomail.ico")));
+            QApplication::setWindowIcon(icons::iconFromFile(QString::fromStdString(c_.programDir + "nomail.ico"),
+                                                            icons::largestShownPicture()));
         exchange_.setProfileChooser([this] {
             return chooseExchangeProfile(exchange_.profilesPath(), exchange_.trustFile(), c_.library);
         });

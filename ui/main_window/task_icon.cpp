@@ -4,9 +4,9 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QImageReader>
 #include <QStyleHints>
 
+#include "ui/icons/ico_reader.h"
 #include "ui/icons/panel_sheet.h"
 
 namespace prv {
@@ -29,10 +29,9 @@ bool TaskIcon::setIconFile(const std::string& path) {
 
 bool TaskIcon::load(const QString& file) {
     // QIcon loads lazily and would accept any name; read the picture now so
-    // that a bad file leaves the old picture.
-    QImageReader reader(file);
-    if (reader.read().isNull()) return false;
-    const QIcon icon(file);
+    // that a bad file leaves the old picture, and only in the sizes a
+    // desktop shows it at.
+    const QIcon icon = icons::iconFromFile(file, icons::largestShownPicture());
     if (icon.isNull()) return false;
     tray_.setIcon(icon);
     shownFile_ = file;

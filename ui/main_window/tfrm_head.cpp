@@ -85,8 +85,8 @@ TfrmHead::TfrmHead(HeadContext context)
     connect(menu_.menu, &QMenu::aboutToShow, this, [this] { acknowledge(); });
     // The window shows the tray's picture, so that it has one of its own and,
     // without a tray, still tells the state.
-    connect(taskIcon_, &TaskIcon::iconChanged, this, [this](const QString& file) {
-        const QIcon icon(file);
+    connect(taskIcon_, &TaskIcon::iconChanged, this, [this] {
+        const QIcon icon = taskIcon_->trayIcon().icon();
         setWindowIcon(icon);
         // The dialogs take the program's first picture.
         if (QApplication::windowIcon().isNull()) QApplication::setWindowIcon(icon);
