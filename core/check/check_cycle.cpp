@@ -219,13 +219,14 @@ void CheckCycle::tick(int ticks) {
         }
     }
 
-    if (sendingMail_ &&
-        (idleCounter_ >= kSmtpTimeOut || socketWork_ >= kSmtpDeadline || (tooSlow && mode_ == SocketMode::SendingMail))) {
+    if (sendingMail_ && (idleCounter_ >= kSmtpTimeOut || socketWork_ >= kSmtpDeadline ||
+                         (tooSlow && mode_ == SocketMode::SendingMail))) {
         idleCounter_ = 0;
         socketWork_ = 0;
         smtp_.timeOut();
     }
-    if (mode_ == SocketMode::News && (idleCounter_ >= kNewsTimeOut || socketWork_ >= kNewsDeadline || tooSlow)) {
+    if (mode_ == SocketMode::News &&
+        (idleCounter_ >= kNewsTimeOut || socketWork_ >= kNewsDeadline || tooSlow)) {
         idleCounter_ = 0;
         socketWork_ = 0;
         news_.drop();

@@ -126,7 +126,8 @@ void Pop3Session::receive(std::string_view data) {
     }
     if (!receiveBuffer_.append(data)) {
         // A line that never ends would keep a listing or a header from ever ending.
-        const bool listing = step_ == Pop3Step::ListSent || step_ == Pop3Step::UidlSent || step_ == Pop3Step::TopSent;
+        const bool listing =
+            step_ == Pop3Step::ListSent || step_ == Pop3Step::UidlSent || step_ == Pop3Step::TopSent;
         if (listing && receiveBuffer_.endless()) {
             failAfterQuit(failureTextOf(step_), sessionEndText(SessionEndReason::TooLong));
         }

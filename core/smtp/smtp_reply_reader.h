@@ -23,13 +23,13 @@ public:
     enum class Status {
         NeedMore,
         Whole,    // take() gives the reply
-        TooLong,  // more than maxReply bytes without a whole reply
+        TooLong,  // more than maxReply bytes held: a reply that never ends
     };
     Status append(std::string_view packet);
     // The whole reply, with the CR LF of its last line; whatever followed it
     // is dropped with it.
     std::string take();
-    // A line of a reply has arrived, whole or not.
+    // A whole line has arrived, whether or not the reply goes on.
     bool holdsLine() const { return lines_.consumed() > 0 || whole_; }
     std::size_t size() const { return bytes_.size(); }
     void clear();

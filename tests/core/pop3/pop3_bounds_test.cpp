@@ -102,7 +102,8 @@ std::string logInWith(std::string_view capabilities) {
     }
     const bool pipelined = capabilities.find("PIPELINING") != std::string_view::npos;
     t += "S: .\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n";
-    if (pipelined) t += std::string("C: LIST\n") + (capabilities.find("UIDL") != std::string_view::npos ? "C: UIDL\n" : "");
+    const bool uidl = capabilities.find("UIDL") != std::string_view::npos;
+    if (pipelined) t += std::string("C: LIST\n") + (uidl ? "C: UIDL\n" : "");
     return t;
 }
 
@@ -139,8 +140,8 @@ TEST(Pop3Bounds, AnEndlessReplyEndsTheSessionAtItsBound) {
         // The line's first packet went with the status line.
         {"TOP, a line without end", "USER", topSent, "+OK\r\nSubject: ", "xxxxxxxxxx",
          "Couldn't retrieve headers. (TOP problem?)", topBound + kPacket},
-        {"TOP pipelined", "USER PIPELINING", "", std::string(kStat) + kList + "+OK\r\n", "X-Filler: 0123456789\r\n",
-         "Couldn't retrieve headers. (TOP problem?)", topBound},
+        {"TOP pipelined", "USER PIPELINING", "", std::string(kStat) + kList + "+OK\r\n",
+         "X-Filler: 0123456789\r\n", "Couldn't retrieve headers. (TOP problem?)", topBound},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
