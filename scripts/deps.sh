@@ -27,7 +27,7 @@ test_packages=(
   gnome-keyring dovecot-submissiond
   # the desktop tests: a display, tray hosts, a notification daemon; the package checks
   # (dpkg-shlibdeps finds the package's Depends when it is built)
-  xvfb dbus-bin trayer xdotool dunst lintian desktop-file-utils man-db dpkg-dev
+  xvfb dbus-bin trayer xdotool x11-utils openbox dunst lintian desktop-file-utils man-db dpkg-dev
 )
 
 case "${1:-build}" in
