@@ -154,8 +154,9 @@ def become_subreaper():
         raise OSError(ctypes.get_errno(), "prctl(PR_SET_CHILD_SUBREAPER)")
 
 
-def measure(args):
-    """Runs one process; its wall time, CPU time and peak memory from wait4.
+def measure(args, env=None):
+    """Runs one process (with env, else ours); its wall time, CPU time and
+    peak memory from wait4.
 
     A process forked from this script would start with this script's memory
     as its peak (Linux keeps the largest resident size across exec), so the
@@ -166,7 +167,7 @@ def measure(args):
         started = time.monotonic()
         shell = subprocess.Popen(
             ["/bin/sh", "-c", 'out=$1; shift; "$@" </dev/null >"$out" 2>&1 & echo $!', "sh",
-             out.name] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE)
+             out.name] + args, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, env=env)
         pid = int(shell.stdout.read().strip())
         shell.wait()
         _pid, status, usage = os.wait4(pid, 0)

@@ -6,12 +6,13 @@
 #   scripts/deps.sh build   what the programs need to build and run
 #   scripts/deps.sh test    that, plus the test servers and fuzzing tools
 #   scripts/deps.sh bench   the build packages, plus the other POP3 client that
-#                           bench/speed_benchmark.py measures beside ours
+#                           bench/speed_benchmark.py measures beside ours and
+#                           openssl for its TLS rows
 set -euo pipefail
 
 build_packages=(
   cmake ninja-build g++ pkg-config
-  libssl-dev qt6-base-dev libxkbcommon-dev libgl-dev libxcb1-dev libetpan-dev libgnutls28-dev zlib1g-dev libsecret-1-dev
+  libssl-dev qt6-base-dev libxkbcommon-dev libgl-dev libxcb1-dev zlib1g-dev libsecret-1-dev
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   dovecot-pop3d dovecot-imapd python3 xdg-utils
 )
@@ -31,7 +32,7 @@ test_packages=(
 case "${1:-build}" in
   build) wanted=("${build_packages[@]}") ;;
   test) wanted=("${test_packages[@]}") ;;
-  bench) wanted=("${build_packages[@]}" mpop) ;;
+  bench) wanted=("${build_packages[@]}" mpop openssl) ;;
   *) echo "usage: $0 build|test|bench" >&2; exit 2 ;;
 esac
 

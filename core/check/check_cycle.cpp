@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <unordered_set>
 
 #include "core/base/host_port.h"
 #include "core/base/working_set.h"
@@ -355,8 +356,14 @@ void CheckCycle::beginWalk() {
     currentStore_.clear();
     securityAtWalk_ = d_.model.security;
     std::vector<std::string> ids;
-    for (const MailboxRecord& box : d_.model.mailboxes) ids.push_back(box.sMailboxId.str());
+    std::unordered_set<std::string> cacheKeys;
+    for (const MailboxRecord& box : d_.model.mailboxes) {
+        ids.push_back(box.sMailboxId.str());
+        cacheKeys.insert(HeaderCache::mailboxKey(box));
+    }
     lines_.setMailboxIds(std::move(ids));
+    // The headers of a mailbox that is gone or was edited are never asked for again.
+    headerCache_.keepMailboxes(cacheKeys);
     startNextMailbox();
 }
 

@@ -5,29 +5,12 @@
 #include <mutex>
 #include <optional>
 
+#include "core/exchange/closed_channel.h"
 #include "core/exchange/exchange_recorder.h"
 #include "core/exchange/exchange_walk.h"
 #include "core/exchange/folder_selection.h"
 
 namespace prv {
-namespace {
-
-// The Exchange check has no connection of its own: the error report only
-// writes the lines, and the check's end starts the next mailbox.
-class NoChannel final : public SessionChannel {
-public:
-    bool sendLine(std::string_view) override { return false; }
-    bool sendSecretLine(std::string_view) override { return false; }
-    void sendRaw(std::string_view) override {}
-    void connectTo(const std::string&, int) override {}
-    void startTls() override {}
-    void closeNow() override {}
-    void closeOrderly() override {}
-    bool isOpen() const override { return false; }
-    void startNextMailbox() override {}
-};
-
-}  // namespace
 
 struct ExchangeMailboxChecker::Run {
     Run(EventLoop& l, ExchangeCheckContext c, std::function<void(Result)> d, int m)
@@ -101,7 +84,7 @@ using Run = ExchangeMailboxChecker::Run;
 
 void reportError(Run& run, std::string_view message, std::string detail) {
     run.toCycle([message = std::string(message), detail = std::move(detail)](Run& r) {
-        NoChannel channel;
+        ClosedChannel channel;
         reportSessionError(r.context.env, channel, r.mailbox, message, detail);
     });
 }

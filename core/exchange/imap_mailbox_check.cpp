@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/exchange/closed_channel.h"
 #include "core/exchange/exchange_walk.h"
 #include "core/exchange/folder_selection.h"
 #include "core/exchange/imap_profiles.h"
+#include "core/imap/imap_connection.h"
 #include "core/imap/internal_date.h"
 #include "core/pop3/top_response.h"
 #include "core/session/session_env.h"
@@ -20,15 +22,6 @@ constexpr std::string_view kCannotConnect = "Couldn't connect to server.";
 constexpr std::string_view kCannotCheck = "Couldn't check for new mail.";
 constexpr std::string_view kTimeOut = "TimeOut in server response.";
 constexpr std::string_view kFolderRemoved = "Probably becase a selected folder has been removed from the server";
-
-ConnectionSecurity connectionSecurity(ImapSecurity s) {
-    switch (s) {
-        case ImapSecurity::Tls: return ConnectionSecurity::Tls;
-        case ImapSecurity::StartTls: return ConnectionSecurity::StartTls;
-        case ImapSecurity::None: return ConnectionSecurity::None;
-    }
-    return ConnectionSecurity::Tls;
-}
 
 // The addresses of an address-list field, cut at the commas that stand
 // outside quotes, comments and angle brackets.
@@ -128,6 +121,38 @@ std::vector<std::string> textLines(std::string_view text) {
 
 std::string imapStoreId(const std::string& login, const std::string& host) { return login + "@" + host; }
 
+ConnectionSecurity connectionSecurity(ImapSecurity s) {
+    switch (s) {
+        case ImapSecurity::Tls: return ConnectionSecurity::Tls;
+        case ImapSecurity::StartTls: return ConnectionSecurity::StartTls;
+        case ImapSecurity::None: return ConnectionSecurity::None;
+    }
+    return ConnectionSecurity::Tls;
+}
+
+std::string imapEndText(const ImapEnd& end) {
+    switch (end.reason) {
+        case ImapEndReason::TlsFailed:
+            return end.certificate.fingerprint.empty()
+                       ? end.certificate.reason
+                       : end.certificate.reason + " (SHA-256 " + end.certificate.fingerprint + ")";
+        case ImapEndReason::TlsUnavailable: return "The server offers no secure connection (STARTTLS).";
+        case ImapEndReason::Aborted:
+        case ImapEndReason::Stopped: return std::string(kTimeOut);
+        case ImapEndReason::Refused: return "Wrong profile name or password";
+        case ImapEndReason::FolderFailed: return std::string(kFolderRemoved);
+        case ImapEndReason::IdleUnavailable: return "The server offers no IDLE.";
+        default: break;
+    }
+    if (!end.response.empty()) return asOneLine(end.response);
+    switch (end.reason) {
+        case ImapEndReason::TooLong: return "The server's answer is too long.";
+        case ImapEndReason::Closed: return "The server closed the connection.";
+        case ImapEndReason::ProtocolError: return "The server's answer cannot be read.";
+        default: return "The server refused the command.";
+    }
+}
+
 std::size_t imapTextBytes(int showLines) {
     if (showLines <= 0) return 0;
     return std::min<std::size_t>(64 * 1024, 2048 + static_cast<std::size_t>(showLines) * 256);
@@ -153,20 +178,18 @@ ExchangeMessageInfo exchangeMessageInfo(const ImapMessageFacts& facts, bool with
     return info;
 }
 
-// One mailbox's check: its socket, its session and its recorder.
-struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEvents {
+// One mailbox's check: its connection and its recorder.
+struct ImapMailboxCheck::Run final : ImapSessionEvents {
     Run(EventLoop& l, ExchangeCheckContext c, std::function<void(Result)> d, int m)
-        : loop(l), context(std::move(c)), done(std::move(d)), mailbox(m), session(*this, *this) {}
+        : loop(l), context(std::move(c)), done(std::move(d)), mailbox(m) {}
 
     EventLoop& loop;
     ExchangeCheckContext context;
     std::function<void(Result)> done;
     int mailbox;
-    std::unique_ptr<Socket> socket;
-    ImapSession session;
+    std::unique_ptr<ImapConnection> connection;
     std::unique_ptr<ExchangeRecorder> recorder;
     ImapProfile profile;
-    TlsPeer peer;
     std::vector<ImapSelectedFolder> selection;
     bool withBody = false;
     bool aborted = false;
@@ -181,102 +204,25 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
     };
     std::unordered_map<std::uint32_t, Removal> removing;
     std::weak_ptr<Run> self;
+    std::weak_ptr<int> checkerAlive;
 
     SessionEnv& env() { return context.env; }
-    const ProtocolLog& log() { return context.env.log; }
 
-    // The mailbox is done: the next one starts once this event is over.
+    // The mailbox is done: the next one starts once this event is over,
+    // unless the checker has gone meanwhile.
     void finish() {
-        if (socket) socket->setEvents(nullptr);
-        loop.post([keep = self.lock()] {
-            if (keep->socket) keep->socket.reset();
+        loop.post([keep = self.lock(), checker = checkerAlive] {
+            keep->connection.reset();
+            if (!checker.lock()) return;
             if (auto d = std::move(keep->done)) d(Result::Done);
         });
     }
 
     void report(std::string_view message, std::string_view detail) {
-        reportSessionError(env(), *this, mailbox, message, detail);
+        ClosedChannel channel(connection ? connection->socketNumber() : 0);
+        reportSessionError(env(), channel, mailbox, message, detail);
     }
 
-    // SessionChannel -----------------------------------------------------------
-    bool sendLine(std::string_view line) override {
-        if (!isSingleLine(line)) return false;
-        socket->send(std::string(line) + "\r\n");
-        if (log().enabled()) log().log("SND", socketNumber(), line);
-        return true;
-    }
-    bool sendLines(const std::vector<std::string>& lines) override {
-        std::string wire;
-        for (const std::string& line : lines) {
-            if (!isSingleLine(line)) return false;
-            wire.append(line).append("\r\n");
-        }
-        socket->send(wire);
-        if (log().enabled()) {
-            for (const std::string& line : lines) log().log("SND", socketNumber(), line);
-        }
-        return true;
-    }
-    bool sendSecretLine(std::string_view line) override {
-        if (!isSingleLine(line)) return false;
-        socket->send(std::string(line) + "\r\n");
-        if (log().enabled()) {
-            // The tag and the command stay readable.
-            const std::size_t tag = line.find(' ');
-            const std::size_t command = tag == std::string_view::npos ? tag : line.find(' ', tag + 1);
-            log().log("SND", socketNumber(),
-                      command == std::string_view::npos ? std::string("xxxxxx")
-                                                        : std::string(line.substr(0, command)) + " xxxxxx");
-        }
-        return true;
-    }
-    void sendRaw(std::string_view bytes) override { socket->send(bytes); }
-    void connectTo(const std::string&, int) override {}
-    void startTls() override { socket->startTls(peer); }
-    void closeNow() override { socket->abort(); }
-    void closeOrderly() override { socket->close(); }
-    bool isOpen() const override { return socket && socket->isOpen(); }
-    void startNextMailbox() override {}  // finish() does it once the session has ended
-    int socketNumber() const override { return socket ? socket->number() : 0; }
-
-    // SocketEvents -------------------------------------------------------------
-    void onConnected() override {
-        if (log().enabled()) log().log("CON", socketNumber(), "");
-    }
-    void onDataAvailable(std::string data) override {
-        if (log().enabled()) log().log("REC", socketNumber(), data);
-        session.receive(data);
-    }
-    void onClosed() override { session.closed(); }
-    void onError(int, const std::string& text) override {
-        if (log().enabled()) log().log("ERR", socketNumber(), text);
-        if (!session.running()) return;
-        connectionError = text;
-        session.abort();
-    }
-    void onEncrypted(const TlsSessionInfo& info) override {
-        if (log().enabled()) {
-            log().log("TLS", socketNumber(), "Secure connection: " + info.protocol + ", " + info.cipher);
-        }
-        session.tlsStarted();
-    }
-    void onTlsFailed(const CertificateReport& report) override {
-        if (log().enabled()) {
-            std::string text = "No secure connection: " + report.reason;
-            if (!report.fingerprint.empty()) text += " (SHA-256 " + report.fingerprint + ")";
-            log().log("TLS", socketNumber(), text);
-        }
-        certificate = report;
-        if (session.running() && !session.encrypted()) {
-            // Implicit TLS fails before the session has heard anything.
-            tlsFailedBeforeGreeting = true;
-            session.abort();
-        } else {
-            session.tlsFailed(report);
-        }
-    }
-
-    // ImapSessionEvents --------------------------------------------------------
     void greeted() override { env().tally.serverAnswered = true; }
 
     std::vector<std::size_t> foldersToCheck(const std::vector<ImapFolderInfo>& folders) override {
@@ -336,44 +282,16 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
                     report(kCannotCheck, kTimeOut);
                 }
                 break;
-            case ImapEndReason::Refused:
-                report(kCannotConnect, "Wrong profile name or password");
-                break;
-            case ImapEndReason::FolderFailed:
-                report(kCannotCheck, kFolderRemoved);
-                break;
-            case ImapEndReason::Stopped:
-                report(kCannotCheck, kTimeOut);
-                break;
-            case ImapEndReason::Aborted:
-                if (tlsFailedBeforeGreeting) {
-                    reportCertificate();
-                } else if (!connectionError.empty()) {
-                    report(walked ? kCannotCheck : kCannotConnect, connectionError);
-                } else {
-                    report(walked ? kCannotCheck : kCannotConnect, kTimeOut);
-                }
-                break;
-            case ImapEndReason::TlsFailed:
-                reportCertificate();
-                break;
-            case ImapEndReason::TlsUnavailable:
-                report(kCannotConnect, "The server offers no secure connection (STARTTLS).");
-                break;
-            case ImapEndReason::Unavailable:
-            case ImapEndReason::CommandFailed:
-            case ImapEndReason::TooLong:
-            case ImapEndReason::ProtocolError:
-            case ImapEndReason::Closed: {
-                std::string detail = end.response.empty() ? std::string(reasonText(end.reason)) : end.response;
-                report(walked ? kCannotCheck : kCannotConnect, asOneLine(detail));
-                break;
-            }
+            case ImapEndReason::Refused: report(kCannotConnect, imapEndText(end)); break;
+            case ImapEndReason::FolderFailed: report(kCannotCheck, imapEndText(end)); break;
+            case ImapEndReason::TlsFailed: reportCertificate(end.certificate); break;
+            case ImapEndReason::TlsUnavailable: report(kCannotConnect, imapEndText(end)); break;
+            default: report(walked ? kCannotCheck : kCannotConnect, imapEndText(end)); break;
         }
         finish();
     }
 
-    void reportCertificate() {
+    void reportCertificate(const CertificateReport& certificate) {
         if (certificate.fingerprint.empty()) {
             report("Couldn't start a secure connection.", certificate.reason);
             return;
@@ -382,19 +300,6 @@ struct ImapMailboxCheck::Run final : SocketEvents, SessionChannel, ImapSessionEv
                certificate.reason + " (SHA-256 " + certificate.fingerprint + ")");
         if (context.certificateRefused) context.certificateRefused(certificate);
     }
-
-    static std::string_view reasonText(ImapEndReason reason) {
-        switch (reason) {
-            case ImapEndReason::TooLong: return "The server's answer is too long.";
-            case ImapEndReason::Closed: return "The server closed the connection.";
-            case ImapEndReason::ProtocolError: return "The server's answer cannot be read.";
-            default: return "The server refused the command.";
-        }
-    }
-
-    std::string connectionError;
-    CertificateReport certificate;
-    bool tlsFailedBeforeGreeting = false;
 };
 
 ImapMailboxCheck::ImapMailboxCheck(SocketMaker makeSocket, EventLoop& loop, std::string dataDir,
@@ -404,16 +309,12 @@ ImapMailboxCheck::ImapMailboxCheck(SocketMaker makeSocket, EventLoop& loop, std:
       dataDir_(std::move(dataDir)),
       profilesPath_(std::move(profilesPath)) {}
 
-ImapMailboxCheck::~ImapMailboxCheck() {
-    if (run_ && run_->socket) {
-        run_->socket->setEvents(nullptr);
-        run_->socket->abort();
-    }
-}
+ImapMailboxCheck::~ImapMailboxCheck() = default;
 
 void ImapMailboxCheck::check(int mailbox, ExchangeCheckContext context, std::function<void(Result)> done) {
     auto run = std::make_shared<Run>(loop_, std::move(context), std::move(done), mailbox);
     run->self = run;
+    run->checkerAlive = alive_;
     run_ = run;
     SessionEnv& env = run->env();
     const MailboxRecord& box = env.model.mailboxes[static_cast<std::size_t>(mailbox)];
@@ -432,27 +333,25 @@ void ImapMailboxCheck::check(int mailbox, ExchangeCheckContext context, std::fun
     }
     // A certificate the user accepted is taken from the server it came from only.
     const MailboxSecurity stored = env.model.security.forMailbox(box.sMailboxId.view());
-    run->peer = TlsPeer{profile->host, acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer,
-                                                          HostPort{profile->host, profile->port})};
-    run->socket = makeSocket_();
-    run->socket->setEvents(run.get());
-    const ConnectionSecurity security = connectionSecurity(profile->security);
-    run->session.begin({security, profile->login, box.sPass.str(), env.model.settings.bGetHeaders != 0,
-                        imapTextBytes(env.model.settings.iShowLines)});
-    if (security == ConnectionSecurity::Tls) {
-        run->socket->connectEncrypted(profile->host, profile->port, run->peer);
-    } else {
-        run->socket->connectTo(profile->host, profile->port);
-    }
-    if (env.log.enabled()) {
-        env.log.log("MCO", run->socket->number(), profile->host + ":" + std::to_string(profile->port));
+    const TlsPeer peer{profile->host, acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer,
+                                                         HostPort{profile->host, profile->port})};
+    const ProtocolLog& log = env.log;
+    run->connection = std::make_unique<ImapConnection>(
+        makeSocket_(), *run, [&log](std::string_view tag, int socket, std::string_view text) {
+            if (log.enabled()) log.log(tag, socket, text);
+        });
+    run->connection->open(profile->host, profile->port, peer,
+                          {connectionSecurity(profile->security), profile->login, box.sPass.str(),
+                           env.model.settings.bGetHeaders != 0, imapTextBytes(env.model.settings.iShowLines)});
+    if (log.enabled()) {
+        log.log("MCO", run->connection->socketNumber(), profile->host + ":" + std::to_string(profile->port));
     }
 }
 
 void ImapMailboxCheck::abort() {
-    if (!run_ || !run_->session.running()) return;
+    if (!run_ || !run_->connection || !run_->connection->running()) return;
     run_->aborted = true;
-    run_->session.abort();
+    run_->connection->abort();
 }
 
 }  // namespace prv

@@ -12,6 +12,7 @@
 
 #include "core/check/mailbox_kinds.h"
 #include "core/exchange/exchange_recorder.h"
+#include "core/exchange/imap_profiles.h"
 #include "core/imap/imap_folder_tree.h"
 #include "core/imap/imap_session.h"
 #include "core/ports/event_loop.h"
@@ -21,6 +22,12 @@ namespace prv {
 
 // The store's ID: the account, "login@host".
 std::string imapStoreId(const std::string& login, const std::string& host);
+
+// The connection security a profile's choice means.
+ConnectionSecurity connectionSecurity(ImapSecurity security);
+
+// Why a session ended, as the detail of a status line.
+std::string imapEndText(const ImapEnd& end);
 
 // How many bytes of a message's body are fetched for its first lines.
 std::size_t imapTextBytes(int showLines);
@@ -47,6 +54,7 @@ private:
     std::string dataDir_;
     std::string profilesPath_;
     std::shared_ptr<Run> run_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);  // what a run's end asks before it calls back
 };
 
 }  // namespace prv

@@ -115,11 +115,11 @@ std::vector<ImapListedFolder> imapFolderTree(const std::vector<ImapFolderInfo>& 
     }
 
     std::vector<ImapListedFolder> out;
-    out.push_back({std::string(storeName), std::string(storeId), std::string(storeId), false});
+    out.push_back({std::string(storeName), std::string(storeId), std::string(storeId), false, -1});
     // Depth first without recursion: each entry of the stack is a node and
     // how many of its children have been listed.
     std::vector<std::pair<std::size_t, std::size_t>> stack{{0, 0}};
-    out.push_back({" " + nodes[0].display, "", std::string(storeId), true});
+    out.push_back({" " + nodes[0].display, "", std::string(storeId), true, 0});
     while (!stack.empty()) {
         auto& [node, next] = stack.back();
         if (next >= nodes[node].children.size()) {
@@ -130,7 +130,8 @@ std::vector<ImapListedFolder> imapFolderTree(const std::vector<ImapFolderInfo>& 
         const Node& c = nodes[child];
         const std::string indent(1 + 3 * stack.size(), ' ');
         std::string id = c.folder == ImapListedFolder::kNoFolder ? imapNameId(c.path) : imapFolderId(folders[c.folder]);
-        out.push_back({indent + c.display, std::move(id), std::string(storeId), true, c.folder});
+        out.push_back({indent + c.display, std::move(id), std::string(storeId), true, static_cast<int>(stack.size()),
+                       c.folder});
         stack.emplace_back(child, 0);
     }
     return out;

@@ -21,6 +21,7 @@ struct ImapListedFolder {
     std::string folderId;
     std::string storeId;
     bool isFolder = true;     // false for the store's line
+    int depth = 0;            // -1 for the store, 0 for the root, 1 for its folders, ...
     // Index in the session's listing; kNoFolder for the store, the root and
     // levels the server did not list.
     std::size_t folder = kNoFolder;

@@ -16,6 +16,9 @@ constexpr std::string_view kHeaderFields =
     "PRECEDENCE LIST-ID LIST-UNSUBSCRIBE MIME-VERSION CONTENT-TYPE CONTENT-TRANSFER-ENCODING";
 constexpr std::size_t kHeaderBytes = 64 * 1024;
 
+// Untagged responses one IDLE command may draw: a busy folder for an hour.
+constexpr std::size_t kMaxUntaggedWhileIdle = 1'000'000;
+
 constexpr unsigned kGotUid = 1, kGotSize = 2, kGotDate = 4, kGotHeader = 8, kGotText = 16;
 
 // A mailbox name or other astring where it stands in LIST and STATUS data:
@@ -92,6 +95,11 @@ void ImapSession::begin(ImapSessionOptions options) {
     badIds_ = false;
     targets_.clear();
     target_ = 0;
+    exists_ = 0;
+    watchOpen_ = false;
+    idleAccepted_ = false;
+    idleDoneSent_ = false;
+    afterIdle_ = AfterIdle::Again;
 }
 
 void ImapSession::receive(std::string_view data) {
@@ -203,6 +211,19 @@ void ImapSession::onUntagged(const ImapRawResponse& raw, const ImapResponse& r) 
         return;
     }
     if (r.numbered) {
+        if (phase_ == Phase::Idling) {
+            // RFC 2177: the server tells of new mail by EXISTS while idling.
+            if (sameAtom(r.keyword, "EXISTS")) {
+                const bool more = r.number > exists_;
+                exists_ = r.number;
+                // Counted from the folder's opening on, whether or not the
+                // server has taken the IDLE yet.
+                if (more && watchOpen_) events_.newMail(folder_);
+            } else if (sameAtom(r.keyword, "EXPUNGE") && exists_ > 0) {
+                --exists_;
+            }
+            return;
+        }
         if (sameAtom(r.keyword, "FETCH") && phase_ == Phase::Walking) onFetchData(raw, r);
         // EXISTS, RECENT, EXPUNGE and flag changes tell nothing a check needs.
         return;
@@ -221,6 +242,17 @@ void ImapSession::onUntagged(const ImapRawResponse& raw, const ImapResponse& r) 
 }
 
 void ImapSession::onContinuation() {
+    if (phase_ == Phase::Idling && !pending_.empty() && pending_.front().command == Command::Idle && !idleAccepted_) {
+        idleAccepted_ = true;
+        // A watch lasts up to the owner's renewal, with a bound of its own.
+        untaggedLimit_ = kMaxUntaggedWhileIdle;
+        if (idleDoneSent_) {
+            channel_.sendLine("DONE");
+            return;
+        }
+        events_.idling();
+        return;
+    }
     const bool authenticating = !pending_.empty() && pending_.front().command == Command::Authenticate;
     if (!authenticating) {
         fail(ImapEndReason::ProtocolError, "+");
@@ -293,7 +325,12 @@ void ImapSession::onTagged(const ImapRawResponse& raw, const ImapResponse& r, co
             if (statusOwed_ > 0 && --statusOwed_ == 0) chooseFolders();
             return;
         case Command::Examine:
-            if (!ok) logOut({ImapEndReason::FolderFailed, std::string(line), folder_});
+            if (!ok) {
+                logOut({ImapEndReason::FolderFailed, std::string(line), folder_});
+            } else if (phase_ == Phase::Idling) {
+                watchOpen_ = true;
+                startIdle();
+            }
             return;
         case Command::Search:
             if (!ok) {
@@ -360,6 +397,18 @@ void ImapSession::onTagged(const ImapRawResponse& raw, const ImapResponse& r, co
             channel_.closeOrderly();
             end(pendingEnd_);
             return;
+        case Command::Idle:
+            idleAccepted_ = false;
+            idleDoneSent_ = false;
+            if (!ok) {
+                logOut({ImapEndReason::IdleUnavailable, std::string(line)});
+            } else if (afterIdle_ == AfterIdle::LogOut) {
+                logOut({ImapEndReason::Done});
+            } else {
+                // Renewed, or ended by the server: watch on.
+                startIdle();
+            }
+            return;
     }
 }
 
@@ -382,10 +431,8 @@ void ImapSession::negotiate() {
                          (options_.security == ConnectionSecurity::StartTls ||
                           (options_.security == ConnectionSecurity::Automatic && capabilities_.startTls));
     if (wantTls) {
-        if (!capabilities_.startTls) {
-            logOut({ImapEndReason::TlsUnavailable, "no STARTTLS"});
-            return;
-        }
+        // Required, it is asked for even when not listed: a front that adds
+        // TLS may not say so, and a server without it only refuses.
         send({{"STARTTLS", Command::StartTls}});
         return;
     }
@@ -540,9 +587,52 @@ void ImapSession::afterListing() {
 void ImapSession::chooseFolders() {
     phase_ = Phase::Walking;
     targets_ = events_.foldersToCheck(folders_);
-    std::erase_if(targets_, [this](std::size_t i) { return i >= folders_.size(); });
+    std::erase_if(targets_, [this](std::size_t i) { return i >= folders_.size() || !folders_[i].selectable; });
     target_ = 0;
-    nextFolder();
+    if (!options_.idle) {
+        nextFolder();
+        return;
+    }
+    if (!capabilities_.idle) {
+        logOut({ImapEndReason::IdleUnavailable});
+        return;
+    }
+    if (targets_.empty()) {
+        logOut({ImapEndReason::Done});
+        return;
+    }
+    phase_ = Phase::Idling;
+    folder_ = targets_.front();
+    send({{"EXAMINE " + *imapQuoted(folders_[folder_].name), Command::Examine}});
+}
+
+void ImapSession::startIdle() {
+    idleAccepted_ = false;
+    idleDoneSent_ = false;
+    send({{"IDLE", Command::Idle}});
+}
+
+void ImapSession::endIdleCommand() {
+    if (idleDoneSent_) return;
+    idleDoneSent_ = true;
+    // DONE goes once the server has taken the IDLE; before that, at its "+".
+    if (idleAccepted_) channel_.sendLine("DONE");
+}
+
+void ImapSession::renewIdle() {
+    if (phase_ != Phase::Idling) return;
+    afterIdle_ = AfterIdle::Again;
+    endIdleCommand();
+}
+
+void ImapSession::stopIdle() {
+    if (phase_ != Phase::Idling) return;
+    afterIdle_ = AfterIdle::LogOut;
+    if (pending_.empty() || pending_.front().command != Command::Idle) {
+        logOut({ImapEndReason::Done});
+        return;
+    }
+    endIdleCommand();
 }
 
 void ImapSession::nextFolder() {

@@ -19,6 +19,9 @@
 //   SELECT, UID STORE +FLAGS.SILENT (\Deleted), and UID EXPUNGE (RFC 4315);
 //                              without UIDPLUS, EXPUNGE only when no other
 //                              message of the folder is marked \Deleted
+//   IDLE                       RFC 2177, in place of the walk when asked for:
+//                              the first folder chosen is opened and watched,
+//                              DONE and IDLE again when the owner renews it
 //   LOGOUT
 //
 // Commands go out ahead of their answers where one does not depend on
@@ -77,6 +80,7 @@ enum class ImapEndReason {
     Done,
     Stopped,           // the owner asked to stop the walk
     Unavailable,       // the greeting was BYE
+    IdleUnavailable,   // watching was asked for and the server offers no IDLE
     Refused,           // the log-in was refused
     TlsUnavailable,    // TLS was required and the server does not offer or refused it
     TlsFailed,         // the handshake failed or the certificate is not trusted
@@ -85,6 +89,7 @@ enum class ImapEndReason {
     TooLong,           // a response passed a bound
     ProtocolError,     // a response the session cannot read, or out of turn
     Closed,            // the server closed the connection before the end
+    ConnectionFailed,  // the socket failed (refused, reset, no route); its words as the response
     Aborted,           // the owner ended it (time-out or abort)
 };
 
@@ -111,6 +116,10 @@ public:
                                const std::vector<std::uint32_t>& kept) = 0;
     // The session is over; nothing follows.
     virtual void ended(const ImapEnd& end) = 0;
+    // Watching (IDLE): the server listens for changes now, and one came
+    // that added messages to the folder watched.
+    virtual void idling() {}
+    virtual void newMail(std::size_t /*folder*/) {}
 };
 
 struct ImapSessionOptions {
@@ -121,6 +130,9 @@ struct ImapSessionOptions {
     std::string password;
     bool fetchHeaders = true;    // false: only the unseen messages are counted
     std::size_t textBytes = 0;   // of each message's body; 0 for none
+    // Watch the first folder chosen with IDLE instead of checking: the
+    // session stays until renewIdle, stopIdle or the server ends it.
+    bool idle = false;
 };
 
 class ImapSession {
@@ -140,6 +152,12 @@ public:
     bool abort();
     // The connection closed.
     void closed();
+    // Watching: ends the IDLE command and starts a new one (a server may
+    // drop an IDLE after 30 minutes, RFC 2177).
+    void renewIdle();
+    // Watching: ends the IDLE command and logs out.
+    void stopIdle();
+    bool idling() const { return phase_ == Phase::Idling && idleAccepted_; }
 
     bool running() const { return phase_ != Phase::Ended; }
     bool encrypted() const { return encrypted_; }
@@ -151,10 +169,10 @@ public:
     std::size_t bufferedBytes() const { return reader_.heldBytes(); }
 
 private:
-    enum class Phase { Greeting, Negotiating, TlsStarting, LoggingIn, Listing, Walking, LoggingOut, Ended };
+    enum class Phase { Greeting, Negotiating, TlsStarting, LoggingIn, Listing, Walking, Idling, LoggingOut, Ended };
     enum class Command {
         Capability, StartTls, Login, Authenticate, List, Status, Examine, Search, Fetch, Select,
-        SearchDeleted, Store, Expunge, Logout,
+        SearchDeleted, Store, Expunge, Logout, Idle,
     };
     struct Outgoing {
         std::string text;  // without the tag
@@ -246,6 +264,15 @@ private:
     bool selectedForRemoval_ = false;
     std::size_t removalsOwed_ = 0;          // STORE and EXPUNGE answers
     bool stopped_ = false;
+
+    // Watching.
+    void startIdle();
+    void endIdleCommand();
+    std::uint32_t exists_ = 0;       // messages in the folder watched
+    bool watchOpen_ = false;         // the folder watched is open
+    bool idleAccepted_ = false;      // the server said "+" to the IDLE in flight
+    bool idleDoneSent_ = false;
+    enum class AfterIdle { Again, LogOut } afterIdle_ = AfterIdle::Again;
 };
 
 }  // namespace prv

@@ -4,86 +4,198 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 #include "core/settings/records.h"
-#include "core/text/text_match.h"
+#include "core/text/ascii_scan.h"
 
 namespace prv {
 namespace {
 
-constexpr std::string_view kFileHeading = "prvln32 header cache 1";
+// 2: the fields an automatic reply is decided by came in.
+constexpr std::string_view kFileHeading = "prvln32 header cache 2";
+
+// The fields of an entry, in their order in the file form.
+constexpr std::optional<std::string> TopResponse::*kFields[] = {
+    &TopResponse::to,         &TopResponse::from,          &TopResponse::date,
+    &TopResponse::subject,    &TopResponse::replyTo,       &TopResponse::returnPath,
+    &TopResponse::messageId,  &TopResponse::references,    &TopResponse::autoSubmitted,
+    &TopResponse::precedence, &TopResponse::listId,        &TopResponse::listUnsubscribe,
+};
+constexpr std::size_t kFieldCount = std::size(kFields);
+
+// -- the file form: tab-separated cells, escaped --------------------------
 
 void putEscaped(std::string& out, std::string_view text) {
-    for (const char c : text) {
-        switch (c) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += c;
-        }
+    // Header text seldom holds any of them.
+    if (!hasControl(text) && text.find('\\') == std::string_view::npos) {
+        out.append(text);
+        return;
     }
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char* escape = nullptr;
+        switch (text[i]) {
+            case '\\': escape = "\\\\"; break;
+            case '\t': escape = "\\t"; break;
+            case '\n': escape = "\\n"; break;
+            case '\r': escape = "\\r"; break;
+            default: continue;
+        }
+        out.append(text.substr(run, i - run));
+        out.append(escape, 2);
+        run = i + 1;
+    }
+    out.append(text.substr(run));
+}
+
+// What an escape stands for; 0 for none of ours.
+char unescaped(char c) {
+    switch (c) {
+        case '\\': return '\\';
+        case 't': return '\t';
+        case 'n': return '\n';
+        case 'r': return '\r';
+        default: return 0;
+    }
+}
+
+// Appends the text an escaped cell stands for.
+bool appendUnescaped(std::string& out, std::string_view text) {
+    for (std::size_t at = text.find('\\'); at != std::string_view::npos; at = text.find('\\')) {
+        if (at + 1 == text.size()) return false;
+        const char c = unescaped(text[at + 1]);
+        if (c == 0) return false;
+        out.append(text.substr(0, at));
+        out += c;
+        text.remove_prefix(at + 2);
+    }
+    out.append(text);
+    return true;
 }
 
 bool unescape(std::string_view text, std::string& out) {
     out.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\\') {
-            out += text[i];
+    return appendUnescaped(out, text);
+}
+
+// The next cell of a text of cells, each after its tab; false at the end.
+bool nextCell(std::string_view& rest, std::string_view& cell) {
+    if (!rest.starts_with('\t')) return false;
+    const std::size_t end = rest.find('\t', 1);
+    cell = rest.substr(1, end == std::string_view::npos ? std::string_view::npos : end - 1);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+    return true;
+}
+
+// -- in memory: packed, so that handing an entry out takes no parsing -----
+// The number of body lines, each field's length + 1 (0: absent) and each
+// body line's length in 7-bit groups, then the texts one after another.
+
+void putLength(std::string& out, std::size_t n) {
+    for (; n >= 0x80; n >>= 7) out += static_cast<char>((n & 0x7F) | 0x80);
+    out += static_cast<char>(n);
+}
+
+bool takeLength(std::string_view& in, std::size_t& n) {
+    n = 0;
+    for (unsigned shift = 0; shift < 32 && !in.empty(); shift += 7) {
+        const auto c = static_cast<unsigned char>(in.front());
+        in.remove_prefix(1);
+        n |= static_cast<std::size_t>(c & 0x7F) << shift;
+        if ((c & 0x80) == 0) return true;
+    }
+    return false;
+}
+
+std::string packFields(const TopResponse& top) {
+    std::string packed;
+    putLength(packed, top.bodyLines.size());
+    for (const auto field : kFields) putLength(packed, top.*field ? (top.*field)->size() + 1 : 0);
+    for (const std::string& line : top.bodyLines) putLength(packed, line.size());
+    for (const auto field : kFields) {
+        if (top.*field) packed += *(top.*field);
+    }
+    for (const std::string& line : top.bodyLines) packed += line;
+    return packed;
+}
+
+// Hands each field (its index and its value, if present) and then each body
+// line to the visitors.
+template <class OnField, class OnLine>
+void visitPacked(std::string_view packed, OnField onField, OnLine onLine) {
+    std::size_t lines = 0;
+    takeLength(packed, lines);
+    std::string_view texts = packed;
+    for (std::size_t i = 0, n = 0; i < kFieldCount + lines; ++i) takeLength(texts, n);
+    for (std::size_t i = 0; i < kFieldCount + lines; ++i) {
+        std::size_t n = 0;
+        takeLength(packed, n);
+        if (i >= kFieldCount) {
+            onLine(texts.substr(0, n));
+        } else if (n == 0) {
+            onField(i, std::optional<std::string_view>());
+        } else {
+            onField(i, std::optional<std::string_view>(texts.substr(0, --n)));
+        }
+        texts.remove_prefix(n);
+    }
+}
+
+// The cells of the file form: "\t-" for an absent field, "\t+" and the
+// escaped value for one that is there, "\t" and the escaped line for each
+// body line.
+void putCells(std::string& out, std::string_view packed) {
+    visitPacked(
+        packed,
+        [&out](std::size_t, std::optional<std::string_view> value) {
+            out += '\t';
+            if (!value) {
+                out += '-';
+                return;
+            }
+            out += '+';
+            putEscaped(out, *value);
+        },
+        [&out](std::string_view line) {
+            out += '\t';
+            putEscaped(out, line);
+        });
+}
+
+// The packed fields of a file line's cells, for an entry of `bodyLines`
+// body lines; false for cells not of the file form. `lengths` and `texts`
+// are room to work in, kept from line to line.
+bool packCells(std::string_view cells, std::size_t bodyLines, std::string& packed, std::string& lengths,
+               std::string& texts) {
+    lengths.clear();
+    texts.clear();
+    std::string_view cell;
+    for (std::size_t i = 0; i < kFieldCount; ++i) {
+        if (!nextCell(cells, cell)) return false;
+        if (cell == "-") {
+            putLength(lengths, 0);
             continue;
         }
-        if (++i == text.size()) return false;
-        switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return false;
-        }
+        const std::size_t before = texts.size();
+        if (!cell.starts_with('+') || !appendUnescaped(texts, cell.substr(1))) return false;
+        putLength(lengths, texts.size() - before + 1);
     }
-    return true;
-}
-
-void putField(std::string& out, const std::optional<std::string>& field) {
-    out += '\t';
-    if (!field) {
-        out += '-';
-        return;
+    std::size_t lines = 0;
+    for (; nextCell(cells, cell); ++lines) {
+        const std::size_t before = texts.size();
+        if (lines == bodyLines || !appendUnescaped(texts, cell)) return false;
+        putLength(lengths, texts.size() - before);
     }
-    out += '+';
-    putEscaped(out, *field);
-}
-
-bool readField(std::string_view cell, std::optional<std::string>& field) {
-    if (cell == "-") {
-        field.reset();
-        return true;
-    }
-    if (!cell.starts_with('+')) return false;
-    std::string value;
-    if (!unescape(cell.substr(1), value)) return false;
-    field = std::move(value);
-    return true;
-}
-
-// "\t" to "\t" from "\t" date "\t" subject, then a cell per body line.
-bool readCells(std::string_view text, TopResponse& top) {
-    if (!text.starts_with('\t')) return false;
-    const std::vector<std::string_view> c = splitFields(text.substr(1), '\t');
-    if (c.size() < 4 || !readField(c[0], top.to) || !readField(c[1], top.from) ||
-        !readField(c[2], top.date) || !readField(c[3], top.subject)) {
-        return false;
-    }
-    top.bodyLines.clear();
-    for (std::size_t i = 4; i < c.size(); ++i) {
-        std::string line;
-        if (!unescape(c[i], line)) return false;
-        top.bodyLines.push_back(std::move(line));
-    }
+    packed.clear();
+    putLength(packed, lines);
+    packed += lengths;
+    packed += texts;
     return true;
 }
 
@@ -98,8 +210,14 @@ std::string HeaderCache::mailboxKey(const MailboxRecord& mailbox) {
     return key;
 }
 
-std::size_t HeaderCache::sizeOf(std::string_view uidl, std::string_view cells) {
-    return uidl.size() + cells.size() + 96;  // with the index's own share
+std::size_t HeaderCache::sizeOf(std::string_view uidl, std::string_view fields) {
+    return uidl.size() + fields.size() + HeaderCacheEntries::kBytesPerEntry;
+}
+
+std::size_t HeaderCache::maxLineBytes() const {
+    // "U", the UIDL, the count and the cells (a tab and a mark for each
+    // field or line, its text escaped), the UIDL escaped.
+    return std::min(maxBytes_, 3 * kMaxEntryBytes + 64);
 }
 
 std::optional<HeaderCache::Entry> HeaderCache::entry(const std::string& mailbox, const std::string& uidl,
@@ -121,45 +239,69 @@ std::optional<TopResponse> HeaderCache::find(const std::string& mailbox, const s
     const std::optional<Entry> e = entry(mailbox, uidl, bodyLines);
     if (!e) return std::nullopt;
     TopResponse top;
-    if (!readCells(e->cells, top)) return std::nullopt;
+    visitPacked(
+        e->fields,
+        [&top](std::size_t i, std::optional<std::string_view> value) {
+            if (value) (top.*kFields[i]).emplace(*value);
+        },
+        [&top](std::string_view line) { top.bodyLines.emplace_back(line); });
     return top;
 }
 
 void HeaderCache::store(const std::string& mailbox, const std::string& uidl, std::size_t bodyLines,
                         const TopResponse& top) {
-    if (uidl.empty()) return;
-    std::string cells;
-    putField(cells, top.to);
-    putField(cells, top.from);
-    putField(cells, top.date);
-    putField(cells, top.subject);
-    for (const std::string& line : top.bodyLines) {
-        cells += '\t';
-        putEscaped(cells, line);
-    }
-    storeCells(mailbox, uidl, bodyLines, cells);
+    const auto listed = listed_.find(mailbox);
+    if (uidl.empty() || listed == listed_.end() || top.bodyLines.size() > bodyLines) return;
+    const auto m = mailboxes_.find(mailbox);
+    const std::optional<Entry> old = m == mailboxes_.end() ? std::nullopt : m->second.find(uidl);
+    const std::size_t held = m == mailboxes_.end() ? 0 : m->second.size();
+    // No more entries than the server listed messages.
+    if (!old && held >= listed->second) return;
+    const std::string fields = packFields(top);
+    if (uidl.size() + fields.size() > kMaxEntryBytes) return;
+    if (old && old->bodyLines == bodyLines && old->fields == fields) return;
+    if (storeFields(mailbox, uidl, bodyLines, fields)) changed_ = true;
 }
 
-void HeaderCache::storeCells(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
-                             std::string_view cells) {
-    const std::size_t size = sizeOf(uidl, cells);
+bool HeaderCache::storeFields(const std::string& mailbox, std::string_view uidl, std::size_t bodyLines,
+                              std::string_view fields) {
+    const std::size_t size = sizeOf(uidl, fields);
     HeaderCacheEntries& entries = mailboxes_[mailbox];
     const std::optional<Entry> old = entries.find(uidl);
-    const std::size_t oldSize = old ? sizeOf(uidl, old->cells) : 0;
-    if (bytes_ - oldSize + size > maxBytes_) return;
+    const std::size_t oldSize = old ? sizeOf(uidl, old->fields) : 0;
+    if (bytes_ - oldSize + size > maxBytes_) {
+        if (entries.empty()) mailboxes_.erase(mailbox);
+        return false;
+    }
     bytes_ = bytes_ - oldSize + size;
-    entries.put(uidl, bodyLines, cells);
+    entries.put(uidl, bodyLines, fields);
+    return true;
 }
 
 void HeaderCache::keepOnly(const std::string& mailbox, const std::unordered_set<std::string_view>& listed) {
+    listed_[mailbox] = listed.size();
     const auto m = mailboxes_.find(mailbox);
     if (m == mailboxes_.end()) return;
     m->second.keepOnly([&](const Entry& e) {
         if (listed.contains(e.uidl)) return true;
-        bytes_ -= sizeOf(e.uidl, e.cells);
+        bytes_ -= sizeOf(e.uidl, e.fields);
+        changed_ = true;
         return false;
     });
     if (m->second.empty()) mailboxes_.erase(m);
+}
+
+void HeaderCache::keepMailboxes(const std::unordered_set<std::string>& keys) {
+    for (auto m = mailboxes_.begin(); m != mailboxes_.end();) {
+        if (keys.contains(m->first)) {
+            ++m;
+            continue;
+        }
+        m->second.forEach([&](const Entry& e) { bytes_ -= sizeOf(e.uidl, e.fields); });
+        m = mailboxes_.erase(m);
+        changed_ = true;
+    }
+    std::erase_if(listed_, [&keys](const auto& entry) { return !keys.contains(entry.first); });
 }
 
 std::size_t HeaderCache::entries() const {
@@ -170,7 +312,9 @@ std::size_t HeaderCache::entries() const {
 
 void HeaderCache::clear() {
     mailboxes_.clear();
+    listed_.clear();
     bytes_ = 0;
+    changed_ = true;
 }
 
 std::string HeaderCache::write() const {
@@ -197,7 +341,7 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
             putEscaped(out, e.uidl);
             out += '\t';
             out += std::to_string(e.bodyLines);
-            out += e.cells;
+            putCells(out, e.fields);
             out += '\n';
             if (out.size() < kPiece) return;
             failed = !put(out);
@@ -210,7 +354,8 @@ bool HeaderCache::writeTo(const std::function<bool(std::string_view piece)>& put
 
 // Lines are taken as they complete; the part of a line still open is the
 // only text held. A line holds one entry, and no entry the cache keeps is
-// larger than its bound; escaping at most doubles the whole text.
+// larger than an entry may be; the file form at most doubles an entry's
+// texts and adds less than the entry's own share of the bound.
 class HeaderCache::TextReader {
 public:
     explicit TextReader(HeaderCache& cache) : cache_(cache) {}
@@ -230,7 +375,7 @@ public:
             }
             piece.remove_prefix(end + 1);
         }
-        if (open_.size() + piece.size() > cache_.maxBytes_) return false;
+        if (open_.size() + piece.size() > cache_.maxLineBytes()) return false;
         open_.append(piece);
         return true;
     }
@@ -239,8 +384,8 @@ public:
 
 private:
     bool takeLine(std::string_view line) {
-        if (line.size() > cache_.maxBytes_) return false;
-        if (headingRead_) return cache_.readLine(line, mailbox_);
+        if (line.size() > cache_.maxLineBytes()) return false;
+        if (headingRead_) return cache_.readLine(line, mailbox_, room_);
         headingRead_ = true;
         return line == kFileHeading;
     }
@@ -250,12 +395,16 @@ private:
     std::string open_;
     bool headingRead_ = false;
     std::optional<std::string> mailbox_;
+    LineRoom room_;
 };
 
 bool HeaderCache::read(std::string_view text) {
     clear();
     TextReader reader(*this);
-    if (reader.take(text) && reader.finish()) return true;
+    if (reader.take(text) && reader.finish()) {
+        changed_ = false;
+        return true;
+    }
     clear();
     return false;
 }
@@ -282,28 +431,30 @@ bool HeaderCache::readFile(const std::string& path) {
     }
     ::close(fd);
     if (!ok) clear();
+    changed_ = !ok;
     return ok;
 }
 
-bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox) {
-    const std::vector<std::string_view> c = splitFields(line, '\t');
-    if (c[0] == "M" && c.size() == 2) {
+// "M" and the mailbox's key, or "U", the UIDL, the body line count and the cells.
+bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox, LineRoom& room) {
+    std::string_view rest = line.substr(1);
+    std::string_view cell;
+    if (line.starts_with('M') && nextCell(rest, cell) && rest.empty()) {
         mailbox.emplace();
-        return unescape(c[1], *mailbox);
+        return unescape(cell, *mailbox);
     }
-    if (c[0] != "U" || c.size() < 7 || !mailbox) return false;
-    std::string uidl;
-    std::size_t bodyLines = 0;
-    const auto [ptr, ec] = std::from_chars(c[2].data(), c[2].data() + c[2].size(), bodyLines);
-    const bool countRead = ec == std::errc() && ptr == c[2].data() + c[2].size();
-    if (!countRead || c.size() - 7 > bodyLines || !unescape(c[1], uidl) || uidl.empty()) {
+    std::string_view uidlCell;
+    std::string_view countCell;
+    if (!line.starts_with('U') || !mailbox || !nextCell(rest, uidlCell) || !nextCell(rest, countCell)) {
         return false;
     }
-    const auto fieldsAt = static_cast<std::size_t>(c[3].data() - line.data()) - 1;
-    const std::string_view cellText = line.substr(fieldsAt);
-    TopResponse top;
-    if (!readCells(cellText, top)) return false;
-    storeCells(*mailbox, uidl, bodyLines, cellText);
+    std::size_t bodyLines = 0;
+    const auto [ptr, ec] = std::from_chars(countCell.data(), countCell.data() + countCell.size(), bodyLines);
+    if (ec != std::errc() || ptr != countCell.data() + countCell.size() || !unescape(uidlCell, room.uidl) ||
+        room.uidl.empty() || !packCells(rest, bodyLines, room.fields, room.lengths, room.texts)) {
+        return false;
+    }
+    storeFields(*mailbox, room.uidl, bodyLines, room.fields);
     return true;
 }
 

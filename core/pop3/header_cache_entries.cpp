@@ -19,13 +19,13 @@ std::optional<HeaderCacheEntries::Entry> HeaderCacheEntries::find(std::string_vi
     return entryOf(slots_[at - 1]);
 }
 
-void HeaderCacheEntries::put(std::string_view uidl, std::size_t bodyLines, std::string_view cells) {
+void HeaderCacheEntries::put(std::string_view uidl, std::size_t bodyLines, std::string_view fields) {
     if ((slots_.size() + 1) * 2 > index_.size()) grow();
     const std::size_t cell = cellOf(uidl);
     if (index_[cell] != kFree) {
         Slot& s = slots_[index_[cell] - 1];
-        replacedBytes_ += s.cells.size;
-        s.cells = arena_.add(cells);
+        replacedBytes_ += s.fields.size;
+        s.fields = arena_.add(fields);
         s.bodyLines = bodyLines;
         // Entries replaced again and again would fill the arena: start afresh.
         if (replacedBytes_ > 64 * 1024 && replacedBytes_ * 2 > arena_.reserved()) {
@@ -33,7 +33,7 @@ void HeaderCacheEntries::put(std::string_view uidl, std::size_t bodyLines, std::
         }
         return;
     }
-    slots_.push_back(Slot{arena_.add(uidl), arena_.add(cells), bodyLines});
+    slots_.push_back(Slot{arena_.add(uidl), arena_.add(fields), bodyLines});
     index_[cell] = static_cast<std::uint32_t>(slots_.size());
 }
 
@@ -50,7 +50,7 @@ void HeaderCacheEntries::rebuild(const std::vector<bool>& kept) {
     for (std::size_t i = 0; i < slots_.size(); ++i) {
         if (kept[i]) {
             const Entry e = entryOf(slots_[i]);
-            fresh.put(e.uidl, e.bodyLines, e.cells);
+            fresh.put(e.uidl, e.bodyLines, e.fields);
         }
     }
     *this = std::move(fresh);

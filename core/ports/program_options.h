@@ -29,8 +29,10 @@ struct ProgramOptions {
     std::string yahooMailStartHost = "mail.yahoo.invalid";
     std::string yahooDefaultMailHost = "inbox.mail.yahoo.invalid";
     std::string yahooMailDomain = "yahoo.invalid";
-    // PEM certificates the Exchange (IMAP) connections trust; empty for the
-    // system's trust store.
+    // Once the PEM certificates the Exchange (IMAP) connections trusted. Still
+    // read, so that files that have it load, but no longer used: IMAP trusts
+    // as POP3 does (the system's authorities, SSL_CERT_FILE's, and the
+    // certificates the user accepted).
     std::string imapTrustFile;
 };
 

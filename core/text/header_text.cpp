@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/text/ascii_scan.h"
 #include "core/text/charset_conversion.h"
 #include "core/text/encoded_word.h"
 #include "core/text/text_match.h"
@@ -54,6 +55,10 @@ private:
 }  // namespace
 
 std::string decodeHeaderText(std::string_view raw) {
+    // Most fields hold neither encoded words nor references: they are their text.
+    const bool plain = raw.find("=?") == std::string_view::npos && raw.find("&#") == std::string_view::npos &&
+                       raw.find('\0') == std::string_view::npos && isValidUtf8(raw);
+    if (plain) return std::string(raw);
     PlainTextBuilder builder;
     EncodedWordScanner scanner(raw);
     std::size_t done = 0;
@@ -70,6 +75,7 @@ std::string decodeHeaderText(std::string_view raw) {
 }
 
 std::string asOneLine(std::string text) {
+    if (!hasControl(text)) return text;
     for (char& c : text) {
         if (c == '\r' || c == '\n' || c == '\t' || c == '\0') c = ' ';
     }

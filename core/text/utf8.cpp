@@ -1,5 +1,7 @@
 #include "core/text/utf8.h"
 
+#include "core/text/ascii_scan.h"
+
 namespace prv {
 
 namespace {
@@ -46,6 +48,9 @@ char32_t utf8CodePoint(std::string_view sequence) {
 
 bool isValidUtf8(std::string_view text) {
     for (std::size_t pos = 0; pos < text.size();) {
+        // Most header text is ASCII: nothing to look up there.
+        pos += asciiPrefix(text.substr(pos));
+        if (pos == text.size()) break;
         const std::size_t n = utf8SequenceLength(text, pos);
         if (n == 0) return false;
         pos += n;

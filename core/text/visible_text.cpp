@@ -1,5 +1,6 @@
 #include "core/text/visible_text.h"
 
+#include "core/text/ascii_scan.h"
 #include "core/text/utf8.h"
 
 namespace prv {
@@ -20,6 +21,8 @@ bool keepsControl(std::string_view text, std::size_t pos, bool keepLineEnds) {
 }
 
 std::string visible(std::string_view text, bool keepLineEnds) {
+    // Printable ASCII and tabs, as most header text is: nothing to replace.
+    if (isPlainAscii(text)) return std::string(text);
     std::string out;
     out.reserve(text.size());
     if (!isValidUtf8(text)) {

@@ -8,11 +8,11 @@ namespace prv {
 std::string defaultImapProfilesPath() { return userConfigDirectory() + "/imap-profiles"; }
 
 ExchangeOverImap::ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std::string dataDir,
-                                   std::string trustFile, std::string profilesPath)
+                                   std::string profilesPath)
     : sessions_(ImapExchangeOptions{
-          std::move(profilesPath), std::move(trustFile),
+          std::move(profilesPath),
           log.enabled() ? ImapTrafficLog([&log, &loop](std::string_view tag, std::string_view text) {
-              // The check's worker talks to the server; the log is the
+              // The editor lists off the window's thread; the log is the
               // cycle's, written in order on its thread.
               loop.post([&log, tag = std::string(tag), text = std::string(text)] { log.log(tag, 0, text); });
           })

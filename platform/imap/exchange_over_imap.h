@@ -19,13 +19,12 @@ std::string defaultImapProfilesPath();
 class ExchangeOverImap {
 public:
     // dataDir (ending in "/") holds the folder selection files.
-    ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std::string dataDir, std::string trustFile,
+    ExchangeOverImap(const ProtocolLog& log, EventLoop& loop, std::string dataDir,
                      std::string profilesPath = defaultImapProfilesPath());
 
     ExchangeSessions& sessions() { return sessions_; }
     ExchangeMailboxCheck& check() { return checker_; }
     const std::string& profilesPath() const { return sessions_.options().profilesPath; }
-    const std::string& trustFile() const { return sessions_.options().trustFile; }
     // What Browse opens: the profile chooser; nothing chooses until set.
     void setProfileChooser(std::function<std::optional<ImapChosenProfile>()> chooser) {
         chooser_ = std::move(chooser);

@@ -3,9 +3,11 @@
 // and say nothing after, and must hold no more than its bounds.
 //
 // Input: one settings byte, then events. An event byte 0 is an abort, 1 the
-// connection closing, 2 TLS coming up, 3 TLS failing, 255 followed by r and
-// a packet event the packet fed (r + 1) x 16 times (an endless stream), other
-// n >= 4 a packet of the n - 3 bytes that follow.
+// connection closing, 2 TLS coming up, 3 TLS failing, 4 the watch renewed,
+// 5 the watch stopped, 255 followed by r and a packet event the packet fed
+// (r + 1) x 16 times (an endless stream), other n >= 6 a packet of the n - 5
+// bytes that follow. Settings bit 0x20 asks for a watch (IDLE) instead of a
+// check.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -81,6 +83,10 @@ public:
         require(!channel_.ended);
         channel_.ended = true;
     }
+    void newMail(std::size_t folder) override {
+        require(!channel_.ended);
+        require(folder < kLimits.folders);
+    }
 
 private:
     RecordingChannel& channel_;
@@ -100,7 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         prv::ConnectionSecurity::None, prv::ConnectionSecurity::StartTls, prv::ConnectionSecurity::Automatic,
         prv::ConnectionSecurity::Tls};
     session.begin({kSecurity[bits & 0x03], "bob", (bits & 0x04) ? "se\"c\\ret" : "secret",
-                   (bits & 0x08) == 0, (bits & 0x10) ? 64u : 0u});
+                   (bits & 0x08) == 0, (bits & 0x10) ? 64u : 0u, (bits & 0x20) != 0});
 
     std::size_t pos = 1;
     std::size_t repeatBudget = 256 * 1024;
@@ -115,12 +121,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             session.tlsStarted();
         } else if (event == 3) {
             session.tlsFailed({});
+        } else if (event == 4) {
+            session.renewIdle();
+        } else if (event == 5) {
+            session.stopIdle();
         } else {
             std::size_t times = 1;
-            std::size_t length = event - 3;
+            std::size_t length = event - 5;
             if (event == 255 && pos + 1 < size) {
                 times = (std::size_t{data[pos]} + 1) * 16;
-                length = std::max<std::size_t>(data[pos + 1], 4) - 3;
+                length = std::max<std::size_t>(data[pos + 1], 6) - 5;
                 pos += 2;
             }
             length = std::min(length, size - pos);

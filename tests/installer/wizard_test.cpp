@@ -31,7 +31,6 @@
 #include "installer/wizard/installer_messages.h"
 #include "installer/wizard/tform1.h"
 #include "installer/wizard/tfrmchoose.h"
-#include "platform/imap/imap_module.h"
 #include "platform/progman/xdg_program_groups.h"
 #include "platform/registry/file_registry.h"
 #include "ui/app/uninstaller.h"
@@ -693,11 +692,6 @@ TEST_F(WizardTest, InstallSetInstallsTheMailChecker) {
     const std::string installed = installDir() + program;
     EXPECT_TRUE(tree_.readAbsolute(installed) == tree_.readAbsolute(PRV_BINARY_DIR "/bin/" + program))
         << "the program expands byte for byte";
-    // The IMAP module comes along as built and opens from the new directory.
-    EXPECT_TRUE(tree_.readAbsolute(installDir() + kImapModuleFile) ==
-                tree_.readAbsolute(std::string(PRV_BINARY_DIR "/bin/") + kImapModuleFile));
-    ImapModule installedModule(installDir());
-    EXPECT_TRUE(installedModule.available()) << installedModule.error();
     EXPECT_TRUE(tree_.readAbsolute(installDir() + "prvln32.svg") ==
                 tree_.readAbsolute(PRV_SOURCE_DIR "/installer/install-set/prvln32.svg"));
     EXPECT_EQ(desktopFilesMentioning(tree_.dir("home/.local/share/applications"), installed).size(), 2u)

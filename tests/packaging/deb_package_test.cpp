@@ -69,8 +69,10 @@ TEST_F(DebPackage, LintianAndTheDesktopEntryCheckerAcceptIt) {
     EXPECT_TRUE(fs::exists(unpacked("usr/share/icons/hicolor/scalable/apps/prvln32.svg")));
     EXPECT_EQ(fs::read_symlink(unpacked("usr/bin/prvln32")), "../lib/parvolant32/prvln32");
     for (const char* file :
-         {"prvln32", "prvln32-check", "libprvimap.so", "libprvdialup.so", "libprvmedia.so", "libprvtrust.so", "nomail.ico", "gotmail4.ico", "prv32eng.html"})
+         {"prvln32", "prvln32-check", "libprvdialup.so", "libprvmedia.so", "libprvtrust.so", "nomail.ico", "gotmail4.ico", "prv32eng.html"})
         EXPECT_TRUE(fs::exists(unpacked(std::string("usr/lib/parvolant32/") + file))) << file;
+    // IMAP is the program's own: no IMAP library comes along.
+    EXPECT_FALSE(fs::exists(unpacked("usr/lib/parvolant32/libprvimap.so")));
 }
 
 // An ordinary user: the program directory belongs to root.

@@ -137,7 +137,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     QtEventLoop loop;
     HeadlessWindow window([] { QCoreApplication::exit(0); });
     WebMailboxes web(options);
-    ExchangeOverImap exchange(log, loop, p.dataDir, options.imapTrustFile);
+    ExchangeOverImap exchange(log, loop, p.dataDir);
 
     CheckCycle cycle(CheckCycleDeps{
         p.model, socket, loop, p.clock, window, p.translator, dialUp, system, options, log,
@@ -166,7 +166,8 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
     QObject::connect(&ticker, &QTimer::timeout, [&cycle] { cycle.tick(); });
     ticker.start(CheckCycle::kTickMilliseconds);
     QCoreApplication::exec();
-    if (headerCache) saveHeaderCache(cycle.headerCache(), cachePath);
+    // A re-check of unchanged mailboxes leaves the file as it was.
+    if (headerCache && cycle.headerCache().changed()) saveHeaderCache(cycle.headerCache(), cachePath);
     if (std::string error; !replied.save(cycle.replyQueue().autoRepliedOn, &error)) {
         std::fprintf(stderr, "prvln32-check: cannot write %s\n", error.c_str());
     }

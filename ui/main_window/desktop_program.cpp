@@ -59,7 +59,7 @@ public:
           language_(c_.library, c_.programDir),
           system_(c_.library),
           log_(protocolLogFor(c_)),
-          exchange_(log_, loop_, c_.dataDir, c_.options.imapTrustFile),
+          exchange_(log_, loop_, c_.dataDir),
           cycle_(withPagerAndWarnings(CheckCycleDeps{
               c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_, c_.options, log_,
               c_.programDir, c_.dataDir, [this] { saveAutomatically(); }, &web_.session(), &exchange_.check()})),
@@ -73,7 +73,7 @@ public:
             QApplication::setWindowIcon(icons::iconFromFile(QString::fromStdString(c_.programDir + "nomail.ico"),
                                                             icons::largestShownPicture()));
         exchange_.setProfileChooser([this] {
-            return chooseExchangeProfile(exchange_.profilesPath(), exchange_.trustFile(), c_.library);
+            return chooseExchangeProfile(exchange_.profilesPath(), c_.library);
         });
         // After sleep, or when the network is back, the tray's state is stale.
         QObject::connect(&sleep_, &SleepWatcher::woke, head_.get(), [this] { cycle_.systemWoke(); });

@@ -1,5 +1,7 @@
 #include "widgets/exchange/exchange_profile_chooser.h"
 
+#include "platform/imap/imap_exchange_session.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -73,9 +75,9 @@ ImapProfile ExchangeProfileEditor::profile() const {
             kSecurities[std::max(0, security_->currentIndex())], storedText(login_->text())};
 }
 
-ExchangeProfileChooser::ExchangeProfileChooser(std::string profilesPath, std::string trustFile, Translator& tr,
+ExchangeProfileChooser::ExchangeProfileChooser(std::string profilesPath, Translator& tr,
                                                QWidget* parent)
-    : QDialog(parent), path_(std::move(profilesPath)), trustFile_(std::move(trustFile)), translator_(tr) {
+    : QDialog(parent), path_(std::move(profilesPath)), translator_(tr) {
     setObjectName(QStringLiteral("ExchangeProfileChooser"));
     setWindowTitle(this->tr("Choose a profile"));
     prompt_ = [this](const ImapProfile& start) -> std::optional<ImapProfile> {
@@ -190,36 +192,17 @@ void ExchangeProfileChooser::deleteProfile() {
 void ExchangeProfileChooser::test() {
     const ImapProfile* p = current();
     if (!p) return;
-    const ImapServer server{p->host, p->port, p->security, trustFile_};
-    const std::string login = p->login;
+    const ImapProfile profile = *p;
     const std::string password = storedText(password_->text());
-    struct Outcome {
-        std::optional<std::string> connectError;
-        ImapClient::LogIn logIn = ImapClient::LogIn::Failed;
-        std::string error;
-    };
-    std::unique_ptr<ImapClient> client = module_.newClient();
-    if (!client) {
-        tell_(tr("You don't have MAPI installed") + u'!');
-        return;
-    }
-    const Outcome outcome = waitOffThread([&] {
-        Outcome o;
-        o.connectError = client->connect(server);
-        if (o.connectError) return o;
-        o.logIn = client->logIn(login, password);
-        o.error = client->lastError();
-        if (o.logIn == ImapClient::LogIn::Done) client->logOut();
-        return o;
-    });
-    if (outcome.connectError) {
-        tell_(tr("Couldn't connect to server.") + QStringLiteral(" ") + displayText(*outcome.connectError));
-    } else if (outcome.logIn == ImapClient::LogIn::Done) {
-        tell_(tr("The profile and the password are correct") + u'!');
-    } else if (outcome.logIn == ImapClient::LogIn::Refused) {
-        tell_(tr("Wrong profile name or password"));
-    } else {
-        tell_(tr("Couldn't connect to server.") + QStringLiteral(" ") + displayText(outcome.error));
+    // The log-in waits on the server: off this thread, so that the windows
+    // go on painting.
+    const ImapLogInTest outcome = waitOffThread([&] { return testImapLogIn(profile, password); });
+    switch (outcome.outcome) {
+        case ImapLogInTest::Done: tell_(tr("The profile and the password are correct") + u'!'); break;
+        case ImapLogInTest::Refused: tell_(tr("Wrong profile name or password")); break;
+        case ImapLogInTest::Failed:
+            tell_(tr("Couldn't connect to server.") + QStringLiteral(" ") + displayText(outcome.error));
+            break;
     }
 }
 
@@ -229,9 +212,9 @@ std::optional<ImapChosenProfile> ExchangeProfileChooser::chosen() const {
     return ImapChosenProfile{p->name, storedText(password_->text())};
 }
 
-std::optional<ImapChosenProfile> chooseExchangeProfile(const std::string& profilesPath, const std::string& trustFile,
+std::optional<ImapChosenProfile> chooseExchangeProfile(const std::string& profilesPath,
                                                        Translator& tr) {
-    ExchangeProfileChooser chooser(profilesPath, trustFile, tr, QApplication::activeWindow());
+    ExchangeProfileChooser chooser(profilesPath, tr, QApplication::activeWindow());
     chooser.exec();
     return chooser.chosen();
 }

@@ -10,7 +10,6 @@
 
 #include "core/exchange/imap_profiles.h"
 #include "core/ports/translator.h"
-#include "platform/imap/imap_module.h"
 
 class QComboBox;
 class QLineEdit;
@@ -36,7 +35,7 @@ private:
 
 class ExchangeProfileChooser final : public QDialog {
 public:
-    ExchangeProfileChooser(std::string profilesPath, std::string trustFile, Translator& tr, QWidget* parent);
+    ExchangeProfileChooser(std::string profilesPath, Translator& tr, QWidget* parent);
 
     // The chosen profile and the password given, when the user pressed OK on one.
     std::optional<ImapChosenProfile> chosen() const;
@@ -60,8 +59,6 @@ private:
     QString tr(const char* english) const;
 
     std::string path_;
-    std::string trustFile_;
-    ImapModule module_;  // Test's connections
     Translator& translator_;
     std::vector<ImapProfile> profiles_;
     FieldsPrompt prompt_;
@@ -76,7 +73,7 @@ private:
 };
 
 // Opens the chooser modally over the active window.
-std::optional<ImapChosenProfile> chooseExchangeProfile(const std::string& profilesPath, const std::string& trustFile,
+std::optional<ImapChosenProfile> chooseExchangeProfile(const std::string& profilesPath,
                                                        Translator& tr);
 
 }  // namespace prv

@@ -17,6 +17,16 @@ inline constexpr std::string_view kFetchFields =
     "FROM TO CC BCC SUBJECT DATE REPLY-TO RETURN-PATH MESSAGE-ID REFERENCES AUTO-SUBMITTED "
     "PRECEDENCE LIST-ID LIST-UNSUBSCRIBE MIME-VERSION CONTENT-TYPE CONTENT-TRANSFER-ENCODING";
 
+// Logged in, INBOX listed, and INBOX being opened and searched.
+inline constexpr const char* kInboxOpening = R"(
+    S: * PREAUTH [CAPABILITY IMAP4rev1] hi
+    C: a1 LIST "" "*"
+    S: * LIST () "/" INBOX
+    S: a1 OK done
+    C: a2 EXAMINE "INBOX"
+    C: a3 UID SEARCH UNSEEN UNDELETED
+)";
+
 inline std::string expandFields(std::string_view transcript) {
     std::string out(transcript);
     for (std::size_t at = out.find("$FIELDS"); at != std::string::npos; at = out.find("$FIELDS", at)) {

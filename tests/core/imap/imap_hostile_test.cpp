@@ -77,13 +77,7 @@ TEST(ImapHostileServer, EachHostileResponseEndsTheSessionAtOnce) {
     // The BODYSTRUCTURE nobody asked for, 20,000 deep, inside FETCH data.
     ImapHarness h;
     h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: * PREAUTH [CAPABILITY IMAP4rev1] hi
-        C: a1 LIST "" "*"
-        S: * LIST () "/" INBOX
-        S: a1 OK done
-        C: a2 EXAMINE "INBOX"
-        C: a3 UID SEARCH UNSEEN UNDELETED
+    ASSERT_TRUE(h.replay(std::string(test::kInboxOpening) + R"(
         S: a2 OK done
         S: * SEARCH 1
         S: a3 OK done

@@ -302,9 +302,11 @@ TEST(ImapSession, EveryFailureEndsWithItsReason) {
         )", ImapEndReason::Unavailable, "Too many connections", false},
         {"STARTTLS not offered", ConnectionSecurity::StartTls, R"(
             S: * OK [CAPABILITY IMAP4rev1 AUTH=PLAIN] ready
-            C: a1 LOGOUT
-            S: a1 OK bye
-        )", ImapEndReason::TlsUnavailable, "no STARTTLS", true},
+            C: a1 STARTTLS
+            S: a1 BAD Unknown command
+            C: a2 LOGOUT
+            S: a2 OK bye
+        )", ImapEndReason::TlsUnavailable, "BAD Unknown command", true},
         {"STARTTLS refused", ConnectionSecurity::StartTls, R"(
             S: * OK [CAPABILITY IMAP4rev1 STARTTLS] ready
             C: a1 STARTTLS
@@ -506,13 +508,7 @@ TEST(ImapSession, IdsThatAreNotIdsAreAskedForAgain) {
 TEST(ImapSession, MailboxIdIsReadWhereverItStandsAmongTheCodes) {
     ImapHarness h;
     h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: * PREAUTH [CAPABILITY IMAP4rev1] hi
-        C: a1 LIST "" "*"
-        S: * LIST () "/" INBOX
-        S: a1 OK done
-        C: a2 EXAMINE "INBOX"
-        C: a3 UID SEARCH UNSEEN UNDELETED
+    ASSERT_TRUE(h.replay(std::string(test::kInboxOpening) + R"(
         S: * OK [UIDVALIDITY 42] Ok
         S: * OK [MAILBOXID (F0a1b2c3)] Ok
         S: * OK [UIDNEXT 3] Ok
@@ -532,13 +528,7 @@ TEST(ImapSession, StopEndsTheWalkAndLogsOut) {
     ImapHarness h;
     h.events.verdict = [](const ImapMessageFacts&) { return ImapVerdict::Stop; };
     h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: * PREAUTH [CAPABILITY IMAP4rev1 UIDPLUS] hi
-        C: a1 LIST "" "*"
-        S: * LIST () "/" INBOX
-        S: a1 OK done
-        C: a2 EXAMINE "INBOX"
-        C: a3 UID SEARCH UNSEEN UNDELETED
+    ASSERT_TRUE(h.replay(std::string(test::kInboxOpening) + R"(
         S: a2 OK done
         S: * SEARCH 1 2
         S: a3 OK done
@@ -559,13 +549,7 @@ TEST(ImapSession, StopEndsTheWalkAndLogsOut) {
 TEST(ImapSession, FetchDataInPiecesIsJoinedAndMissingMessagesAreNotCounted) {
     ImapHarness h;
     h.start();
-    ASSERT_TRUE(h.replay(R"(
-        S: * PREAUTH [CAPABILITY IMAP4rev1] hi
-        C: a1 LIST "" "*"
-        S: * LIST () "/" INBOX
-        S: a1 OK done
-        C: a2 EXAMINE "INBOX"
-        C: a3 UID SEARCH UNSEEN UNDELETED
+    ASSERT_TRUE(h.replay(std::string(test::kInboxOpening) + R"(
         S: a2 OK done
         S: * SEARCH 3 5 9
         S: a3 OK done
@@ -670,6 +654,152 @@ TEST(ImapSession, IdsOfManyFoldersCostOneRoundTrip) {
     ASSERT_EQ(h.events.listed.size(), 100000u);
     EXPECT_FALSE(h.events.listed.back().mailboxId.empty());
     EXPECT_EQ(trips, 4);  // log-in, LIST, every STATUS, LOGOUT
+}
+
+}  // namespace
+}  // namespace prv
+
+namespace prv {
+namespace {
+
+using test::Feeding;
+using test::ImapHarness;
+
+struct IdleHarness : ImapHarness {
+    IdleHarness() {
+        session.begin({ConnectionSecurity::None, "bob", "secret", true, 0, true});
+    }
+};
+
+// RFC 2177: INBOX opened and watched; new mail is told as it comes, the
+// watch is renewed with DONE and IDLE, and ends with DONE and LOGOUT.
+TEST(ImapIdle, WatchesTheFolderAndTellsOfNewMail) {
+    for (Feeding feeding : test::kAllFeedings) {
+        SCOPED_TRACE(test::feedingName(feeding));
+        IdleHarness h;
+        ASSERT_TRUE(h.replay(R"(
+            S: * PREAUTH [CAPABILITY IMAP4rev1 IDLE] hi
+            C: a1 LIST "" "*"
+            S: * LIST () "/" Sent
+            S: * LIST () "/" INBOX
+            S: a1 OK done
+            C: a2 EXAMINE "INBOX"
+            S: * 3 EXISTS
+            S: a2 OK [READ-ONLY] done
+            C: a3 IDLE
+            S: + idling
+            S: * 4 EXISTS
+            S: * 1 EXPUNGE
+            S: * 3 EXISTS
+            S: * 5 EXISTS
+        )", feeding));
+        EXPECT_EQ(h.events.checked.size(), 0u);
+        EXPECT_TRUE(h.session.idling());
+        h.session.renewIdle();
+        EXPECT_EQ(h.channel.takeSent(), std::vector<std::string>{"DONE"});
+        ASSERT_TRUE(h.replay(R"(
+            S: a3 OK Idle completed.
+            C: a4 IDLE
+            S: + idling
+        )", feeding));
+        h.session.stopIdle();
+        EXPECT_EQ(h.channel.takeSent(), std::vector<std::string>{"DONE"});
+        ASSERT_TRUE(h.replay(R"(
+            S: a4 OK Idle completed.
+            C: a5 LOGOUT
+            S: a5 OK bye
+        )", feeding));
+        EXPECT_EQ(h.reason(), ImapEndReason::Done);
+    }
+}
+
+TEST(ImapIdle, NewMailIsToldOnlyWhileIdling) {
+    struct Watch : test::RecordingEvents {
+        int idled = 0;
+        std::vector<std::size_t> news;
+        void idling() override { ++idled; }
+        void newMail(std::size_t folder) override { news.push_back(folder); }
+    };
+    Watch events;
+    test::ImapChannel channel;
+    ImapSession session(channel, events);
+    session.begin({ConnectionSecurity::None, "bob", "secret", true, 0, true});
+    ASSERT_TRUE(test::replayTranscript(R"(
+        S: * PREAUTH [CAPABILITY IMAP4rev1 IDLE] hi
+        C: a1 LIST "" "*"
+        S: * LIST () "/" INBOX
+        S: a1 OK done
+        C: a2 EXAMINE "INBOX"
+        S: * 7 EXISTS
+        S: a2 OK done
+        C: a3 IDLE
+        S: + idling
+        S: * 8 EXISTS
+        S: * 1 EXPUNGE
+        S: * 8 EXISTS
+        S: a3 OK the server ends it itself
+        C: a4 IDLE
+        S: * 9 EXISTS
+        S: + idling
+        S: * 10 EXISTS
+    )", channel, [&](std::string_view d) { session.receive(d); }, Feeding::Whole));
+    EXPECT_EQ(events.idled, 2);
+    // 7 were there when the folder opened; 8 after an expunge is new again,
+    // and so is 9 before the renewed IDLE was taken.
+    EXPECT_EQ(events.news, (std::vector<std::size_t>{0, 0, 0, 0}));
+}
+
+TEST(ImapIdle, WithoutIdleOrWhenTheConnectionDropsTheWatchEnds) {
+    {
+        IdleHarness h;
+        ASSERT_TRUE(h.replay(R"(
+            S: * PREAUTH [CAPABILITY IMAP4rev1] hi
+            C: a1 LIST "" "*"
+            S: * LIST () "/" INBOX
+            S: a1 OK done
+            C: a2 LOGOUT
+            S: a2 OK bye
+        )", Feeding::Whole));
+        EXPECT_EQ(h.reason(), ImapEndReason::IdleUnavailable);
+    }
+    {
+        IdleHarness h;
+        ASSERT_TRUE(h.replay(R"(
+            S: * PREAUTH [CAPABILITY IMAP4rev1 IDLE] hi
+            C: a1 LIST "" "*"
+            S: * LIST () "/" INBOX
+            S: a1 OK done
+            C: a2 EXAMINE "INBOX"
+            S: a2 OK done
+            C: a3 IDLE
+            S: + idling
+            S: * BYE Server shutting down
+        )", Feeding::Whole));
+        h.session.closed();
+        EXPECT_EQ(h.reason(), ImapEndReason::Closed);
+        EXPECT_EQ(h.events.end->response, "Server shutting down");
+    }
+    {
+        // Stopped before the server took the IDLE: DONE follows its "+".
+        IdleHarness h;
+        ASSERT_TRUE(h.replay(R"(
+            S: * PREAUTH [CAPABILITY IMAP4rev1 IDLE] hi
+            C: a1 LIST "" "*"
+            S: * LIST () "/" INBOX
+            S: a1 OK done
+            C: a2 EXAMINE "INBOX"
+            S: a2 OK done
+            C: a3 IDLE
+        )", Feeding::Whole));
+        h.session.stopIdle();
+        EXPECT_TRUE(h.channel.takeSent().empty());
+        ASSERT_TRUE(h.replay(R"(
+            S: + idling
+            C: DONE
+            S: a3 OK done
+            C: a4 LOGOUT
+        )", Feeding::Whole));
+    }
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ TEST(HeaderCacheEntries, AgreesWithAPlainMapUnderRandomUse) {
             const std::optional<HeaderCacheEntries::Entry> found = table.find(uidl);
             ASSERT_TRUE(found) << uidl;
             EXPECT_EQ(found->bodyLines, entry.first);
-            EXPECT_EQ(found->cells, entry.second);
+            EXPECT_EQ(found->fields, entry.second);
         }
         for (int n = 1000; n < 1100; ++n) EXPECT_FALSE(table.find("u" + std::to_string(n)));
     }

@@ -31,6 +31,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DecodeHeaderText,
     ::testing::Values(
         DecodeCase{"PlainTextUnchanged", "Meeting at noon", "Meeting at noon"},
+        DecodeCase{"PlainUtf8Unchanged", "Gr\xC3\xBC\xC3\x9F" "e <a@b.example>", "Gr\xC3\xBC\xC3\x9F" "e <a@b.example>"},
         DecodeCase{"QWithUpperHexAndUnderscore", "=?ISO-8859-1?Q?Gr=FC=DFe_aus_Bonn?=",
                    "Gr\xC3\xBC\xC3\x9F" "e aus Bonn"},
         DecodeCase{"TextAfterWordKept", "=?US-ASCII?Q?Hello?= world", "Hello world"},

@@ -12,6 +12,7 @@ TEST(VisibleText, ControlsAndOverridesBecomePlaceholders) {
         std::string line;
         std::string text;
     } cases[] = {
+        {"plain ASCII", "Re: [list] a\tb ~", "Re: [list] a\tb ~", "Re: [list] a\tb ~"},
         {"plain UTF-8", "Gr\xC3\xBC\xC3\x9F" "e\tx", "Gr\xC3\xBC\xC3\x9F" "e\tx", "Gr\xC3\xBC\xC3\x9F" "e\tx"},
         {"ESC sequence", "a\x1b[2Jb", "a\xEF\xBF\xBD[2Jb", "a\xEF\xBF\xBD[2Jb"},
         {"BEL, BS, DEL, NUL", std::string("\a\b\x7f\0z", 5), "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz",

@@ -39,7 +39,7 @@ protected:
     std::unique_ptr<ExchangeOverImap> exchange;
 
     void SetUp() override {
-        exchange = std::make_unique<ExchangeOverImap>(run.log, run.loop, dataDir, "", profilesPath);
+        exchange = std::make_unique<ExchangeOverImap>(run.log, run.loop, dataDir, profilesPath);
         run.exchangeMailbox = &exchange->check();
     }
 

@@ -61,7 +61,7 @@ protected:
 
 TEST_F(ExchangeEditor, ProfileMadeInTheChooserIsTestedAndChosen) {
     dovecot->addUser("chooser", "secret");
-    ExchangeProfileChooser chooser(profilesPath, "", tr, nullptr);
+    ExchangeProfileChooser chooser(profilesPath, tr, nullptr);
     chooser.setMessageHandler(tell());
     // New opens the real field editor; the test fills it as a user would.
     chooser.setFieldsPrompt([&](const ImapProfile& start) -> std::optional<ImapProfile> {

@@ -72,7 +72,7 @@ std::string uniqueUser() {
 struct ExchangeTls : ::testing::Test {
     ExchangeTls() {
         run.log = ProtocolLog((dir.path() / "protocol.log").string(), &run.clock);
-        exchange = std::make_unique<ExchangeOverImap>(run.log, run.loop, dataDir, "", profilesPath);
+        exchange = std::make_unique<ExchangeOverImap>(run.log, run.loop, dataDir, profilesPath);
         run.exchangeMailbox = &exchange->check();
     }
     // A mailbox on an account of its own at the server, with INBOX ticked.

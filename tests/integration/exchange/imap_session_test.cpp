@@ -1,39 +1,31 @@
-// The Exchange session over IMAP against a real Dovecot: the listing, the
-// message walk with what it reads, deleting one message, the log-on
-// failures and the protocol log.
+// The Exchange session over IMAP as the mailbox editor uses it, against a
+// real Dovecot: the listing, the log-on failures, the protocol log and TLS.
+// What the check reads and removes is tried in exchange_check_test.cpp.
 #include <gtest/gtest.h>
+
+#include <QCoreApplication>
 
 #include "core/exchange/folder_listing.h"
 #include "tests/integration/exchange/imap_fixture.h"
+#include "tests/support/scoped_environment.h"
 #include "tests/support/servers/script_process.h"
 
 namespace prv::test {
 namespace {
 
-using ImapSession = ImapFixture;
+int argc = 1;
+char arg0[] = "imap_session_test";
+char* argv[] = {arg0, nullptr};
 
-struct Walked {
-    bool unread;
-    std::string sender, subject, text;
-    std::vector<ExchangeRecipient> recipients;
-    long size;
+// Logging on runs an event loop of its own, as the editor's thread does.
+struct QtApp : ::testing::Environment {
+    void SetUp() override { app = std::make_unique<QCoreApplication>(argc, argv); }
+    void TearDown() override { app.reset(); }
+    std::unique_ptr<QCoreApplication> app;
 };
+[[maybe_unused]] auto* qtApp = ::testing::AddGlobalTestEnvironment(new QtApp);
 
-std::vector<Walked> walk(ExchangeSession& session, const std::string& folder, const std::string& store) {
-    std::vector<Walked> out;
-    auto lookup = session.folder(folder, store);
-    EXPECT_FALSE(lookup.failed);
-    if (!lookup.folder) return out;
-    auto messages = lookup.folder->messages();
-    EXPECT_TRUE(messages);
-    if (!messages) return out;
-    for (auto m = messages->first(); m; m = messages->next()) {
-        out.push_back({m->unread().value(), m->sender().value(), m->subject().value(), m->text().value(),
-                       m->recipients().value(), m->size().value()});
-    }
-    EXPECT_FALSE(messages->failed());
-    return out;
-}
+using ImapSession = ImapFixture;
 
 TEST_F(ImapSession, ListsTheAccountAsOneStoreWithItsFolderTree) {
     const std::string user = addAccount("lister");
@@ -61,66 +53,8 @@ TEST_F(ImapSession, ListsTheAccountAsOneStoreWithItsFolderTree) {
     session->logOff();
 }
 
-TEST_F(ImapSession, WalkReadsTheMessagesWithoutMarkingThemRead) {
-    const std::string user = addAccount("walker");
-    dovecot->deliver(user,
-                     mailText("=?UTF-8?Q?J=C3=BCrgen?= <j@example.com>", "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=",
-                              "--b\r\nContent-Type: text/html\r\n\r\n<p>no</p>\r\n--b\r\n"
-                              "Content-Type: text/plain; charset=iso-8859-1\r\n"
-                              "Content-Transfer-Encoding: quoted-printable\r\n\r\nSch=F6n\r\n--b--\r\n",
-                              "Cc: bob@example.com, Carl <c@example.com>\r\nMIME-Version: 1.0\r\n"
-                              "Content-Type: multipart/alternative; boundary=b\r\n"),
-                     "", "");
-    dovecot->deliver(user, mailText("read@example.com", "Old"), "", "S");
-    dovecot->deliver(user, mailText("plain@example.com", "Plain"), "", "");
-    ImapExchangeSessions sessions({profilesPath});
-    auto session = sessions.create();
-    ASSERT_TRUE(session->logOn(user, "pw"));
-    const auto messages = walk(*session, "INBOX", "walker@127.0.0.1");
-    ASSERT_EQ(messages.size(), 3u);
-    EXPECT_TRUE(messages[0].unread);
-    EXPECT_EQ(messages[0].sender, "Jürgen <j@example.com>");
-    EXPECT_EQ(messages[0].subject, "=?UTF-8?Q?Gr=C3=BC=C3=9Fe?=") << "decoded by the check";
-    EXPECT_EQ(messages[0].text, "Schön") << "the line end before the boundary belongs to it";
-    const std::vector<std::pair<int, std::string>> recipients = {{1, "Ann"}, {2, "bob@example.com"}, {2, "Carl"}};
-    ASSERT_EQ(messages[0].recipients.size(), recipients.size());
-    for (std::size_t i = 0; i < recipients.size(); ++i) {
-        EXPECT_EQ(messages[0].recipients[i].type, recipients[i].first);
-        EXPECT_EQ(messages[0].recipients[i].name, recipients[i].second);
-    }
-    EXPECT_FALSE(messages[1].unread);
-    EXPECT_TRUE(messages[2].unread);
-    EXPECT_EQ(messages[2].sender, "plain@example.com");
-    EXPECT_EQ(messages[2].text, "Hello\r\n");
-    EXPECT_EQ(messages[2].size, static_cast<long>(mailText("plain@example.com", "Plain").size()));
-    session->logOff();
-    EXPECT_EQ(dovecot->flags(user, ""), (std::vector<std::string>{"", "S", ""})) << "nothing marked read";
-}
-
-TEST_F(ImapSession, RemoveTakesOnlyThatMessageAndLeavesAnotherClientsDeletedOne) {
-    const std::string user = addAccount("remover");
-    dovecot->deliver(user, mailText("a@example.com", "Reject me"), "Work", "");
-    dovecot->deliver(user, mailText("b@example.com", "Marked elsewhere"), "Work", "ST");
-    dovecot->deliver(user, mailText("c@example.com", "Keep"), "Work", "");
-    ImapExchangeSessions sessions({profilesPath});
-    auto session = sessions.create();
-    ASSERT_TRUE(session->logOn(user, "pw"));
-    auto lookup = session->folder("Work", "remover@127.0.0.1");
-    ASSERT_TRUE(lookup.folder);
-    auto messages = lookup.folder->messages();
-    ASSERT_TRUE(messages);
-    auto first = messages->first();
-    auto second = messages->next();
-    EXPECT_TRUE(first->remove());
-    ASSERT_TRUE(second) << "a message marked deleted elsewhere is not walked";
-    EXPECT_EQ(second->subject(), "Keep") << "the walk goes on after a delete";
-    session->logOff();
-    EXPECT_EQ(dovecot->flags(user, "Work"), (std::vector<std::string>{"ST", ""}));
-}
-
-TEST_F(ImapSession, LogOnFailuresAndAFolderThatHasGone) {
+TEST_F(ImapSession, LogOnFailuresTellWhetherTheServerWasReached) {
     const std::string user = addAccount("refused");
-    dovecot->createFolder(user, "Gone");
     ImapExchangeSessions sessions({profilesPath});
     auto session = sessions.create();
     EXPECT_FALSE(session->logOn(user, "wrong"));
@@ -135,10 +69,14 @@ TEST_F(ImapSession, LogOnFailuresAndAFolderThatHasGone) {
     EXPECT_NE(session->connectionError(), "") << "the server was never reached";
 
     ASSERT_TRUE(session->logOn(user, "pw"));
-    dovecot->removeFolder(user, "Gone");
-    EXPECT_TRUE(session->folder("Gone", "refused@127.0.0.1").failed);
-    EXPECT_TRUE(session->folder("INBOX", "someone@elsewhere").failed);
     EXPECT_FALSE(session->folder("INBOX", "refused@127.0.0.1").failed);
+    EXPECT_TRUE(session->folder("INBOX", "someone@elsewhere").failed);
+    EXPECT_TRUE(session->folder("Gone", "refused@127.0.0.1").failed);
+    EXPECT_EQ(testImapLogIn(profiles.front(), "pw").outcome, ImapLogInTest::Done);
+    EXPECT_EQ(testImapLogIn(profiles.front(), "wrong").outcome, ImapLogInTest::Refused);
+    const ImapLogInTest dead = testImapLogIn(profiles.back(), "pw");
+    EXPECT_EQ(dead.outcome, ImapLogInTest::Failed);
+    EXPECT_NE(dead.error, "");
 }
 
 TEST_F(ImapSession, ProtocolLogHasTheConversationWithoutThePassword) {
@@ -153,7 +91,7 @@ TEST_F(ImapSession, ProtocolLogHasTheConversationWithoutThePassword) {
     ASSERT_TRUE(session->logOn(user, "s3cret-pw"));
     ASSERT_TRUE(listAllFolders(*session, {}));
     session->logOff();
-    EXPECT_NE(log.find("LOGIN"), std::string::npos) << log;
+    EXPECT_NE(log.find("AUTHENTICATE xxxxxx"), std::string::npos) << log;
     EXPECT_NE(log.find("REC * OK"), std::string::npos) << log;
     EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
 }
@@ -179,8 +117,10 @@ TEST_F(ImapSession, TlsChecksTheCertificateAndTheHostName) {
                         user});
     ASSERT_TRUE(saveImapProfiles(profilesPath, profiles).ok);
 
-    ImapExchangeSessions trusting({profilesPath, tls + "loopback-cert.pem"});
-    auto session = trusting.create();
+    // The relay's certificate trusted as a user adds an authority of their own.
+    auto trustedCertificate = std::make_unique<ScopedEnvironment>("SSL_CERT_FILE", tls + "loopback-cert.pem");
+    ImapExchangeSessions sessions({profilesPath});
+    auto session = sessions.create();
     ASSERT_TRUE(session->logOn("by-address", "pw")) << session->connectionError();
     EXPECT_TRUE(listAllFolders(*session, {}));
     session->logOff();
@@ -190,11 +130,10 @@ TEST_F(ImapSession, TlsChecksTheCertificateAndTheHostName) {
     EXPECT_FALSE(session->logOn("by-name", "pw"));
     EXPECT_NE(session->connectionError(), "") << "the certificate does not name localhost";
 
-    ImapExchangeSessions systemTrust({profilesPath});
-    auto untrusted = systemTrust.create();
+    trustedCertificate.reset();
     for (const char* profile : {"by-address", "starttls"}) {
-        EXPECT_FALSE(untrusted->logOn(profile, "pw")) << profile;
-        EXPECT_NE(untrusted->connectionError(), "") << "a certificate nobody vouches for";
+        EXPECT_FALSE(session->logOn(profile, "pw")) << profile;
+        EXPECT_NE(session->connectionError(), "") << "a certificate nobody vouches for";
     }
 }
 

@@ -184,13 +184,10 @@ struct Result {
 // that its logs lie there; times in UTC.
 class Checker {
 public:
-    explicit Checker(bool withImapModule) {
+    Checker() {
         fs::create_directories(program_);
         fs::create_directories(config_ / "parvolant32");
         fs::copy_file(fs::path(PRV_BINARY_DIR) / "bin" / "prvln32-check", program_ / "prvln32-check");
-        if (withImapModule) {
-            fs::copy_file(fs::path(PRV_BINARY_DIR) / "bin" / "libprvimap.so", program_ / "libprvimap.so");
-        }
     }
     const fs::path& program() const { return program_; }
     const fs::path& config() const { return config_; }
@@ -339,7 +336,7 @@ TEST_F(CheckerGolden, Pop3OneCommandAtATime) {
     dovecot->addUser("goldapop", "apop-pw");
     dovecot->deliver("goldapop", kPop3Mail[1]);
     const std::string server = "127.0.0.1:" + std::to_string(relay.port());
-    Checker checker(false);
+    Checker checker;
     ASSERT_TRUE(checker.import(commonSettings(smtp.port()) + mailbox(1, "Plain", 'P', "goldplain", "pw", server) +
                                mailbox(2, "Digest", 'A', "goldapop", "apop-pw", server) +
                                mailbox(3, "Resting", 'P', "goldplain", "pw", server, "bDisabled=1\n") +
@@ -361,7 +358,7 @@ TEST_F(CheckerGolden, Pop3OneCommandAtATime) {
 TEST_F(CheckerGolden, Pop3PipelinedWithTheHeaderCache) {
     addPop3User("goldpipe", "pw");
     const std::string server = "127.0.0.1:" + std::to_string(dovecot->pop3Port());
-    Checker checker(false);
+    Checker checker;
     ASSERT_TRUE(checker.import(commonSettings(smtp.port()) + mailbox(1, "Piped", 'P', "goldpipe", "pw", server)));
     const Result first = checker.run("/logall --header-cache " + checker.settings().string());
     ASSERT_TRUE(smtp.waitFor(1, std::chrono::seconds(10))) << first.out << first.err;
@@ -390,7 +387,7 @@ TEST_F(CheckerGolden, WebMailboxes) {
     yahoo.configure(R"({"accounts": {"jo": "pw"}, "inbox": {"rows": [
         {"id": "y1", "unread": true, "from": "Bea", "subject": "Urgent reply", "date": "Dec 30", "name": "mid"},
         {"id": "y2", "unread": true, "from": "Cy", "subject": "Lunch", "date": "Dec 31", "name": "mid"}]}})");
-    Checker checker(false);
+    Checker checker;
     ASSERT_TRUE(checker.import(commonSettings(smtp.port()) + mailbox(1, "Hot", 'H', "jo", "pw", "") +
                                mailbox(2, "Yah", 'Y', "jo", "pw", "") + mailbox(3, "Refused", 'H', "jo", "wrong", "") +
                                "[Program]\nHotmailHost=" + hotmail.host() + "\nYahooLoginHost=" + yahoo.host() +
@@ -422,7 +419,7 @@ TEST_F(CheckerGolden, ExchangeOverImap) {
     dovecot->deliver(user, "From: old@example.com\r\nSubject: Read\r\n\r\nOld\r\n", "", "S", kArrival);
     dovecot->createFolder(user, "Archive");
 
-    Checker checker(true);
+    Checker checker;
     writeFile(checker.config() / "parvolant32" / "imap-profiles",
               "Office\t127.0.0.1\t" + std::to_string(dovecot->imapPort()) + "\tnone\t" + user + "\n");
     const std::string store = user + "@127.0.0.1";
