@@ -3,8 +3,10 @@
 bus (dbus-daemon) and, on request, the desktop services a tray program meets.
 
 Usage (Debian's /usr/bin/python3):
-  desktop_session.py DIR [--xembed-tray] [--sni-watcher] [--notifications=mock|dunst]
-                         [--notification-caps="body actions ..."]
+  desktop_session.py DIR [--window-manager] [--xembed-tray] [--sni-watcher]
+                         [--notifications=mock|dunst] [--notification-caps="body actions ..."]
+
+  --window-manager  openbox, which frames the windows (title bar and border)
 
   --xembed-tray     trayer, an XEmbed system tray, at the top of the screen
   --sni-watcher     a StatusNotifierWatcher (python3-dbusmock, template in
@@ -110,6 +112,20 @@ class Session:
                     "notifications": "org.freedesktop.Notifications"}[name]
         self.wait_for_name(bus_name, p)
 
+    def start_window_manager(self):
+        p = self.spawn("openbox", ["openbox", "--sm-disable"])
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            if p.poll() is not None:
+                raise SessionError(f"openbox ended (see {self.dir})")
+            # Ready once it names itself on the root window.
+            check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True)
+            if "window id" in check.stdout:
+                return
+            time.sleep(0.1)
+        raise SessionError("openbox did not start")
+
     def start_trayer(self):
         self.spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
                               "--width", "200", "--heighttype", "pixel", "--height", "32",
@@ -163,6 +179,8 @@ def main(argv):
     try:
         session.start_display()
         session.start_bus()
+        if "--window-manager" in options:
+            session.start_window_manager()
         if "--sni-watcher" in options:
             session.start_mock("watcher", os.path.join(HERE, "dbusmock", "status_notifier_watcher.py"))
         if "--xembed-tray" in options:
