@@ -28,15 +28,6 @@ constexpr int kSmtpDeadline = 3000;  // 5 minutes
 constexpr int kNewsDeadline = 1200;  // 2 minutes
 constexpr int kSocketWorkCap = 1 << 30;
 constexpr int kIgnoredSocketError = 10038;
-constexpr int kDefaultPop3Port = 110;
-
-const char* unsupportedKindText(char k) {
-    switch (k) {
-        case kind::Hotmail: return "Checking Hotmail mailboxes is not supported yet.";
-        case kind::Yahoo: return "Checking Yahoo mailboxes is not supported yet.";
-        default: return "Checking Exchange mailboxes is not supported yet.";
-    }
-}
 
 std::string viewHeadersCaption(Translator& tr, const std::string& state) {
     return tr.translate("View Headers") + " ( " + state + " )";
@@ -86,6 +77,11 @@ public:
         cycle_.connectionStood_ = false;
         cycle_.d_.socket.connectTo(host, port);
     }
+    void connectEncrypted(const std::string& host, int port) override {
+        cycle_.connectionStood_ = false;
+        cycle_.d_.socket.connectEncrypted(host, port, cycle_.tlsPeer_);
+    }
+    void expectPeer(const TlsPeer& peer) override { cycle_.tlsPeer_ = peer; }
     void startTls() override { cycle_.d_.socket.startTls(cycle_.tlsPeer_); }
     void closeNow() override { cycle_.d_.socket.abort(); }
     void closeOrderly() override { cycle_.d_.socket.close(); }
@@ -94,6 +90,10 @@ public:
         cycle_.d_.loop.post([this] { cycle_.startNextMailbox(); });
     }
     int socketNumber() const override { return cycle_.d_.socket.number(); }
+    void keepAlive() override { cycle_.idleCounter_ = 0; }
+    void certificateRefused(const CertificateReport& report) override {
+        cycle_.d_.window.certificateRefused(cycle_.currentMailbox_, report);
+    }
 
 private:
     // What the server sends next is the reply to this.
@@ -109,7 +109,8 @@ CheckCycle::CheckCycle(CheckCycleDeps deps)
     : d_(std::move(deps)),
       channel_(std::make_unique<Channel>(*this)),
       env_{d_.model, tally_, currentStore_, previousStore_, lines_, replies_, d_.log, d_.tr},
-      pop3_(env_, *channel_),
+      pop3_(env_, *channel_, {}, &d_.options),
+      sessions_{&pop3_, d_.webMailbox, d_.exchangeMailbox},
       smtp_(*channel_, d_.model.settings, replies_, d_.system, d_.options, d_.clock),
       news_(),
       afterCheck_(AfterCheckDeps{d_.model.settings, d_.dialUp, d_.pager ? *d_.pager : noPager_, d_.loop,
@@ -402,63 +403,24 @@ void CheckCycle::handOver(int m) {
     }
     lines_.post(box.sName.str() + "  ( " + d_.tr.translate("Logging in...") + " )", code);
 
-    if (!isPop3Kind(box.cKind)) {
-        handOverToOtherKind(m);
+    MailboxSession* session = sessionOf(m);
+    if (session == nullptr) {
+        const std::string unchecked = d_.tr.translate(uncheckedKindText(box.cKind));
+        lines_.post(" ", code);
+        lines_.post(unchecked, code);
+        lines_.post(" ", code);
+        noteMailboxFailure(env_, m, unchecked);
+        d_.loop.post([this] { startNextMailbox(); });
         return;
     }
-
-    HostPort server = splitHostPort(box.sServer.view(), kDefaultPop3Port);
-    if (box.cKind == kind::NetAddress && server.host.empty()) {
-        server = splitHostPort(d_.options.netAddressPop3Host, kDefaultPop3Port);
-    }
-    const ConnectionSecurity security = pop3Security(d_.model.security, box, server.port);
-    const MailboxSecurity stored = d_.model.security.forMailbox(box.sMailboxId.view());
-    tlsPeer_ = TlsPeer{server.host,
-                       acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)};
-    pop3_.begin(m, security);
     ++tally_.serversTried;
-    connectionStood_ = false;
-    if (security == ConnectionSecurity::Tls) {
-        d_.socket.connectEncrypted(server.host, server.port, tlsPeer_);
-    } else {
-        d_.socket.connectTo(server.host, server.port);
-    }
-    if (d_.log.enabled()) {
-        d_.log.log("PCO", d_.socket.number(), server.host + ":" + std::to_string(server.port));
-    }
+    session->start(m, env_, *channel_);
 }
 
-void CheckCycle::handOverToOtherKind(int m) {
-    const MailboxRecord& box = d_.model.mailboxes[static_cast<std::size_t>(m)];
-    const int code = mailboxLineCode(m);
-    if (box.cKind == kind::Exchange && d_.exchangeMailbox) {
-        ++tally_.serversTried;
-        d_.exchangeMailbox->check(m,
-                                  ExchangeCheckContext{env_, [this] { idleCounter_ = 0; },
-                                                       [this, m](const CertificateReport& report) {
-                                                           d_.window.certificateRefused(m, report);
-                                                       }},
-                                  [this](ExchangeMailboxCheck::Result result) {
-            if (result != ExchangeMailboxCheck::Result::Abandoned) startNextMailbox();
-        });
-        return;
-    }
-    if (box.cKind != kind::Exchange && d_.webMailbox) {
-        ++tally_.serversTried;
-        d_.webMailbox->start(m, env_, *channel_);
-        return;
-    }
-    const std::string unsupported = d_.tr.translate(unsupportedKindText(box.cKind));
-    lines_.post(" ", code);
-    lines_.post(unsupported, code);
-    lines_.post(" ", code);
-    noteMailboxFailure(env_, m, unsupported);
-    d_.loop.post([this] { startNextMailbox(); });
-}
-
-char CheckCycle::currentKind() const {
-    return currentMailboxValid() ? d_.model.mailboxes[static_cast<std::size_t>(currentMailbox_)].cKind
-                                 : kind::Pop3;
+MailboxSession* CheckCycle::sessionOf(int m) const {
+    if (m < 0 || m >= static_cast<int>(d_.model.mailboxes.size())) return nullptr;
+    const char kind = d_.model.mailboxes[static_cast<std::size_t>(m)].cKind;
+    return sessions_[static_cast<std::size_t>(protocolOf(kind))];
 }
 
 int CheckCycle::checkingMailbox() const {
@@ -485,15 +447,8 @@ void CheckCycle::abortSession(const SessionEnd& end) {
 }
 
 bool CheckCycle::abortRunningSession(const SessionEnd& end) {
-    const char k = currentKind();
-    if (isPop3Kind(k)) return pop3_.abort(end);
-    lines_.post(end.text, mailboxLineCode(currentMailbox_));
-    if (k == kind::Exchange) {
-        if (d_.exchangeMailbox) d_.exchangeMailbox->abort();
-    } else if (d_.webMailbox) {
-        d_.webMailbox->abort(end);
-    }
-    return true;
+    MailboxSession* session = sessionOf(currentMailbox_);
+    return session != nullptr && session->abort(end);
 }
 
 // Socket events --------------------------------------------------------------
@@ -504,9 +459,7 @@ void CheckCycle::onConnected() {
     lowSpeed_.restart();
     if (d_.log.enabled()) d_.log.log("CON", d_.socket.number(), "");
     if (mode_ == SocketMode::News) channel_->sendLine(NewsFetch::kRequestLine);
-    if (mode_ == SocketMode::MailboxCheck && !isPop3Kind(currentKind()) && d_.webMailbox) {
-        d_.webMailbox->onConnected();
-    }
+    if (MailboxSession* session = checkingSession()) session->onConnected();
 }
 
 void CheckCycle::onDataAvailable(std::string data) {
@@ -515,12 +468,7 @@ void CheckCycle::onDataAvailable(std::string data) {
     lowSpeed_.received(data.size());
     switch (mode_) {
         case SocketMode::MailboxCheck:
-            if (!currentMailboxValid()) return;
-            if (isPop3Kind(currentKind())) {
-                pop3_.receive(data);
-            } else if (d_.webMailbox) {
-                d_.webMailbox->receive(data);
-            }
+            if (MailboxSession* session = checkingSession()) session->receive(data);
             break;
         case SocketMode::SendingMail:
             smtp_.receive(data);
@@ -546,12 +494,7 @@ void CheckCycle::onClosed() {
     lastClosedSocket_ = number;
     switch (mode_) {
         case SocketMode::MailboxCheck:
-            if (!currentMailboxValid()) break;
-            if (isPop3Kind(currentKind())) {
-                pop3_.sessionClosed();
-            } else if (d_.webMailbox) {
-                d_.webMailbox->onClosed();
-            }
+            if (MailboxSession* session = checkingSession()) session->onClosed();
             break;
         case SocketMode::SendingMail:
             d_.socket.abort();
@@ -597,7 +540,7 @@ void CheckCycle::onEncrypted(const TlsSessionInfo& info) {
     }
     switch (mode_) {
         case SocketMode::MailboxCheck:
-            if (currentMailboxValid() && isPop3Kind(currentKind())) pop3_.tlsStarted(info);
+            if (MailboxSession* session = checkingSession()) session->tlsStarted(info);
             break;
         case SocketMode::SendingMail:
             smtp_.tlsStarted(info);
@@ -616,8 +559,9 @@ void CheckCycle::onTlsFailed(const CertificateReport& report) {
     }
     switch (mode_) {
         case SocketMode::MailboxCheck:
-            if (!currentMailboxValid() || !isPop3Kind(currentKind())) break;
-            if (pop3_.tlsFailed(report)) d_.window.certificateRefused(currentMailbox_, report);
+            if (MailboxSession* session = checkingSession(); session && session->tlsFailed(report)) {
+                d_.window.certificateRefused(currentMailbox_, report);
+            }
             break;
         case SocketMode::SendingMail:
             if (smtp_.tlsFailed(report)) d_.window.certificateRefused(-1, report);

@@ -8,6 +8,7 @@
 // started a short-lived thread or waited, the step is posted to the loop, so
 // the order of the steps is kept and no socket event is handled inside
 // another.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,10 +59,10 @@ struct CheckCycleDeps {
     // Saves the settings (the news number, a mailbox kept at STARTTLS); the
     // caller honours FirstRun.
     std::function<void()> saveSettings;
-    // Checkers of the other kinds; without one, such a mailbox is listed as
-    // not supported.
-    WebMailboxSession* webMailbox = nullptr;
-    ExchangeMailboxCheck* exchangeMailbox = nullptr;
+    // The sessions of the other kinds; without one, such a mailbox is
+    // listed as not supported. POP3's is the cycle's own.
+    MailboxSession* webMailbox = nullptr;
+    MailboxSession* exchangeMailbox = nullptr;
     // The voice line for the pager; without one, a pager call reports that
     // no modem can place it.
     PagerLine* pager = nullptr;
@@ -162,8 +163,9 @@ private:
     void beginWalk();
     void startNextMailbox();
     void handOver(int mailbox);
-    void handOverToOtherKind(int mailbox);
-    char currentKind() const;
+    // The session for mailbox m's kind; none for a kind nobody checks.
+    MailboxSession* sessionOf(int mailbox) const;
+    MailboxSession* checkingSession() const { return sessionOf(currentMailbox_); }
     SessionEnd timedOut() const;
     void abortSession(const SessionEnd& end);
     // False when no session was running.
@@ -196,6 +198,7 @@ private:
     SessionEnv env_;
     HeaderCache headerCache_;
     Pop3Session pop3_;
+    std::array<MailboxSession*, kMailboxProtocols> sessions_;  // by MailboxProtocol
     SmtpSender smtp_;
     NewsFetch news_;
     NoPagerLine noPager_;

@@ -1,51 +1,30 @@
 #pragma once
-// Mailboxes that are not POP3 are checked by modules of their own; the check
-// cycle hands them their mailbox and routes the socket's events to them.
-#include <functional>
+// Which session checks each kind of mailbox: POP3 ("P", "A", "N"), the web
+// services ("H", "Y") and Exchange ("M"). The check cycle holds one session
+// interface for all of them.
 #include <string_view>
 
-#include "core/ports/tls.h"
-#include "core/session/session_channel.h"
-#include "core/session/session_end.h"
-#include "core/session/session_env.h"
+#include "core/session/mailbox_session.h"
+#include "core/settings/records.h"
 
 namespace prv {
 
-// Kinds "H" and "Y": an HTTP conversation on the cycle's socket. The session
-// picks its endpoint, sends its requests, follows redirects by reconnecting,
-// and ends by starting the next mailbox.
-class WebMailboxSession {
-public:
-    virtual ~WebMailboxSession() = default;
-    // The environment and the channel stay valid for the whole run.
-    virtual void start(int mailbox, SessionEnv& env, SessionChannel& channel) = 0;
-    virtual void onConnected() = 0;
-    virtual void receive(std::string_view data) = 0;
-    virtual void onClosed() = 0;
-    // A time-out, socket error or the program's end; its line is posted by
-    // the cycle already.
-    virtual void abort(const SessionEnd& end) = 0;
-};
+enum class MailboxProtocol { Pop3 = 0, Web = 1, Exchange = 2 };
+inline constexpr int kMailboxProtocols = 3;
 
-// What the cycle lends a running Exchange check, on the cycle's thread only.
-struct ExchangeCheckContext {
-    SessionEnv& env;
-    // A message came: the cycle's time-out starts again.
-    std::function<void()> resetTimeOut;
-    // The server's certificate was refused, and the user may accept it.
-    std::function<void(const CertificateReport&)> certificateRefused = {};
-};
+inline MailboxProtocol protocolOf(char kind) {
+    if (kind == kind::Exchange) return MailboxProtocol::Exchange;
+    if (kind == kind::Hotmail || kind == kind::Yahoo) return MailboxProtocol::Web;
+    return MailboxProtocol::Pop3;
+}
 
-// Kind "M": the whole mailbox in one call that may block, so it runs off the
-// user-interface thread; `done` is called back on the cycle's thread, and so
-// is everything the check does with the context.
-class ExchangeMailboxCheck {
-public:
-    enum class Result { Done, Abandoned };
-    virtual ~ExchangeMailboxCheck() = default;
-    virtual void check(int mailbox, ExchangeCheckContext context, std::function<void(Result)> done) = 0;
-    // Asks a running check to give up at its next step.
-    virtual void abort() = 0;
-};
+// The line of a mailbox of a kind this program has no session for.
+inline std::string_view uncheckedKindText(char kind) {
+    switch (kind) {
+        case kind::Hotmail: return "Checking Hotmail mailboxes is not supported yet.";
+        case kind::Yahoo: return "Checking Yahoo mailboxes is not supported yet.";
+        default: return "Checking Exchange mailboxes is not supported yet.";
+    }
+}
 
 }  // namespace prv

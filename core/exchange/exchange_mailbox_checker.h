@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "core/check/mailbox_kinds.h"
+#include "core/exchange/exchange_mailbox_check.h"
 #include "core/exchange/exchange_session.h"
 #include "core/ports/event_loop.h"
 

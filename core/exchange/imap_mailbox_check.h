@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/check/mailbox_kinds.h"
+#include "core/exchange/exchange_mailbox_check.h"
 #include "core/exchange/exchange_recorder.h"
 #include "core/exchange/imap_profiles.h"
 #include "core/imap/imap_folder_tree.h"

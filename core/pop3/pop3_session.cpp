@@ -5,6 +5,7 @@
 #include <climits>
 #include <unordered_set>
 
+#include "core/base/host_port.h"
 #include "core/pop3/apop_digest.h"
 #include "core/pop3/header_cache.h"
 #include "core/pop3/top_response.h"
@@ -42,12 +43,34 @@ int statCount(std::string_view response) {
     return count > INT_MAX ? INT_MAX : static_cast<int>(count);
 }
 
+constexpr int kDefaultPop3Port = 110;
+
 }  // namespace
 
 std::string Pop3Session::tr(std::string_view english) const { return env_.tr.translate(english); }
 
 MailboxRecord& Pop3Session::record() {
     return env_.model.mailboxes[static_cast<std::size_t>(mailbox_)];
+}
+
+// The mailbox's server: "host[:port]", for "N" the service's when empty.
+void Pop3Session::start(int mailbox, SessionEnv&, SessionChannel&) {
+    const MailboxRecord& box = env_.model.mailboxes[static_cast<std::size_t>(mailbox)];
+    HostPort server = splitHostPort(box.sServer.view(), kDefaultPop3Port);
+    if (box.cKind == kind::NetAddress && server.host.empty() && options_ != nullptr) {
+        server = splitHostPort(options_->netAddressPop3Host, kDefaultPop3Port);
+    }
+    const ConnectionSecurity security = pop3Security(env_.model.security, box, server.port);
+    const MailboxSecurity stored = env_.model.security.forMailbox(box.sMailboxId.view());
+    channel_.expectPeer(TlsPeer{server.host,
+                                acceptedFingerprint(stored.acceptedCertificate, stored.certificateServer, server)});
+    begin(mailbox, security);
+    if (security == ConnectionSecurity::Tls) {
+        channel_.connectEncrypted(server.host, server.port);
+    } else {
+        channel_.connectTo(server.host, server.port);
+    }
+    env_.log.log("PCO", channel_.socketNumber(), server.host + ":" + std::to_string(server.port));
 }
 
 void Pop3Session::begin(int mailbox, ConnectionSecurity security) {

@@ -28,7 +28,9 @@
 #include "core/pop3/pop3_command_window.h"
 #include "core/pop3/top_response.h"
 #include "core/pop3/uidl_list.h"
+#include "core/ports/program_options.h"
 #include "core/ports/tls.h"
+#include "core/session/mailbox_session.h"
 #include "core/session/message_recorder.h"
 #include "core/session/reply_buffer.h"
 #include "core/session/session_end.h"
@@ -56,10 +58,20 @@ enum class Pop3Step {
     UidlSent = 13,
 };
 
-class Pop3Session {
+class Pop3Session final : public MailboxSession {
 public:
-    Pop3Session(SessionEnv& env, SessionChannel& channel, ReplyLimits limits = {})
-        : env_(env), channel_(channel), limits_(limits), window_(limits) {}
+    // The options name the NetAddress service's server; without them such a
+    // mailbox needs a server of its own.
+    Pop3Session(SessionEnv& env, SessionChannel& channel, ReplyLimits limits = {},
+                const ProgramOptions* options = nullptr)
+        : env_(env), channel_(channel), limits_(limits), options_(options), window_(limits) {}
+
+    // MailboxSession. The session works on the environment and the channel
+    // it was made with: start() chooses the server and its security and
+    // connects; the greeting comes next.
+    void start(int mailbox, SessionEnv& env, SessionChannel& channel) override;
+    void receive(std::string_view data) override;
+    void onClosed() override { sessionClosed(); }
 
     // The connection to mailbox m is being opened; the greeting comes next.
     // With Tls the channel connects over TLS. An Automatic session whose
@@ -67,22 +79,21 @@ public:
     // the mailbox: no TLS failure ends in a log-in in the clear.
     void begin(int mailbox, ConnectionSecurity security = ConnectionSecurity::Automatic);
     // The channel reports TLS up (after STLS, or at once for Tls).
-    void tlsStarted(const TlsSessionInfo& info);
+    void tlsStarted(const TlsSessionInfo& info) override;
     // TLS failed and the connection is gone. True when the mailbox failed on
     // a certificate the user could accept.
-    bool tlsFailed(const CertificateReport& report);
+    bool tlsFailed(const CertificateReport& report) override;
     // Where the headers of servers that list UIDLs are kept from check to
     // check; none by default.
     void useHeaderCache(HeaderCache* cache) { cache_ = cache; }
-    // Bytes from the server, cut into the replies owed, each handled in turn.
-    void receive(std::string_view data);
+    // Bytes from the server are cut into the replies owed, each handled in turn.
     // A time-out, socket error or the program's end: its text is posted and
     // the session ends as after QUIT without the server's answer, so nothing
     // it marked for deletion counts as deleted; while TLS is still being set
     // up the connection goes at once and the title shows the failure. The
     // caller has checked that the mailbox is valid and enabled. False when no
     // session was running.
-    bool abort(const SessionEnd& end);
+    bool abort(const SessionEnd& end) override;
     // The connection closed (the server's doing or the orderly close after
     // QUIT): the mailbox's lines end and the walk goes on.
     void sessionClosed();
@@ -179,6 +190,7 @@ private:
     SessionEnv& env_;
     SessionChannel& channel_;
     ReplyLimits limits_;
+    const ProgramOptions* options_;
     HeaderCache* cache_ = nullptr;
     std::string cacheKey_;
     // Commands of TOP in flight at most, in bytes: far less than a server's

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ports/tls.h"
+
 namespace prv {
 
 class SessionChannel {
@@ -27,6 +29,10 @@ public:
     // Opens a connection; its events reach the session (web sessions open
     // one per request and follow redirects this way).
     virtual void connectTo(const std::string& host, int port) = 0;
+    // Opens a connection over TLS at once (implicit TLS).
+    virtual void connectEncrypted(const std::string& host, int port) { connectTo(host, port); }
+    // Whom the next connection must prove to be, at once or after startTls.
+    virtual void expectPeer(const TlsPeer&) {}
     // Starts TLS on the open connection, for the server the session was
     // opened to; the session hears of it through tlsStarted or tlsFailed.
     virtual void startTls() = 0;
@@ -37,6 +43,11 @@ public:
     virtual bool isOpen() const = 0;
     // The session is over: go on with the next mailbox (deferred).
     virtual void startNextMailbox() = 0;
+    // The session is alive without a socket event (a check on a connection
+    // of its own): the time-out starts again.
+    virtual void keepAlive() {}
+    // A server's certificate was refused, and the user may accept it.
+    virtual void certificateRefused(const CertificateReport&) {}
     // Number of the connection, shown in the protocol log.
     virtual int socketNumber() const { return 0; }
 };

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/exchange/exchange_mailbox_session.h"
 #include "core/exchange/imap_mailbox_check.h"
 #include "core/ports/event_loop.h"
 #include "core/session/protocol_log.h"
@@ -24,6 +25,8 @@ public:
 
     ExchangeSessions& sessions() { return sessions_; }
     ExchangeMailboxCheck& check() { return checker_; }
+    // The check as the cycle's session for kind "M".
+    MailboxSession& session() { return session_; }
     const std::string& profilesPath() const { return sessions_.options().profilesPath; }
     // What Browse opens: the profile chooser; nothing chooses until set.
     void setProfileChooser(std::function<std::optional<ImapChosenProfile>()> chooser) {
@@ -34,6 +37,7 @@ private:
     std::function<std::optional<ImapChosenProfile>()> chooser_;
     ImapExchangeSessions sessions_;
     ImapMailboxCheck checker_;
+    ExchangeMailboxSession session_{checker_};
 };
 
 }  // namespace prv

@@ -147,7 +147,7 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
         p.programDir, p.dataDir, [&] {
             if (p.model.firstRun) return;
             printMessages(store.save(p.model).messages);
-        }, &web.session(), &exchange.check(), dialUpServices ? &dialUpServices->pager() : nullptr,
+        }, &web.session(), &exchange.session(), dialUpServices ? &dialUpServices->pager() : nullptr,
         printMessage});
     const std::string cachePath =
         (std::filesystem::path(store.directory()) / kHeaderCacheFileName).string();

@@ -62,7 +62,7 @@ public:
           exchange_(log_, loop_, c_.dataDir),
           cycle_(withPagerAndWarnings(CheckCycleDeps{
               c_.model, socket_, loop_, c_.clock, *this, c_.library, dialUp_, system_, c_.options, log_,
-              c_.programDir, c_.dataDir, [this] { saveAutomatically(); }, &web_.session(), &exchange_.check()})),
+              c_.programDir, c_.dataDir, [this] { saveAutomatically(); }, &web_.session(), &exchange_.session()})),
           head_(std::make_unique<TfrmHead>(HeadContext{
               c_.model, cycle_, language_, c_.options, c_.programDir,
               [this] { saveAutomatically(); }, [this] { endProgram(); }, c_.propertiesFactory, this,

@@ -279,12 +279,14 @@ bool WebSession::followPending() {
     return true;
 }
 
-void WebSession::abort(const SessionEnd&) {
-    if (phase_ != Phase::Talking) return;
+bool WebSession::abort(const SessionEnd& end) {
+    if (env_ != nullptr) env_->lines.post(end.text, mailboxCode());
+    if (phase_ != Phase::Talking) return true;
     state_.step = WebStep::Aborted;
     buffer_.clear();
     awaitingClose_ = false;
     endQuietly();
+    return true;
 }
 
 void WebSession::endQuietly() {

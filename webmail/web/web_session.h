@@ -16,8 +16,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/check/mailbox_kinds.h"
 #include "core/ports/program_options.h"
+#include "core/session/mailbox_session.h"
 #include "core/session/message_recorder.h"
 #include "core/session/session_env.h"
 #include "webmail/web/answer_decoder.h"
@@ -37,7 +37,7 @@ struct WebMessage {
     std::string date;
 };
 
-class WebSession final : public WebMailboxSession {
+class WebSession final : public MailboxSession {
 public:
     static constexpr std::size_t kMaxLineBytes = 64 * 1024;
     static constexpr std::size_t kMaxPageBytes = 1024 * 1024;
@@ -52,12 +52,14 @@ public:
 
     WebSession(const ProgramOptions& options, Readers readers);
 
-    // WebMailboxSession
+    // MailboxSession
     void start(int mailbox, SessionEnv& env, SessionChannel& channel) override;
     void onConnected() override;
     void receive(std::string_view data) override;
     void onClosed() override;
-    void abort(const SessionEnd& end) override;
+    // Its text is posted; the connection closes quietly, two blank lines
+    // follow and the walk goes on.
+    bool abort(const SessionEnd& end) override;
 
     // For the page readers ---------------------------------------------------
     WebSessionState& state() { return state_; }

@@ -9,6 +9,7 @@
 
 #include <sys/stat.h>
 
+#include "core/exchange/exchange_mailbox_session.h"
 #include "tests/core/check/cycle_harness.h"
 #include "tests/support/temp_dir.h"
 
@@ -618,9 +619,10 @@ TEST(CheckCycle, AcknowledgeResetsIconAndStopsRepeats) {
 namespace prv {
 namespace {
 
-struct FakeWeb final : WebMailboxSession {
-    void start(int mailbox, SessionEnv&, SessionChannel& c) override {
+struct FakeWeb final : MailboxSession {
+    void start(int mailbox, SessionEnv& e, SessionChannel& c) override {
         started.push_back(mailbox);
+        env = &e;
         channel = &c;
         c.connectTo("web.example", 80);
     }
@@ -633,7 +635,12 @@ struct FakeWeb final : WebMailboxSession {
         events.push_back("closed");
         channel->startNextMailbox();
     }
-    void abort(const SessionEnd& end) override { events.push_back("abort " + end.text); }
+    bool abort(const SessionEnd& end) override {
+        env->lines.post(end.text, mailboxLineCode(started.back()));
+        events.push_back("abort " + end.text);
+        return true;
+    }
+    SessionEnv* env = nullptr;
     SessionChannel* channel = nullptr;
     std::vector<int> started;
     std::vector<std::string> events;
@@ -653,11 +660,12 @@ TEST(CheckCycleKinds, OtherKindsAreHandedToTheirCheckers) {
     CycleHarness h;
     h.model.settings.bNews = 0;
     FakeExchange exchange;
+    ExchangeMailboxSession exchangeSession{exchange};
     FakeWeb web;
     h.addMailbox("Office", kind::Exchange);
     h.addMailbox("Web", kind::Yahoo);
     h.addMailbox("Home");
-    h.exchangeMailbox = &exchange;
+    h.exchangeMailbox = &exchangeSession;
     h.webMailbox = &web;
     h.beginCheck();
 

@@ -255,8 +255,8 @@ struct CycleHarness {
     std::string programDir = "/nonexistent/";
     std::string dataDir = "/nonexistent/";
     int saves = 0;
-    WebMailboxSession* webMailbox = nullptr;
-    ExchangeMailboxCheck* exchangeMailbox = nullptr;
+    MailboxSession* webMailbox = nullptr;
+    MailboxSession* exchangeMailbox = nullptr;
     // The system's facilities in place of the fakes above.
     DialUp* systemDialUp = nullptr;
     PagerLine* systemPager = nullptr;

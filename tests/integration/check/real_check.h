@@ -121,9 +121,9 @@ public:
     ProtocolLog log;
     QTimer ticker;
     int saves = 0;
-    WebMailboxSession* web = nullptr;  // set before the first check
+    MailboxSession* web = nullptr;  // set before the first check
     // Set before the first check to check Exchange mailboxes.
-    ExchangeMailboxCheck* exchangeMailbox = nullptr;
+    MailboxSession* exchangeMailbox = nullptr;
 
 private:
     std::unique_ptr<CheckCycle> cycle_;

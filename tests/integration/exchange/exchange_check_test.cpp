@@ -40,7 +40,7 @@ protected:
 
     void SetUp() override {
         exchange = std::make_unique<ExchangeOverImap>(run.log, run.loop, dataDir, profilesPath);
-        run.exchangeMailbox = &exchange->check();
+        run.exchangeMailbox = &exchange->session();
     }
 
     MailboxRecord& exchangeMailbox(const std::string& profile, const std::vector<std::string>& folders,

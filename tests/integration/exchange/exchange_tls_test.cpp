@@ -73,7 +73,7 @@ struct ExchangeTls : ::testing::Test {
     ExchangeTls() {
         run.log = ProtocolLog((dir.path() / "protocol.log").string(), &run.clock);
         exchange = std::make_unique<ExchangeOverImap>(run.log, run.loop, dataDir, profilesPath);
-        run.exchangeMailbox = &exchange->check();
+        run.exchangeMailbox = &exchange->session();
     }
     // A mailbox on an account of its own at the server, with INBOX ticked.
     MailboxRecord& mailbox(DovecotServer& server, const std::string& user, ImapSecurity security) {

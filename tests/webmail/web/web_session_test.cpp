@@ -181,8 +181,8 @@ TEST(WebSession, PagesPastTheBoundsOrUndecodableEndTheMailbox) {
     }
 }
 
-// A socket error or time-out: the cycle has posted its text; the session
-// closes quietly, posts two blank lines and goes on, without an error.
+// A socket error or time-out: the session posts its text, closes quietly,
+// posts two blank lines and goes on, without an error.
 TEST(WebSession, SocketFailureEndsTheMailboxQuietly) {
     for (char k : {kind::Hotmail, kind::Yahoo}) {
         WebHarness h(k);
@@ -190,7 +190,6 @@ TEST(WebSession, SocketFailureEndsTheMailboxQuietly) {
         h.start();
         h.web.session().onConnected();
         h.web.session().receive("HTTP/1.1 200 OK\r\n\r\n<html>half a li");
-        h.f.lines.post("Timed out.", 10000);
         h.web.session().abort({SessionEndReason::TimedOut, "Timed out."});
         EXPECT_EQ(h.lines(), (std::vector<Line>{{"Box  ( Logging in... )", 10000},
                                                 {"Timed out.", 10000},

@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "core/check/mailbox_kinds.h"
+#include "core/session/mailbox_session.h"
 
 namespace prv::test {
 
@@ -69,7 +69,7 @@ std::string_view bodyOf(std::string_view line) {
 }  // namespace
 
 ::testing::AssertionResult replayWebTranscript(std::string_view transcript, WebFakeChannel& channel,
-                                               WebMailboxSession& session, Feeding feeding) {
+                                               MailboxSession& session, Feeding feeding) {
     std::vector<std::string> expected;
     std::string packet;
     const auto feedPacket = [&]() -> ::testing::AssertionResult {

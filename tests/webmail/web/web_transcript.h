@@ -25,7 +25,7 @@
 #include "tests/support/transcript.h"
 
 namespace prv {
-class WebMailboxSession;
+class MailboxSession;
 }
 
 namespace prv::test {
@@ -51,6 +51,6 @@ public:
 
 // Feeds the transcript's inputs to the session and checks its actions.
 ::testing::AssertionResult replayWebTranscript(std::string_view transcript, WebFakeChannel& channel,
-                                               WebMailboxSession& session, Feeding feeding);
+                                               MailboxSession& session, Feeding feeding);
 
 }  // namespace prv::test
