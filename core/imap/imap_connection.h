@@ -32,6 +32,9 @@ public:
     // none runs.
     bool abort();
     bool running() const { return session_.running(); }
+    // A watch (ImapSessionOptions::idle): renewed, or ended with LOGOUT.
+    void renewIdle() { session_.renewIdle(); }
+    void stopIdle() { session_.stopIdle(); }
     int socketNumber() const override;
 
 private:
@@ -66,6 +69,8 @@ private:
         owner_.folderChecked(folder, unseen, removed, kept);
     }
     void ended(const ImapEnd& end) override;
+    void idling() override { owner_.idling(); }
+    void newMail(std::size_t folder) override { owner_.newMail(folder); }
 
     void log(std::string_view tag, std::string_view text) const {
         if (log_) log_(tag, socketNumber(), text);

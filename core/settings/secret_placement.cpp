@@ -69,17 +69,22 @@ std::set<SecretKey> keyringHeld(const SettingsModel& model) {
 }
 
 SecretPlacement placeSecrets(SettingsModel& model, SecretStore* store, Translator& tr,
-                             const std::set<SecretKey>& onRecord) {
+                             const std::set<SecretKey>& onRecord, KnownSecrets& known) {
     SecretPlacement placement;
     const bool available = store != nullptr && store->available();
     const bool wanted = available && !model.signIn.keyringOff;
     for (const SecretField& field : secretFields(model)) {
         const bool held = model.signIn.inKeyring(field.key);
-        if (wanted && !held && !field.value.empty()) {
+        const auto knownValue = known.find(field.key);
+        const bool changed = held && !field.value.empty() && (knownValue == known.end() || knownValue->second != field.value);
+        if (wanted && (!held || changed) && !field.value.empty()) {
             const SecretResult stored = store->write(field.key, field.value, field.label);
             if (stored.ok()) {
                 model.signIn.setInKeyring(field.key, true);
+                known[field.key] = field.value;
             } else {
+                // The files keep the new secret; the keyring's old one goes after the save.
+                model.signIn.setInKeyring(field.key, false);
                 placement.messages.push_back(tr.translate("A password stays in the settings file, since the keyring did not take it.") +
                                              "\n" + keyringProblem(tr, field, stored));
             }
@@ -89,10 +94,14 @@ SecretPlacement placeSecrets(SettingsModel& model, SecretStore* store, Translato
             if (found.ok() || found.status == SecretStatus::NotFound) {
                 setSecretValue(model, field.key, found.secret);
                 model.signIn.setInKeyring(field.key, false);
+                known.erase(field.key);
             } else {
                 placement.messages.push_back(tr.translate("A password stays in the keyring, since it could not be read from there.") +
                                              "\n" + keyringProblem(tr, field, found));
             }
+        } else if (held && changed && !model.signIn.keyringOff) {
+            // No keyring to take the change: the files keep it.
+            model.signIn.setInKeyring(field.key, false);
         } else if (held && model.signIn.keyringOff) {
             placement.messages.push_back(tr.translate("A password stays in the keyring, since it could not be read from there.") +
                                          "\n" + keyringProblem(tr, field, SecretResult{SecretStatus::Unavailable}));
@@ -104,6 +113,26 @@ SecretPlacement placeSecrets(SettingsModel& model, SecretStore* store, Translato
         if (!now.contains(key)) placement.eraseAfterSave.insert(key);
     }
     return placement;
+}
+
+std::vector<std::string> readKeyringSecrets(SettingsModel& model, SecretStore& store, Translator& tr,
+                                            KnownSecrets& known) {
+    std::vector<std::string> messages;
+    for (const SecretField& field : secretFields(model)) {
+        if (!model.signIn.inKeyring(field.key) || !field.value.empty()) continue;
+        const SecretResult found = store.read(field.key);
+        if (found.ok()) {
+            setSecretValue(model, field.key, found.secret);
+            known[field.key] = found.secret;
+        } else if (found.status == SecretStatus::NotFound) {
+            messages.push_back(tr.translate("A password is missing from the keyring; enter it again.") + "\n" +
+                               field.label);
+        } else {
+            messages.push_back(tr.translate("A password could not be read from the keyring.") + "\n" +
+                               keyringProblem(tr, field, found));
+        }
+    }
+    return messages;
 }
 
 SettingsModel withKeyringSecretsBlank(const SettingsModel& model) {

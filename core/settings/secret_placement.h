@@ -5,6 +5,7 @@
 // saved, and nothing is lost on the way: a secret goes into the keyring
 // before the files are written without it (a failed write keeps the file's
 // copy), and leaves the keyring only after the files hold it again.
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,10 +33,21 @@ struct SecretPlacement {
     std::set<SecretKey> eraseAfterSave; // items whose secret the files hold again, or that are gone
 };
 
+// What this program knows the keyring to hold: the secrets it read from it
+// or wrote to it.
+using KnownSecrets = std::map<SecretKey, std::string>;
+
 // Moves secrets as the settings say, before the files are written.
-// `onRecord`: the items the keyring held after the last load or save.
+// `onRecord`: the items the keyring held after the last load or save. A
+// secret the keyring holds that was changed since (typed, imported) is
+// written again; when the keyring does not take it, the files keep it.
 SecretPlacement placeSecrets(SettingsModel& model, SecretStore* store, Translator& tr,
-                             const std::set<SecretKey>& onRecord);
+                             const std::set<SecretKey>& onRecord, KnownSecrets& known);
+// After a load: the secrets the keyring holds, read into the model for the
+// sign-ins to use (the files hold them blank). A secret the keyring does not
+// give stays blank, and a message says why.
+std::vector<std::string> readKeyringSecrets(SettingsModel& model, SecretStore& store, Translator& tr,
+                                            KnownSecrets& known);
 // What the files are written from: the model with the keyring's secrets blank.
 SettingsModel withKeyringSecretsBlank(const SettingsModel& model);
 

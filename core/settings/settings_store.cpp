@@ -160,6 +160,7 @@ SettingsLoadResult SettingsStore::load(SettingsModel& model, const SettingsEnvir
     model.signIn = security.status == FileReadResult::Status::Read ? readSignInSettings(security.bytes)
                                                                     : SignInSettings{};
     keyringOnRecord_ = keyringHeld(model);
+    keyringValues_.clear();
     bindUnboundCertificates(model.security, model.mailboxes, model.settings.sSMTPServer.view());
 
     MigrationContext migration{env.windowsLanguage, env.clock, [&] {
@@ -205,7 +206,7 @@ SignInSettings signInOfSavedMailboxes(const SettingsModel& model) {
 }
 
 SettingsResult SettingsStore::save(SettingsModel& model) {
-    SecretPlacement placement = placeSecrets(model, keyring_, translator_, keyringOnRecord_);
+    SecretPlacement placement = placeSecrets(model, keyring_, translator_, keyringOnRecord_, keyringValues_);
     SettingsResult result = save(std::as_const(model));
     if (result.ok()) {
         // Only now do the files hold what the keyring gives up.
@@ -218,6 +219,11 @@ SettingsResult SettingsStore::save(SettingsModel& model) {
     }
     for (std::string& m : placement.messages) result.messages.push_back(std::move(m));
     return result;
+}
+
+std::vector<std::string> SettingsStore::readKeyringSecrets(SettingsModel& model) {
+    if (!keyring_ || keyringHeld(model).empty()) return {};
+    return prv::readKeyringSecrets(model, *keyring_, translator_, keyringValues_);
 }
 
 SettingsResult SettingsStore::save(const SettingsModel& model) {

@@ -3,6 +3,7 @@
 // settings record and the mailboxes), "prvlnrej.cfg" and "prvlnimp.cfg" (the
 // reject and important lists), "prvlnrej.txt" (the reply text) and
 // "prvlnsec.cfg" (connection security), all in the settings directory.
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -77,6 +78,10 @@ public:
     // settings say (see secret_placement.h); the model learns where they are.
     SettingsResult save(SettingsModel& model);
 
+    // After load: the secrets the keyring holds into the model, for use;
+    // the messages say which it did not give.
+    std::vector<std::string> readKeyringSecrets(SettingsModel& model);
+
     // The desktop keyring the secrets may go to; none by default.
     void useKeyring(SecretStore* store) { keyring_ = store; }
     SecretStore* keyring() const { return keyring_; }
@@ -88,6 +93,7 @@ private:
     Translator& translator_;
     SecretStore* keyring_ = nullptr;
     std::set<SecretKey> keyringOnRecord_;  // as the last load or save left it
+    std::map<SecretKey, std::string> keyringValues_;  // what was read from it or written to it
 };
 
 }  // namespace prv

@@ -3,8 +3,10 @@
 bus (dbus-daemon) and, on request, the desktop services a tray program meets.
 
 Usage (Debian's /usr/bin/python3):
-  desktop_session.py DIR [--xembed-tray] [--sni-watcher] [--notifications=mock|dunst]
-                         [--notification-caps="body actions ..."]
+  desktop_session.py DIR [--window-manager] [--xembed-tray] [--sni-watcher]
+                         [--notifications=mock|dunst] [--notification-caps="body actions ..."]
+
+  --window-manager  openbox, which frames the windows (title bar and border)
 
   --xembed-tray     trayer, an XEmbed system tray, at the top of the screen
   --sni-watcher     a StatusNotifierWatcher (python3-dbusmock, template in
@@ -110,6 +112,20 @@ class Session:
                     "notifications": "org.freedesktop.Notifications"}[name]
         self.wait_for_name(bus_name, p)
 
+    def start_window_manager(self):
+        p = self.spawn("openbox", ["openbox", "--sm-disable"])
+        deadline = time.monotonic() + START_TIMEOUT
+        while time.monotonic() < deadline:
+            if p.poll() is not None:
+                raise SessionError(f"openbox ended (see {self.dir})")
+            # Ready once it names itself on the root window.
+            check = subprocess.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], env=self.env,
+                                   capture_output=True, text=True)
+            if "window id" in check.stdout:
+                return
+            time.sleep(0.1)
+        raise SessionError("openbox did not start")
+
     def start_trayer(self):
         self.spawn("trayer", ["trayer", "--edge", "top", "--align", "right", "--widthtype", "pixel",
                               "--width", "200", "--heighttype", "pixel", "--height", "32",
@@ -126,10 +142,12 @@ class Session:
 
     def start_dunst(self):
         # Its context menu (dunstctl context) goes to a "menu program" that
-        # keeps the entries in DIR/dunst-menu.txt and chooses none.
+        # keeps the entries in DIR/dunst-menu.txt and chooses none. The file
+        # appears whole, so that a reader who sees it sees every entry.
         menu = os.path.join(self.dir, "dunst-menu.sh")
+        entries = os.path.join(self.dir, "dunst-menu.txt")
         with open(menu, "w") as f:
-            f.write("#!/bin/sh\ncat > '%s'\n" % os.path.join(self.dir, "dunst-menu.txt"))
+            f.write("#!/bin/sh\ncat > '%s.part' && mv '%s.part' '%s'\n" % (entries, entries, entries))
         os.chmod(menu, 0o700)
         config = os.path.join(self.dir, "dunstrc")
         with open(config, "w") as f:
@@ -163,6 +181,8 @@ def main(argv):
     try:
         session.start_display()
         session.start_bus()
+        if "--window-manager" in options:
+            session.start_window_manager()
         if "--sni-watcher" in options:
             session.start_mock("watcher", os.path.join(HERE, "dbusmock", "status_notifier_watcher.py"))
         if "--xembed-tray" in options:

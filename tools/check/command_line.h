@@ -1,7 +1,8 @@
 #pragma once
 // prvln32-check [/logall] [--header-cache] [SETTINGS_DIR]
-// prvln32-check --export FILE [SETTINGS_DIR]
+// prvln32-check --export FILE [--with-secrets] [SETTINGS_DIR]
 // prvln32-check --import FILE [SETTINGS_DIR]
+// prvln32-check --sign-in MAILBOX [SETTINGS_DIR]
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,11 +10,14 @@
 namespace prv {
 
 struct CheckCommand {
-    enum class Action { Check, Export, Import, Help } action = Action::Check;
+    enum class Action { Check, Export, Import, SignIn, Help } action = Action::Check;
     bool logAll = false;
     // Keeps what TOP told in a file of the settings directory for the next run.
     bool headerCache = false;
+    // --export writes the passwords only when asked to.
+    bool withSecrets = false;
     std::string file;         // --export / --import
+    std::string mailbox;      // --sign-in: its name or identifier
     std::string settingsDir;  // empty: the default directory
 };
 

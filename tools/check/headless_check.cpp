@@ -26,9 +26,11 @@
 #include "platform/qt/qt_socket.h"
 #include "platform/registry/file_registry.h"
 #include "platform/registry/win_ini.h"
+#include "platform/secrets/secret_service_store.h"
 #include "platform/system/posix_system_info.h"
 #include "tools/check/headless_window.h"
 #include "tools/check/last_check_record.h"
+#include "tools/check/sign_in_command.h"
 #include "tools/settings_text/settings_text.h"
 #include "webmail/mailboxes/web_mailboxes.h"
 
@@ -69,6 +71,7 @@ struct Program {
     SystemClock clock;
     LanguageLibrary translator{programDir};
     std::unique_ptr<FileRegistry> registry = FileRegistry::openDefault();
+    SecretServiceStore keyring;
     SettingsModel model;
 
     std::string settingsDirFor(const CheckCommand& command) const {
@@ -203,14 +206,18 @@ int runCheck(Program& p, SettingsStore& store, bool logAll, bool headerCache) {
 int runHeadless(const CheckCommand& command) {
     Program p;
     SettingsStore store(p.settingsDirFor(command), p.translator);
+    store.useKeyring(&p.keyring);
     const SettingsLoadResult loaded = p.load(store);
     printMessages(loaded.messages);
+    const bool secretsUsed = command.action == CheckCommand::Action::Check ||
+                             (command.action == CheckCommand::Action::Export && command.withSecrets);
+    if (secretsUsed) printMessages(store.readKeyringSecrets(p.model));
 
     switch (command.action) {
         case CheckCommand::Action::Export: {
             const ProgramOptions options = loadProgramOptions(p.programDir, store.directory());
-            // The export holds the mailbox passwords.
-            return writeExport(command.file, exportSettingsText(p.model, &options)) ? 0 : kBadSettings;
+            const ExportSecrets secrets = command.withSecrets ? ExportSecrets::With : ExportSecrets::Without;
+            return writeExport(command.file, exportSettingsText(p.model, &options, secrets)) ? 0 : kBadSettings;
         }
         case CheckCommand::Action::Import: {
             std::string text;
@@ -237,6 +244,12 @@ int runHeadless(const CheckCommand& command) {
             printMessages(saved.messages);
             return saved.ok() ? 0 : kBadSettings;
         }
+        case CheckCommand::Action::SignIn:
+            if (loaded.source == SettingsSource::FirstRun) {
+                std::fprintf(stderr, "prvln32-check: no usable settings in %s\n", store.directory().c_str());
+                return kBadSettings;
+            }
+            return runSignIn(p.model, store, command.mailbox);
         case CheckCommand::Action::Check:
             if (loaded.source == SettingsSource::FirstRun) {
                 std::fprintf(stderr, "prvln32-check: no usable settings in %s\n",

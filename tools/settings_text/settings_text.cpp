@@ -55,8 +55,17 @@ std::string iniValue(std::string_view text) {
     return value;
 }
 
-void writeFields(IniWriter& out, ConstRecordBytes record, std::span<const FieldInfo> table) {
+// The fields that hold a password, of the settings record and of a mailbox.
+bool isSecretField(const FieldInfo& f) {
+    for (std::string_view name : {"sPass", "sClientPass", "sPassword", "sDialUpPassword"}) {
+        if (f.name == name) return true;
+    }
+    return false;
+}
+
+void writeFields(IniWriter& out, ConstRecordBytes record, std::span<const FieldInfo> table, ExportSecrets secrets) {
     for (const FieldInfo& f : table) {
+        if (secrets == ExportSecrets::Without && isSecretField(f)) continue;
         if (isValueField(f) && !f.runTime) out.entry(f.name, iniValue(formatField(record, f)));
     }
 }
@@ -95,7 +104,7 @@ std::string sectionName(std::string_view section) {
 
 // [ConnectionSecurity]: "Mailbox.<id>" and "Mailbox.<id>.certificate" for
 // each mailbox with a choice, "Submission..." for the mail submission.
-void writeSecurity(IniWriter& out, const SecuritySettings& security) {
+void writeSecurity(IniWriter& out, const SecuritySettings& security, ExportSecrets secrets) {
     out.section(kSecuritySection);
     for (const auto& [id, entry] : security.mailboxes) {
         out.entry("Mailbox." + id, securityKeyword(entry.security));
@@ -109,7 +118,7 @@ void writeSecurity(IniWriter& out, const SecuritySettings& security) {
     out.entry("SubmissionLogin", loginKeyword(s.login));
     out.entry("SubmissionLoginMailbox", iniValue(s.loginMailbox));
     out.entry("SubmissionUser", iniValue(s.user));
-    out.entry("SubmissionPassword", iniValue(s.password));
+    if (secrets == ExportSecrets::With) out.entry("SubmissionPassword", iniValue(s.password));
     out.entry("SubmissionCertificate", iniValue(certificateEntryText(s.acceptedCertificate, s.certificateServer)));
 }
 
@@ -293,13 +302,13 @@ private:
 
 }  // namespace
 
-std::string exportSettingsText(const SettingsModel& model, const ProgramOptions* options) {
+std::string exportSettingsText(const SettingsModel& model, const ProgramOptions* options, ExportSecrets secrets) {
     IniWriter out;
     out.section(kSettingsSection);
-    writeFields(out, recordBytes(model.settings), settingsFieldTable());
+    writeFields(out, recordBytes(model.settings), settingsFieldTable(), secrets);
     for (std::size_t i = 0; i < model.mailboxes.size(); ++i) {
         out.section(std::string(kMailboxSection) + std::to_string(i + 1));
-        writeFields(out, recordBytes(model.mailboxes[i]), mailboxFieldTable());
+        writeFields(out, recordBytes(model.mailboxes[i]), mailboxFieldTable(), secrets);
     }
     for (const NamedList& named : kLists) {
         out.section(named.section);
@@ -307,7 +316,7 @@ std::string exportSettingsText(const SettingsModel& model, const ProgramOptions*
     }
     out.section(kReplyTextSection);
     writeNumbered(out, replyTextLines(model.rejectReplyText));
-    writeSecurity(out, model.security);
+    writeSecurity(out, model.security, secrets);
     if (options != nullptr) {
         out.section(kProgramSection);
         for (const ProgramOptionKey& k : programOptionKeys()) out.entry(k.key, iniValue(options->*k.field));

@@ -18,7 +18,11 @@ namespace prv {
 // A value that starts or ends with a blank, or is wrapped in quotes, is
 // written in quotes so that it reads back the same; a line feed inside a
 // value, which one INI line cannot hold, is written as a blank.
-std::string exportSettingsText(const SettingsModel& model, const ProgramOptions* options = nullptr);
+// Without secrets, the passwords' keys are left out (not written empty), so
+// that importing such a text keeps the passwords there are.
+enum class ExportSecrets { With, Without };
+std::string exportSettingsText(const SettingsModel& model, const ProgramOptions* options = nullptr,
+                               ExportSecrets secrets = ExportSecrets::With);
 
 struct SettingsTextResult {
     bool ok = false;

@@ -410,8 +410,14 @@ void TfrmHead::applyBorder() {
     const bool sizable = sizable_ || !docked_;
     const bool visible = isVisible();
     const Qt::WindowFlags flags = headWindowFlags(sizable);
-    // New flags take the window off the screen; it comes back as it was.
-    if (windowFlags() != flags) setWindowFlags(flags);
+    // New flags take the window off the screen; it comes back as it was,
+    // its frame where the frame was (the new native window would otherwise
+    // put the client there, the frame's height lower or higher each time).
+    if (windowFlags() != flags) {
+        const QPoint framePos = frameGeometry().topLeft();
+        setWindowFlags(flags);
+        placeFrame(*this, framePos);
+    }
     if (sizable) {
         setMinimumSize(kMinimumClientWidth, kMinimumHeight);
         setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);

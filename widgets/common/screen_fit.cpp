@@ -12,8 +12,12 @@
 namespace prv {
 namespace {
 
-// Takes the frame position again once the window has been shown, when the
-// window manager's frame is known.
+// Takes the frame position again once the window has been shown and the
+// window manager's frame is known, fitting the frame, not only the client
+// area, into the available area. Window managers tell the frame a moment
+// after the window is mapped (with its extents, or by moving the window
+// into it), so each move and resize for a short while after the show is
+// answered; an answer that changes nothing ends the round.
 class FrameKeeper final : public QObject {
 public:
     FrameKeeper(QWidget& window, QPoint framePos) : QObject(&window), window_(&window), framePos_(framePos) {
@@ -22,24 +26,47 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == window_ && event->type() == QEvent::Show) {
-            QTimer::singleShot(0, window_, [window = window_, pos = framePos_] {
-                if (!window) return;
-                // Now with the frame the window manager gave it.
-                const QRect frame(pos, window->frameGeometry().size());
-                const QRect fitted = fitIntoArea(frame, availableAreaAt(pos));
-                if (fitted.size() != frame.size()) window->resize(window->size() - (frame.size() - fitted.size()));
-                if (window->frameGeometry().topLeft() != fitted.topLeft()) window->move(fitted.topLeft());
-            });
-            window_->removeEventFilter(this);
-            deleteLater();
+        if (watched != window_) return false;
+        switch (event->type()) {
+            case QEvent::Show:
+                shown_ = true;
+                QTimer::singleShot(0, this, [this] { fit(framePos_); });
+                // The frame has come by then, or never comes.
+                QTimer::singleShot(kFrameWaitMs, this, [this] {
+                    if (!window_) return;
+                    fit(window_->frameGeometry().topLeft());
+                    window_->removeEventFilter(this);
+                    deleteLater();
+                });
+                break;
+            case QEvent::Move:
+            case QEvent::Resize:
+                // Where it is now: a move of the user's that stays inside is left alone.
+                if (shown_) QTimer::singleShot(0, this, [this] {
+                    if (window_) fit(window_->frameGeometry().topLeft());
+                });
+                break;
+            default:
+                break;
         }
         return false;
     }
 
 private:
+    static constexpr int kFrameWaitMs = 1500;
+
+    void fit(QPoint framePos) {
+        if (!window_ || !window_->isVisible()) return;
+        // Now with the frame the window manager gave it, as far as it is known.
+        const QRect frame(framePos, window_->frameGeometry().size());
+        const QRect fitted = fitIntoArea(frame, availableAreaAt(framePos));
+        if (fitted.size() != frame.size()) window_->resize(window_->size() - (frame.size() - fitted.size()));
+        if (window_->frameGeometry().topLeft() != fitted.topLeft()) window_->move(fitted.topLeft());
+    }
+
     QPointer<QWidget> window_;
     QPoint framePos_;
+    bool shown_ = false;
 };
 
 }  // namespace

@@ -232,5 +232,59 @@ TEST_F(KeyringStoreTest, WithoutTheServiceTheFileStaysWithoutTheSecret) {
     EXPECT_EQ(keyring_.items.at(kPasswordA), "first");
 }
 
+// A new start reads the secrets back for the sign-ins; one the keyring does
+// not give is said once and stays blank, and the next save loses nothing.
+TEST_F(KeyringStoreTest, SecretsAreReadBackForUseAfterALoad) {
+    SettingsModel model;
+    model.mailboxes = {box("A1", "first"), box("B2", "second")};
+    model.security.submission.password = "smtp secret";
+    ASSERT_TRUE(store_.save(model).ok());
+
+    SettingsModel loaded = reloaded();
+    EXPECT_TRUE(store_.readKeyringSecrets(loaded).empty());
+    EXPECT_EQ(loaded.mailboxes[0].sPass.str(), "first");
+    EXPECT_EQ(loaded.security.submission.password, "smtp secret");
+
+    keyring_.items.erase(kPasswordB);
+    SettingsModel missing = reloaded();
+    const auto said = store_.readKeyringSecrets(missing);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("Box B2"), std::string::npos) << said[0];
+    EXPECT_EQ(missing.mailboxes[0].sPass.str(), "first");
+
+    keyring_.locked = true;
+    SettingsModel locked = reloaded();
+    EXPECT_EQ(store_.readKeyringSecrets(locked).size(), 3u);
+    EXPECT_EQ(locked.mailboxes[0].sPass.str(), "");
+    keyring_.locked = false;
+    ASSERT_TRUE(store_.save(locked).ok());
+    EXPECT_EQ(keyring_.items.at(kPasswordA), "first") << "a blank read is not written over the keyring's copy";
+}
+
+// A password the keyring holds, changed (typed anew, imported): the keyring
+// gets the new one, or, when it does not take it, the files keep it.
+TEST_F(KeyringStoreTest, AChangedSecretReachesTheKeyringOrStaysInTheFiles) {
+    SettingsModel model;
+    model.mailboxes = {box("A1", "old")};
+    ASSERT_TRUE(store_.save(model).ok());
+
+    SettingsModel loaded = reloaded();
+    store_.readKeyringSecrets(loaded);
+    const int writes = keyring_.writes;
+    ASSERT_TRUE(store_.save(loaded).ok());
+    EXPECT_EQ(keyring_.writes, writes) << "what was read back is not written again";
+
+    loaded.mailboxes[0].sPass = "typed anew";
+    ASSERT_TRUE(store_.save(loaded).ok());
+    EXPECT_EQ(keyring_.items.at(kPasswordA), "typed anew");
+
+    SettingsModel imported = reloaded();  // not read back: the import brings the password
+    imported.mailboxes[0].sPass = "imported";
+    keyring_.refuseWrites = true;
+    EXPECT_EQ(store_.save(imported).messages.size(), 1u);
+    EXPECT_EQ(reloaded().mailboxes[0].sPass.str(), "imported");
+    EXPECT_FALSE(keyring_.items.contains(kPasswordA)) << "the keyring's older copy is gone";
+}
+
 }  // namespace
 }  // namespace prv::test

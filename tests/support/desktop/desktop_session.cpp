@@ -8,6 +8,7 @@ namespace prv::test {
 
 DesktopSession::DesktopSession(const DesktopServices& services) {
     std::vector<std::string> args{(dir_.path() / "session").string()};
+    if (services.windowManager) args.push_back("--window-manager");
     if (services.xembedTray) args.push_back("--xembed-tray");
     if (services.sniWatcher) args.push_back("--sni-watcher");
     if (!services.notifications.empty()) args.push_back("--notifications=" + services.notifications);

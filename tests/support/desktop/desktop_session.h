@@ -13,6 +13,7 @@
 namespace prv::test {
 
 struct DesktopServices {
+    bool windowManager = false;  // openbox, which frames the windows
     bool xembedTray = false;   // trayer
     bool sniWatcher = false;   // a StatusNotifierWatcher of our own
     std::string notifications; // "", "mock" or "dunst"

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdio>
 #include <sstream>
 
 #include "tests/support/desktop/child_program.h"
@@ -67,6 +68,26 @@ std::vector<QRect> XDisplay::windowsOf(pid_t pid) const {
     for (const std::string& id : words(xdotool({"search", "--onlyvisible", "--pid", std::to_string(pid)})))
         shown.push_back(parseGeometry(xdotool({"getwindowgeometry", "--shell", id})));
     return shown;
+}
+
+QRect XDisplay::frameOfWindowNamed(const std::string& title) const {
+    const std::vector<std::string> ids = words(xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}));
+    if (ids.empty()) return {};
+    // xwininfo's absolute place: xdotool's counts the frame's offset twice.
+    const CommandResult info = runCommand({"xwininfo", "-id", ids.front()}, desktop_.env());
+    const auto number = [&](const std::string& label) {
+        const std::size_t at = info.output.find(label);
+        return at == std::string::npos ? 0 : std::atoi(info.output.c_str() + at + label.size());
+    };
+    const QRect client(number("Absolute upper-left X:"), number("Absolute upper-left Y:"), number("Width:"),
+                       number("Height:"));
+    // "_NET_FRAME_EXTENTS(CARDINAL) = left, right, top, bottom"
+    const CommandResult extents = runCommand({"xprop", "-id", ids.front(), "_NET_FRAME_EXTENTS"}, desktop_.env());
+    const std::size_t equals = extents.output.find('=');
+    int left = 0, right = 0, top = 0, bottom = 0;
+    if (equals != std::string::npos)
+        std::sscanf(extents.output.c_str() + equals + 1, " %d, %d, %d, %d", &left, &right, &top, &bottom);
+    return client.adjusted(-left, -top, right, bottom);
 }
 
 bool XDisplay::click(QPoint at, int button, int count) const {

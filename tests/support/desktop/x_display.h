@@ -24,6 +24,10 @@ public:
     QRect windowOfClassName(const std::string& className) const;
     // The mapped windows of the process, where they are.
     std::vector<QRect> windowsOf(pid_t pid) const;
+    // Where the first mapped window of that title is with the frame its
+    // window manager drew around it (_NET_FRAME_EXTENTS); empty when there
+    // is no such window.
+    QRect frameOfWindowNamed(const std::string& title) const;
 
     bool click(QPoint at, int button, int count = 1) const;
     bool keys(const std::vector<std::string>& names) const;

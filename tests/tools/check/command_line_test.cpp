@@ -26,6 +26,12 @@ TEST(CheckCommandLine, Forms) {
         {{"dir1", "dir2"}, false, A::Check, false, "", ""},
         {{"--verbose"}, false, A::Check, false, "", ""},
         {{"--help"}, true, A::Help, false, "", ""},
+        {{"--export", "out.ini", "--with-secrets"}, true, A::Export, false, "out.ini", ""},
+        {{"--with-secrets"}, false, A::Check, false, "", ""},
+        {{"--import", "in.ini", "--with-secrets"}, false, A::Check, false, "", ""},
+        {{"--sign-in", "Work", "dir"}, true, A::SignIn, false, "", "dir"},
+        {{"--sign-in"}, false, A::Check, false, "", ""},
+        {{"--sign-in", "Work", "--export", "b"}, false, A::Check, false, "", ""},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -42,6 +48,13 @@ TEST(CheckCommandLine, Forms) {
         EXPECT_EQ(cmd->file, c.file) << joined;
         EXPECT_EQ(cmd->settingsDir, c.dir) << joined;
     }
+}
+
+TEST(CheckCommandLine, SecretsAndTheMailboxToSignIn) {
+    std::string error;
+    EXPECT_FALSE(parseCheckCommand({"--export", "-"}, error)->withSecrets) << "passwords only when asked for";
+    EXPECT_TRUE(parseCheckCommand({"--with-secrets", "--export", "-"}, error)->withSecrets);
+    EXPECT_EQ(parseCheckCommand({"--sign-in", "My work mail"}, error)->mailbox, "My work mail");
 }
 
 }  // namespace

@@ -90,8 +90,10 @@ protected:
         ASSERT_TRUE(storeDesktopOptions(registry, options)) << registry.lastError();
     }
 
-    std::unique_ptr<ChildProgram> startProgram(const DesktopSession& desktop) {
+    std::unique_ptr<ChildProgram> startProgram(const DesktopSession& desktop,
+                                               const std::vector<std::string>& more = {}) {
         std::vector<std::string> env = desktop.env();
+        env.insert(env.end(), more.begin(), more.end());
         env.push_back("HOME=" + (root.path() / "home").string());
         env.push_back("XDG_CONFIG_HOME=" + (root.path() / "home/.config").string());
         env.push_back("XDG_RUNTIME_DIR=" + root.path().string());
@@ -168,11 +170,13 @@ TEST_F(TrayHosts, XEmbedTrayDocksTheIconAndItsClicksAndMenuReachTheProgram) {
 // icon, long before the program would have asked again by itself, and the
 // window that stood in for the icon goes; it comes back with the panel gone.
 TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
-    DesktopSession desktop({});
+    DesktopSession desktop({.windowManager = true});
     const XDisplay x(desktop);
     auto program = startProgram(desktop);
     ASSERT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }))
         << "no window stands in for the icon" << program->output();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // placed, in its frame
+    const QRect standIn = windowsShown(x, program->pid()).front();
 
     EXPECT_EQ(program->output().find("tray icon shown"), std::string::npos) << "said with no tray";
 
@@ -201,6 +205,11 @@ TEST_F(TrayHosts, ATrayThatStartsLaterDocksTheIconAtOnce) {
     trayer.terminate();
     EXPECT_TRUE(eventually([&] { return !windowsShown(x, program->pid()).empty(); }, std::chrono::seconds(15)))
         << "no window after the tray went";
+    // Where it stood before, not moved by the frame's height.
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<QRect> shown = windowsShown(x, program->pid());
+        return !shown.empty() && shown.front().topLeft() == standIn.topLeft();
+    })) << "at " << windowsShown(x, program->pid()).front().y() << ", was " << standIn.y();
 }
 
 // The panel's watcher as a program of its own, which the test can end and
@@ -246,6 +255,37 @@ TEST_F(TrayHosts, AStatusNotifierTrayThatGoesAndComesBackIsFollowedByItsEvents) 
     EXPECT_TRUE(host.waitForItem(15)) << "the icon did not come back to the tray" << program->output();
     EXPECT_TRUE(eventually([&] { return wide() == 0; }, std::chrono::seconds(15)))
         << "the window or the message stayed";
+}
+
+// Twice the scale on a small screen, in a window manager's frames: the
+// first run's properties fit into the screen with their frame, title bar
+// and lower border included.
+TEST_F(TrayHosts, AtTwiceTheScaleTheFirstRunPropertiesFitWithTheirFrame) {
+    fs::remove_all(settings);  // a first run
+    DesktopSession desktop({.windowManager = true});
+    const XDisplay x(desktop);
+    auto program = startProgram(desktop, {"QT_SCALE_FACTOR=2"});
+    // The about box and the first run's questions come first.
+    QRect frame;
+    ASSERT_TRUE(eventually(
+        [&] {
+            frame = x.frameOfWindowNamed("Properties");
+            if (!frame.isEmpty()) return true;
+            if (!x.frameOfWindowNamed("About Parvolant 32").isEmpty()) {
+                x.keys({"Return"});
+            } else if (!x.frameOfWindowNamed("Parvolant 32").isEmpty()) {
+                x.keys({"n"});
+            }
+            return false;
+        },
+        std::chrono::seconds(60)))
+        << program->output();
+    // Placed once the window manager has told the frame.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    frame = x.frameOfWindowNamed("Properties");
+    EXPECT_TRUE(QRect(0, 0, 1024, 768).contains(frame))
+        << frame.x() << "," << frame.y() << " " << frame.width() << "x" << frame.height();
+    keepPicture(x.grab(QRect(0, 0, 1024, 768)), "properties-scale2-framed.png");
 }
 
 std::vector<std::string> shownLabels(const MenuEntry& menu) {
