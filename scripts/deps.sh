@@ -26,7 +26,8 @@ test_packages=(
   # Dovecot's submission service for OAuth 2.0 log-ins to SMTP
   gnome-keyring dovecot-submissiond
   # the desktop tests: a display, tray hosts, a notification daemon; the package checks
-  xvfb dbus-bin trayer xdotool x11-utils openbox dunst lintian desktop-file-utils man-db
+  # (dpkg-shlibdeps finds the package's Depends when it is built)
+  xvfb dbus-bin trayer xdotool x11-utils openbox dunst lintian desktop-file-utils man-db dpkg-dev
 )
 
 case "${1:-build}" in

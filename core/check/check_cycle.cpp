@@ -375,7 +375,6 @@ void CheckCycle::startNextMailbox() {
     if (currentMailbox_ == -2) return;
     ++currentMailbox_;
     if (stopAfterMailbox_ || currentMailbox_ >= static_cast<int>(d_.model.mailboxes.size())) {
-        pop3_.setStep(Pop3Step::CheckFinished);
         previousStore_.clear();
         finishing_ = true;
         currentMailbox_ = -2;

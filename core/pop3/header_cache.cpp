@@ -437,6 +437,7 @@ bool HeaderCache::readFile(const std::string& path) {
 
 // "M" and the mailbox's key, or "U", the UIDL, the body line count and the cells.
 bool HeaderCache::readLine(std::string_view line, std::optional<std::string>& mailbox, LineRoom& room) {
+    if (line.empty()) return false;
     std::string_view rest = line.substr(1);
     std::string_view cell;
     if (line.starts_with('M') && nextCell(rest, cell) && rest.empty()) {

@@ -16,6 +16,15 @@ bool MultiLineResponse::append(std::string_view part) {
             text_.append(*line).append(kLineEnd);  // kept whatever the limit: readers skip it
             continue;
         }
+        if (skippingLine_) {
+            // The end of a line too long to keep: it counts, and is not the last.
+            skippingLine_ = false;
+            if (++listed_ > maxLines_) {
+                tooLong_ = true;
+                break;
+            }
+            continue;
+        }
         if (*line == kLastLine) {
             // A cut response ends in the terminator as well, so that readers
             // see a complete one.
@@ -42,6 +51,14 @@ bool MultiLineResponse::append(std::string_view part) {
     } else {
         pending_.erase(0, lines_.consumed());
         lines_.dropFront(lines_.consumed());
+        // An unfinished line that can no longer be kept is not held either:
+        // only its end is looked for (its last byte may be the CR).
+        const std::size_t room = limit_ > text_.size() ? limit_ - text_.size() : 0;
+        if (statusRead_ && pending_.size() > room + kLineEnd.size()) {
+            cut_ = skippingLine_ = true;
+            pending_.erase(0, pending_.size() - 1);
+            lines_.reset();
+        }
     }
     return complete_;
 }
@@ -66,7 +83,7 @@ void MultiLineResponse::clear() {
     lines_.reset();
     maxLines_ = maxBytes_ = kUnbounded;
     listed_ = seen_ = 0;
-    statusRead_ = complete_ = cut_ = tooLong_ = false;
+    statusRead_ = complete_ = cut_ = tooLong_ = skippingLine_ = false;
 }
 
 }  // namespace prv

@@ -57,6 +57,7 @@ private:
     bool complete_ = false;
     bool cut_ = false;
     bool tooLong_ = false;
+    bool skippingLine_ = false;  // pending_ ends a line too long to keep
 };
 
 }  // namespace prv

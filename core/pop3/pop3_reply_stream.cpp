@@ -28,7 +28,23 @@ int Pop3ReplyStream::headTag() const {
 }
 
 void Pop3ReplyStream::append(std::string_view data) {
-    if (overflowed_) return;
+    if (stopped_) return;
+    if (cutting_) {
+        // The dropped part may end in CR, its LF coming now.
+        std::size_t end = std::string_view::npos;
+        if (cutAtCr_ && data.starts_with('\n')) {
+            end = 1;
+        } else if (const std::size_t crlf = data.find("\r\n"); crlf != std::string_view::npos) {
+            end = crlf + 2;
+        }
+        if (end == std::string_view::npos) {
+            cutAtCr_ = data.ends_with('\r');
+            return;
+        }
+        cutting_ = false;
+        bytes_.append(kCutMark).append("\r\n");
+        data.remove_prefix(end);
+    }
     // The replies taken are dropped once per packet rather than one by one.
     if (headStart_ > 0) {
         bytes_.erase(0, headStart_);
@@ -42,8 +58,17 @@ void Pop3ReplyStream::append(std::string_view data) {
     if (bytes_.size() > maxMultiLine_ + maxLine_) overflow();
 }
 
+void Pop3ReplyStream::cutHead() {
+    const std::size_t keep = headStart_ + maxLine_;
+    cutAtCr_ = bytes_.back() == '\r';
+    bytes_.resize(keep);
+    if (bytes_.back() == '\r') bytes_.pop_back();
+    lines_.searchFrom(bytes_.size());
+    cutting_ = true;
+}
+
 void Pop3ReplyStream::overflow() {
-    overflowed_ = true;
+    stopped_ = true;
     std::string().swap(bytes_);
     headStart_ = 0;
     lines_.reset();
@@ -68,11 +93,15 @@ std::size_t Pop3ReplyStream::headEnd() {
 }
 
 std::optional<Pop3ReplyStream::Reply> Pop3ReplyStream::next() {
-    while (!owed_.empty() && !overflowed_) {
+    while (!owed_.empty() && !stopped_) {
         const std::size_t end = headEnd();
         const std::size_t held = end == std::string::npos ? size() : end - headStart_;
-        if (held > owed_.front().maxBytes) overflow();
-        if (end == std::string::npos || overflowed_) return std::nullopt;
+        if (owed_.front().shape == ReplyShape::Line) {
+            if (end == std::string::npos && !cutting_ && held > maxLine_) cutHead();
+        } else if (held > owed_.front().maxBytes) {
+            overflow();
+        }
+        if (end == std::string::npos || stopped_) return std::nullopt;
         const Owed head = owed_.front();
         owed_.pop_front();
         inFlight_ -= head.commandBytes;
@@ -94,7 +123,9 @@ void Pop3ReplyStream::clear() {
     statusRead_ = false;
     listed_ = 0;
     inFlight_ = 0;
-    overflowed_ = false;
+    stopped_ = false;
+    cutting_ = false;
+    cutAtCr_ = false;
 }
 
 }  // namespace prv

@@ -1,8 +1,11 @@
 #pragma once
-// The replies owed to commands sent ahead of their answers (RFC 2449
-// PIPELINING): received bytes are cut into complete replies, in the order the
-// commands went out. A multi-line reply ends at CR LF "." CR LF when its
-// status line is "+OK"; any other status line is the whole reply.
+// The replies owed to a POP3 session's commands, one at a time or sent ahead
+// of their answers (RFC 2449 PIPELINING): received bytes are cut into
+// complete replies, in the order the commands went out. A multi-line reply
+// ends at CR LF "." CR LF when its status line is "+OK"; any other status
+// line is the whole reply. A one-line reply longer than the line limit is
+// kept cut, its skipped part marked; a multi-line one beyond its limit or
+// bound stops the stream.
 #include <cstddef>
 #include <deque>
 #include <optional>
@@ -17,7 +20,7 @@ enum class ReplyShape { Line, MultiLine };
 
 class Pop3ReplyStream {
 public:
-    // Longest replies taken; a longer one is an error of the server.
+    // Longest replies taken.
     Pop3ReplyStream(std::size_t maxLine, std::size_t maxMultiLine)
         : maxLine_(maxLine), maxMultiLine_(maxMultiLine) {}
 
@@ -40,15 +43,19 @@ public:
     // The next complete reply, once it has arrived. Dropped replies are
     // skipped.
     std::optional<Reply> next();
-    // A reply grew beyond its limit or bound: nothing more can be read, and
-    // what was held is dropped.
-    bool overflowed() const { return overflowed_; }
+    // A reply grew beyond its limit or bound: a one-line reply comes cut
+    // once its end arrives; a multi-line one stops the stream.
+    bool overflowed() const { return stopped_ || cutting_; }
+    // Nothing more can be read, and what was held is dropped.
+    bool stopped() const { return stopped_; }
     // Bytes held that no reply taken included.
     std::size_t size() const { return bytes_.size() - headStart_; }
 
     // Replies still wanted (dropped ones do not count); -1 without one.
     bool owes() const { return headTag() != -1; }
     int headTag() const;
+    // Replies owed, dropped ones too.
+    std::size_t owedCount() const { return owed_.size(); }
     // Command bytes whose replies have not been taken.
     std::size_t bytesInFlight() const { return inFlight_; }
     void clear();
@@ -68,6 +75,8 @@ private:
     // lines are read once, whatever the packets.
     std::size_t headEnd();
     void overflow();
+    // The head one-line reply is past the line limit: the rest of it goes.
+    void cutHead();
 
     std::size_t maxLine_;
     std::size_t maxMultiLine_;
@@ -78,7 +87,9 @@ private:
     bool statusRead_ = false;    // the head reply's status line is among them
     std::size_t listed_ = 0;     // its lines after the status line
     std::size_t inFlight_ = 0;
-    bool overflowed_ = false;
+    bool stopped_ = false;
+    bool cutting_ = false;   // dropping the rest of a cut line up to its CR LF
+    bool cutAtCr_ = false;   // and what was dropped ended in CR
 };
 
 }  // namespace prv

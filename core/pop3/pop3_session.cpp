@@ -9,9 +9,6 @@
 #include "core/pop3/header_cache.h"
 #include "core/pop3/top_response.h"
 #include "core/ports/translator.h"
-#include "core/session/auto_reply.h"
-#include "core/session/message_filters.h"
-#include "core/text/header_text.h"
 #include "core/text/text_match.h"
 
 namespace prv {
@@ -59,8 +56,7 @@ void Pop3Session::begin(int mailbox, ConnectionSecurity security) {
     tlsActive_ = false;
     step_ = Pop3Step::Connected;
     phase_ = Phase::Talking;
-    receiveBuffer_.clear();
-    response_.clear();
+    window_.reset(static_cast<int>(Pop3Step::Connected));
     greeting_.clear();
     capabilities_ = Pop3Capabilities{};
     utf8Asked_ = false;
@@ -68,8 +64,6 @@ void Pop3Session::begin(int mailbox, ConnectionSecurity security) {
     currentMessage_ = 1;
     pending_.clear();
     uidls_.clear();
-    pipelined_ = false;
-    stream_.clear();
     nextTop_ = 1;
     deleBatch_.clear();
     deleAnswered_ = 0;
@@ -108,32 +102,21 @@ void Pop3Session::noteUidlList(std::string_view response) {
 
 void Pop3Session::receive(std::string_view data) {
     if (phase_ != Phase::Talking || step_ == Pop3Step::CheckFinished) return;
-    if (pipelined_) {
-        stream_.append(data);
-        while (phase_ == Phase::Talking) {
-            std::optional<Pop3ReplyStream::Reply> reply = stream_.next();
-            if (!reply) break;
-            step_ = static_cast<Pop3Step>(reply->tag);
-            handleResponse(reply->text);
-        }
-        // Between replies the step is what the session waits for next.
-        if (phase_ == Phase::Talking && stream_.owes()) step_ = static_cast<Pop3Step>(stream_.headTag());
-        if (phase_ == Phase::Talking && stream_.overflowed()) {
-            failAfterQuit(failureTextOf(static_cast<Pop3Step>(stream_.headTag())),
-                          sessionEndText(SessionEndReason::TooLong));
-        }
-        return;
+    Pop3ReplyStream& replies = window_.replies();
+    replies.append(data);
+    while (phase_ == Phase::Talking) {
+        std::optional<Pop3ReplyStream::Reply> reply = replies.next();
+        if (!reply) break;
+        step_ = static_cast<Pop3Step>(reply->tag);
+        handleResponse(reply->text);
+        // What waited for this reply goes now.
+        if (phase_ == Phase::Talking) window_.flush(channel_);
     }
-    if (!receiveBuffer_.append(data)) {
-        // A line that never ends would keep a listing or a header from ever ending.
-        const bool listing =
-            step_ == Pop3Step::ListSent || step_ == Pop3Step::UidlSent || step_ == Pop3Step::TopSent;
-        if (listing && receiveBuffer_.endless()) {
-            failAfterQuit(failureTextOf(step_), sessionEndText(SessionEndReason::TooLong));
-        }
-        return;
+    // Between replies the step is what the session waits for next.
+    if (phase_ == Phase::Talking && replies.owes()) step_ = static_cast<Pop3Step>(replies.headTag());
+    if (phase_ == Phase::Talking && replies.stopped()) {
+        failAfterQuit(failureTextOf(step_), sessionEndText(SessionEndReason::TooLong));
     }
-    handleResponse(receiveBuffer_.take());
 }
 
 void Pop3Session::handleResponse(std::string_view response) {
@@ -176,8 +159,7 @@ bool Pop3Session::abort(const SessionEnd& end) {
         finish();
         return true;
     }
-    receiveBuffer_.clear();
-    stream_.clear();
+    window_.replies().clear();
     if (mailbox_ >= 0 && static_cast<std::size_t>(mailbox_) < env_.model.mailboxes.size()) {
         closeSession(false);
     }
@@ -190,10 +172,8 @@ void Pop3Session::tlsStarted(const TlsSessionInfo&) {
     if (step_ != Pop3Step::TlsStarting) return;  // implicit TLS: the greeting comes next
     // What was said in the clear may have been altered: ask again (RFC 2595).
     capabilities_ = Pop3Capabilities{};
-    receiveBuffer_.clear();
-    response_.clear();
-    channel_.sendLine("CAPA");
-    step_ = Pop3Step::CapaSent;
+    window_.replies().clear();
+    send({command("CAPA", Pop3Step::CapaSent)});
 }
 
 bool Pop3Session::tlsFailed(const CertificateReport& report) {
@@ -238,9 +218,7 @@ void Pop3Session::onGreeting(std::string_view response) {
         return;
     }
     greeting_ = std::string(response);
-    response_.clear();
-    channel_.sendLine("CAPA");
-    step_ = Pop3Step::CapaSent;
+    send({command("CAPA", Pop3Step::CapaSent)});
 }
 
 // S: +OK Capability list follows    (or "-ERR": no capabilities)
@@ -248,13 +226,7 @@ void Pop3Session::onGreeting(std::string_view response) {
 // S: .
 // C: USER mrose                  (kind "A": APOP mrose c4c9334bac560ecc979e58001b3e22fb)
 void Pop3Session::onCapaPart(std::string_view response) {
-    if (response_.empty() && !isOk(response)) {
-        capabilities_ = Pop3Capabilities{};
-    } else {
-        if (!response_.append(response)) return;
-        capabilities_ = readPop3Capabilities(response_.text());
-        response_.clear();
-    }
+    capabilities_ = isOk(response) ? readPop3Capabilities(response) : Pop3Capabilities{};
     afterCapabilities();
 }
 
@@ -275,8 +247,7 @@ void Pop3Session::afterCapabilities() {
         failAfterQuit("The server offers no secure connection (STLS).", std::nullopt);
         return;
     }
-    channel_.sendLine("STLS");
-    step_ = Pop3Step::StlsSent;
+    send({command("STLS", Pop3Step::StlsSent)});
 }
 
 // S: +OK Begin TLS negotiation
@@ -294,25 +265,20 @@ void Pop3Session::logIn() {
     // command belongs to the AUTHORIZATION state.
     if (capabilities_.utf8 && !utf8Asked_) {
         utf8Asked_ = true;
-        channel_.sendLine("UTF8");
-        step_ = Pop3Step::Utf8Sent;
+        send({command("UTF8", Pop3Step::Utf8Sent)});
         return;
     }
     const MailboxRecord& mb = record();
     if (mb.cKind == kind::Apop) {
         const std::string digest = apopDigest(greeting_, mb.sPass.view());
-        if (!channel_.sendLine("APOP " + mb.sUser.str() + " " + digest)) {
+        if (!send({command("APOP " + mb.sUser.str() + " " + digest, Pop3Step::PassSent)})) {
             failAfterQuit("Couldn't verify password.", std::nullopt);
-            return;
         }
-        step_ = Pop3Step::PassSent;
         return;
     }
-    if (!channel_.sendLine("USER " + mb.sUser.str())) {
+    if (!send({command("USER " + mb.sUser.str(), Pop3Step::UserSent)})) {
         failAfterQuit("Couldn't verify user.", std::nullopt);
-        return;
     }
-    step_ = Pop3Step::UserSent;
 }
 
 // S: +OK UTF8 enabled              (or "-ERR": the headers come as before)
@@ -326,32 +292,25 @@ void Pop3Session::onUserReply(std::string_view response) {
         failAfterQuit("Couldn't verify user.", response);
         return;
     }
-    if (!channel_.sendLine("PASS " + record().sPass.str())) {
+    if (!send({command("PASS " + record().sPass.str(), Pop3Step::PassSent)})) {
         failAfterQuit("Couldn't verify password.", std::nullopt);
-        return;
     }
-    step_ = Pop3Step::PassSent;
 }
 
 // S: +OK maildrop has 2 messages (320 octets)
-// C: STAT
+// C: STAT                        (and LIST and UIDL, sent ahead when the server pipelines)
 void Pop3Session::onPassReply(std::string_view response) {
     if (!isOk(response)) {
         failAfterQuit("Couldn't verify password.", response);
         return;
     }
-    if (capabilities_.pipelining) {
-        pipelined_ = true;
-        std::vector<Ahead> commands{{"STAT", Pop3Step::StatSent}};
-        if (env_.model.settings.bGetHeaders) {
-            commands.push_back({"LIST", Pop3Step::ListSent});
-            if (capabilities_.uidl) commands.push_back({"UIDL", Pop3Step::UidlSent});
-        }
-        sendAhead(std::move(commands));
-        return;
+    if (capabilities_.pipelining) window_.allowAhead();
+    std::vector<Pop3Command> commands{command("STAT", Pop3Step::StatSent)};
+    if (env_.model.settings.bGetHeaders) {
+        commands.push_back(command("LIST", Pop3Step::ListSent));
+        if (capabilities_.uidl) commands.push_back(command("UIDL", Pop3Step::UidlSent));
     }
-    channel_.sendLine("STAT");
-    step_ = Pop3Step::StatSent;
+    send(std::move(commands));
 }
 
 // S: +OK 2 320
@@ -365,36 +324,21 @@ void Pop3Session::onStatReply(std::string_view response) {
     recorder_.countIs(messageCount_);
     if (env_.model.settings.bGetHeaders && messageCount_ > 0) {
         recorder_.headersFetched();
-        // A listing has a line a message at most, and LIST no more than its
-        // limit: a cut one would pair the messages with the wrong sizes.
+        // A listing has a line a message at most: a longer one would pair
+        // the messages with the wrong sizes.
         const auto listed = static_cast<std::size_t>(messageCount_);
-        expectResponse(listed, limits_.multiLine);
-        stream_.limitLines(static_cast<int>(Pop3Step::ListSent), listed);
-        stream_.limitLines(static_cast<int>(Pop3Step::UidlSent), listed);
-        if (!pipelined_) channel_.sendLine("LIST");  // else it went with STAT
-        step_ = Pop3Step::ListSent;
+        window_.limitLines(static_cast<int>(Pop3Step::ListSent), listed);
+        window_.limitLines(static_cast<int>(Pop3Step::UidlSent), listed);
         return;
     }
-    stream_.dropOwed();  // a listing that went with STAT is not wanted
+    window_.dropAsked();  // a listing asked for with STAT is not wanted
     sendQuit();
 }
 
-bool Pop3Session::collect(std::string_view part, std::string_view failureText) {
-    if (response_.empty() && !isOk(part)) {
-        failAfterQuit(failureText, part);
-        return false;
-    }
-    if (response_.append(part)) return true;
-    // Read no further: what follows could go on without end.
-    if (response_.tooLong()) failAfterQuit(failureText, sessionEndText(SessionEndReason::TooLong));
+bool Pop3Session::passes(std::string_view reply, std::string_view failureText) {
+    if (isOk(reply)) return true;
+    failAfterQuit(failureText, reply);
     return false;
-}
-
-void Pop3Session::expectResponse(std::size_t maxLines, std::size_t maxBytes) {
-    maxBytes = std::min(maxBytes, 2 * limits_.multiLine);
-    response_.clear();
-    response_.bound(maxLines, maxBytes);
-    receiveBuffer_.setEndlessAfter(maxBytes);
 }
 
 // Twice the listed size, for a server that counted its lines' ends as LF
@@ -414,22 +358,11 @@ std::size_t Pop3Session::topReplyBound(int n) const {
 // S: 1 120
 // S: 2 200
 // S: .
-// C: TOP 1 1
+// C: TOP 1 1                     (or UIDL, asked for with LIST)
 void Pop3Session::onListPart(std::string_view response) {
-    if (!collect(response, "Couldn't size list.")) return;
-    if (response_.cut()) {
-        // A list that was cut would pair the messages with the wrong sizes.
-        failAfterQuit("Couldn't size list.", sessionEndText(SessionEndReason::TooLong));
-        return;
-    }
-    recordList();
-    expectResponse(static_cast<std::size_t>(messageCount_));
-    if (capabilities_.uidl) {
-        if (!pipelined_) channel_.sendLine("UIDL");
-        step_ = Pop3Step::UidlSent;
-        return;
-    }
-    startMessages();
+    if (!passes(response, "Couldn't size list.")) return;
+    recordList(response);
+    if (!capabilities_.uidl) startMessages();
 }
 
 // S: +OK                         (or "-ERR": the messages go without their ids)
@@ -437,30 +370,19 @@ void Pop3Session::onListPart(std::string_view response) {
 // S: .
 // C: TOP 1 1                     (for the first message the cache does not hold)
 void Pop3Session::onUidlPart(std::string_view response) {
-    if (response_.empty() && !isOk(response)) {
-        startMessages();
-        return;
-    }
-    if (!response_.append(response)) {
-        if (response_.tooLong()) {
-            failAfterQuit(failureTextOf(Pop3Step::UidlSent), sessionEndText(SessionEndReason::TooLong));
+    if (isOk(response)) {
+        noteUidlList(response);
+        if (cache_) {
+            std::unordered_set<std::string_view> listed;
+            const int stored = env_.currentStore.countOf(mailbox_);
+            for (int k = 0; k < stored; ++k) {
+                const std::string_view uidl = env_.currentStore.uidlView(mailbox_, k);
+                if (!uidl.empty()) listed.insert(uidl);
+            }
+            uidls_.forEach([&listed](std::string_view uidl) { listed.insert(uidl); });
+            cache_->keepOnly(cacheKey_, listed);
         }
-        return;
     }
-    // A list that was cut would leave some messages without their ids; the
-    // ids it has are still right.
-    noteUidlList(response_.text());
-    if (cache_ && !response_.cut()) {
-        std::unordered_set<std::string_view> listed;
-        const int stored = env_.currentStore.countOf(mailbox_);
-        for (int k = 0; k < stored; ++k) {
-            const std::string_view uidl = env_.currentStore.uidlView(mailbox_, k);
-            if (!uidl.empty()) listed.insert(uidl);
-        }
-        uidls_.forEach([&listed](std::string_view uidl) { listed.insert(uidl); });
-        cache_->keepOnly(cacheKey_, listed);
-    }
-    response_.clear();
     startMessages();
 }
 
@@ -489,8 +411,8 @@ std::optional<TopResponse> Pop3Session::cachedTop(int n) const {
     return cache_->find(cacheKey_, uidl, bodyLines());
 }
 
-void Pop3Session::recordList() {
-    forEachListedLine(response_.text(), [this](std::string_view line) {
+void Pop3Session::recordList(std::string_view reply) {
+    forEachListedLine(reply, [this](std::string_view line) {
         const std::size_t blank = line.find(' ');
         if (blank != std::string_view::npos) {
             env_.currentStore.append(mailbox_, line.substr(blank));
@@ -502,16 +424,14 @@ void Pop3Session::recordList() {
 // S: From: ...                   (header, empty line, body lines, ".")
 // C: TOP 2 1                     (or DELE 1, or QUIT after the last)
 void Pop3Session::onTopPart(std::string_view response) {
-    if (!collect(response, failureTextOf(Pop3Step::TopSent))) return;
-    const TopResponse top = readTopResponse(response_.text(), bodyLines());
-    if (cache_ && !response_.cut()) {
-        cache_->store(cacheKey_, uidlOf(currentMessage_), bodyLines(), top);
-    }
-    if (handleMessage(top)) return;
+    if (!passes(response, failureTextOf(Pop3Step::TopSent))) return;
+    const TopResponse top = readTopResponse(response, bodyLines());
+    if (cache_) cache_->store(cacheKey_, uidlOf(currentMessage_), bodyLines(), top);
+    handleMessage(top);
     nextMessageOrQuit();
 }
 
-bool Pop3Session::handleMessage(const TopResponse& top) {
+void Pop3Session::handleMessage(const TopResponse& top) {
     const int n = currentMessage_;
     MessageFacts facts;
     facts.to = {top.to, true};
@@ -523,43 +443,25 @@ bool Pop3Session::handleMessage(const TopResponse& top) {
     facts.bodyLines = top.bodyLines;
     facts.uid = uidlOf(n);
     facts.replied = repliedMessageOf(top);
-    if (recorder_.record(facts) != MessageVerdict::Delete) return false;
+    if (recorder_.record(facts) != MessageVerdict::Delete) return;
 
-    const int removal = recorder_.removing();
-    if (pipelined_) {
-        deleBatch_.push_back("DELE " + std::to_string(n));
-        pending_.push_back(PendingDelete{removal, false});
-        return false;
+    pending_.push_back(PendingDelete{recorder_.removing(), false});
+    Pop3Command dele = command("DELE " + std::to_string(n), Pop3Step::DeleSent);
+    if (window_.sendsAhead()) {
+        deleBatch_.push_back(std::move(dele));
+    } else {
+        // Before the next message's TOP, as the conversation goes one at a time.
+        window_.sendBefore(channel_, static_cast<int>(Pop3Step::TopSent), std::move(dele));
     }
-    channel_.sendLine("DELE " + std::to_string(n));
-    pending_.push_back(PendingDelete{removal, false});
-    step_ = Pop3Step::DeleSent;
-    return true;
 }
 
 // S: +OK message 1 deleted
-// C: TOP 2 1                     (or QUIT after the last)
+// The replies come in the order of pending_; a refused one leaves it. The
+// next TOP or QUIT waits in the window meanwhile.
 void Pop3Session::onDeleReply(std::string_view response) {
-    if (pipelined_) {
-        onQueuedDeleReply(response);
-        return;
-    }
-    if (pending_.empty()) return;  // no DELE of ours is waiting
+    if (deleAnswered_ >= pending_.size()) return;  // no DELE of ours is waiting
     if (isOk(response)) {
         // Only marked on the server: it is gone once QUIT is answered.
-        pending_.back().accepted = true;
-    } else {
-        recorder_.removalRefused(pending_.back().removal);
-        pending_.pop_back();
-    }
-    nextMessageOrQuit();
-}
-
-// The replies to a batch of DELE come in the order of pending_; a refused
-// one leaves it, as it would have one at a time.
-void Pop3Session::onQueuedDeleReply(std::string_view response) {
-    if (deleAnswered_ >= pending_.size()) return;
-    if (isOk(response)) {
         pending_[deleAnswered_++].accepted = true;
         return;
     }
@@ -568,20 +470,15 @@ void Pop3Session::onQueuedDeleReply(std::string_view response) {
 }
 
 // A message the cache holds is handled at once; for the others the session
-// waits for TOP's reply (sent now, or already in flight).
+// waits for TOP's reply (asked for now, or already).
 void Pop3Session::nextMessageOrQuit() {
     while (currentMessage_ < messageCount_) {
         ++currentMessage_;
-        expectResponse(MultiLineResponse::kUnbounded, topReplyBound(currentMessage_));
         if (const std::optional<TopResponse> top = cachedTop(currentMessage_)) {
-            if (handleMessage(*top)) return;
+            handleMessage(*top);
             continue;
         }
-        if (pipelined_) {
-            fillTopWindow();
-        } else {
-            sendTop();
-        }
+        fillTopWindow();
         step_ = Pop3Step::TopSent;
         return;
     }
@@ -591,38 +488,37 @@ void Pop3Session::nextMessageOrQuit() {
 void Pop3Session::fillTopWindow() {
     // Topped up only once half of it has been answered, so that the window
     // goes in a few large writes rather than one command per reply.
-    if (nextTop_ > currentMessage_ && stream_.bytesInFlight() >= kTopWindowBytes / 2) return;
+    if (nextTop_ > currentMessage_ && window_.bytesPending() >= kTopWindowBytes / 2) return;
     nextTop_ = std::max(nextTop_, currentMessage_);
-    std::vector<Ahead> commands;
-    std::size_t bytes = stream_.bytesInFlight();
+    std::vector<Pop3Command> commands;
+    std::size_t bytes = window_.bytesPending();
     for (; nextTop_ <= messageCount_; ++nextTop_) {
         if (cached(nextTop_)) continue;
-        std::string command = topCommand(nextTop_);
-        if (bytes + command.size() + 2 > kTopWindowBytes) break;
-        bytes += command.size() + 2;
-        commands.push_back({std::move(command), Pop3Step::TopSent, topReplyBound(nextTop_)});
+        std::string line = topCommand(nextTop_);
+        if (bytes + line.size() + 2 > kTopWindowBytes) break;
+        bytes += line.size() + 2;
+        commands.push_back(command(std::move(line), Pop3Step::TopSent, topReplyBound(nextTop_)));
     }
-    sendAhead(std::move(commands));
+    send(std::move(commands));
 }
 
-void Pop3Session::sendAhead(std::vector<Ahead> commands) {
-    if (commands.empty()) return;
-    std::vector<std::string> lines;
-    lines.reserve(commands.size());
-    for (Ahead& command : commands) {
-        const Pop3Step step = command.step;
-        const bool multiLine = step == Pop3Step::ListSent || step == Pop3Step::UidlSent ||
-                               step == Pop3Step::TopSent;
-        stream_.expect(static_cast<int>(step), multiLine ? ReplyShape::MultiLine : ReplyShape::Line,
-                       command.line.size() + 2, command.maxReplyBytes);
-        lines.push_back(std::move(command.line));
-    }
-    channel_.sendLines(lines);
-    step_ = static_cast<Pop3Step>(stream_.headTag());
+Pop3Command Pop3Session::command(std::string line, Pop3Step step, std::size_t maxReplyBytes) {
+    const bool multiLine = step == Pop3Step::CapaSent || step == Pop3Step::ListSent ||
+                           step == Pop3Step::UidlSent || step == Pop3Step::TopSent;
+    return Pop3Command{std::move(line), static_cast<int>(step), multiLine ? ReplyShape::MultiLine : ReplyShape::Line,
+                       maxReplyBytes};
+}
+
+bool Pop3Session::send(std::vector<Pop3Command> commands) {
+    const bool sent = window_.send(channel_, std::move(commands));
+    Pop3ReplyStream& replies = window_.replies();
+    if (replies.owes()) step_ = static_cast<Pop3Step>(replies.headTag());
+    return sent;
 }
 
 std::string_view Pop3Session::failureTextOf(Pop3Step step) {
     switch (step) {
+        case Pop3Step::CapaSent: return "Couldn't connect to server.";
         case Pop3Step::StatSent: return "Couldn't retreive mailbox status.";
         case Pop3Step::ListSent:
         case Pop3Step::UidlSent: return "Couldn't size list.";
@@ -635,19 +531,11 @@ std::string Pop3Session::topCommand(int n) const {
     return "TOP " + std::to_string(n) + " " + std::to_string(lines);
 }
 
-void Pop3Session::sendTop() { channel_.sendLine(topCommand(currentMessage_)); }
-
 void Pop3Session::sendQuit() {
-    if (pipelined_) {
-        std::vector<Ahead> commands;
-        for (std::string& dele : deleBatch_) commands.push_back({std::move(dele), Pop3Step::DeleSent});
-        deleBatch_.clear();
-        commands.push_back({"QUIT", Pop3Step::QuitSent});
-        sendAhead(std::move(commands));
-        return;
-    }
-    channel_.sendLine("QUIT");
-    step_ = Pop3Step::QuitSent;
+    std::vector<Pop3Command> commands = std::move(deleBatch_);
+    deleBatch_.clear();
+    commands.push_back(command("QUIT", Pop3Step::QuitSent));
+    send(std::move(commands));
 }
 
 // S: +OK dewey POP3 server signing off

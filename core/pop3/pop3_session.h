@@ -3,14 +3,17 @@
 // "N" (RFC 1939): the capabilities (CAPA, RFC 2449), TLS by STLS when chosen
 // (RFC 2595), log-in by USER/PASS or APOP, STAT, LIST, TOP for every message,
 // DELE for rejected and marked messages, QUIT. One step per complete server
-// response.
+// response; what each message means is the recorder's to say.
 //
-// A server that lists PIPELINING (RFC 2449) gets its commands ahead of the
-// replies once logged in: STAT, LIST and UIDL together, TOP in windows of
-// bounded size, the DELE commands in one batch with QUIT. The replies are
-// still handled one at a time and in order, as they would come one by one.
-// A server that lists UIDL is asked for it after LIST, and TOP goes only to
-// messages whose headers the cache does not hold.
+// One conversation for every server: the commands go through a window of
+// one command for a server that does not pipeline, which gets RFC 1939's
+// conversation, each DELE right after its message's TOP. A server that lists
+// PIPELINING (RFC 2449) gets them ahead of the replies once logged in: STAT,
+// LIST and UIDL together, TOP in windows of bounded size, and the DELE
+// commands in one write with QUIT, since their replies matter only there.
+// The replies are handled one at a time and in order either way. A server
+// that lists UIDL is asked for it after LIST, and TOP goes only to messages
+// whose headers the cache does not hold.
 //
 // A POP3 server removes nothing before it has answered QUIT with "+OK" (RFC
 // 1939 section 6, the UPDATE state): deletions stay pending until then, and
@@ -21,9 +24,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/pop3/multiline_response.h"
 #include "core/pop3/pop3_capabilities.h"
-#include "core/pop3/pop3_reply_stream.h"
+#include "core/pop3/pop3_command_window.h"
 #include "core/pop3/top_response.h"
 #include "core/pop3/uidl_list.h"
 #include "core/ports/tls.h"
@@ -57,8 +59,7 @@ enum class Pop3Step {
 class Pop3Session {
 public:
     Pop3Session(SessionEnv& env, SessionChannel& channel, ReplyLimits limits = {})
-        : env_(env), channel_(channel), limits_(limits), stream_(limits.line, limits.multiLine),
-          receiveBuffer_(limits.line), response_(limits.multiLine) {}
+        : env_(env), channel_(channel), limits_(limits), window_(limits) {}
 
     // The connection to mailbox m is being opened; the greeting comes next.
     // With Tls the channel connects over TLS. An Automatic session whose
@@ -73,11 +74,8 @@ public:
     // Where the headers of servers that list UIDLs are kept from check to
     // check; none by default.
     void useHeaderCache(HeaderCache* cache) { cache_ = cache; }
-    // Bytes from the server. They are collected until they hold a CR LF; then
-    // all of them are one response.
+    // Bytes from the server, cut into the replies owed, each handled in turn.
     void receive(std::string_view data);
-    // The receive buffer holds at least one CR LF: all of it is one response.
-    void handleResponse(std::string_view response);
     // A time-out, socket error or the program's end: its text is posted and
     // the session ends as after QUIT without the server's answer, so nothing
     // it marked for deletion counts as deleted; while TLS is still being set
@@ -91,10 +89,9 @@ public:
 
     Pop3Step step() const { return step_; }
     // What is held of the server's unfinished reply (bounded, see reply_buffer.h).
-    std::size_t bufferedBytes() const {
-        return receiveBuffer_.size() + response_.size() + stream_.size();
-    }
-    void setStep(Pop3Step s) { step_ = s; }
+    std::size_t bufferedBytes() const { return window_.replies().size(); }
+    // The check is over: the session says and posts nothing more.
+    void checkFinished() { step_ = Pop3Step::CheckFinished; }
     int mailbox() const { return mailbox_; }
     int messageCount() const { return messageCount_; }
     int currentMessage() const { return currentMessage_; }
@@ -119,6 +116,7 @@ private:
     // waits for the orderly close, Ended has started the next mailbox.
     enum class Phase { Talking, Closing, Ended };
 
+    void handleResponse(std::string_view response);
     void onGreeting(std::string_view response);
     void onCapaPart(std::string_view response);
     void afterCapabilities();
@@ -137,36 +135,26 @@ private:
     // the log's note and the close.
     void closeSession(bool quitAnswered);
 
-    // Collects a multi-line response; false while it is incomplete or when
-    // its status line failed or it passed its bound (the session has then
-    // ended with failureText).
-    bool collect(std::string_view part, std::string_view failureText);
-    // The next multi-line response may hold this many lines after its status
-    // line, and this many bytes (at most twice its limit).
-    void expectResponse(std::size_t maxLines, std::size_t maxBytes = MultiLineResponse::kUnbounded);
+    // False, the session ended with failureText, when the reply failed.
+    bool passes(std::string_view reply, std::string_view failureText);
     // A TOP reply runs far past the size LIST gave for message n.
     std::size_t topReplyBound(int n) const;
-    void recordList();
+    void recordList(std::string_view reply);
     void startMessages();
-    // Handles message currentMessage_; true when it now waits for DELE's reply.
-    bool handleMessage(const TopResponse& top);
+    // Hands message currentMessage_ to the recorder and deletes it when told.
+    void handleMessage(const TopResponse& top);
     bool cached(int n) const;
     std::optional<TopResponse> cachedTop(int n) const;
     std::size_t bodyLines() const;
     void nextMessageOrQuit();
     std::string topCommand(int n) const;
-    void sendTop();
     void sendQuit();
 
-    // Commands sent ahead of their replies, once PIPELINING is in use.
-    struct Ahead {
-        std::string line;
-        Pop3Step step;
-        std::size_t maxReplyBytes = MultiLineResponse::kUnbounded;
-    };
-    void sendAhead(std::vector<Ahead> commands);
+    // Commands go out as the window has room; false when one was refused.
+    bool send(std::vector<Pop3Command> commands);
+    static Pop3Command command(std::string line, Pop3Step step,
+                               std::size_t maxReplyBytes = Pop3ReplyStream::kUnbounded);
     void fillTopWindow();
-    void onQueuedDeleReply(std::string_view response);
     // The text a failure of the reply to this step is reported with.
     static std::string_view failureTextOf(Pop3Step step);
 
@@ -196,21 +184,18 @@ private:
     // Commands of TOP in flight at most, in bytes: far less than a server's
     // socket takes without reading, and enough to keep a slow link busy.
     static constexpr std::size_t kTopWindowBytes = 16 * 1024;
-    bool pipelined_ = false;  // the transaction runs through stream_
-    Pop3ReplyStream stream_;
+    Pop3CommandWindow window_;
     int nextTop_ = 1;                 // the next message whose TOP may go out
-    std::vector<std::string> deleBatch_;  // to go with QUIT
+    std::vector<Pop3Command> deleBatch_;  // to go with QUIT, when sent ahead
     std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;
     Phase phase_ = Phase::Ended;
-    ReplyBuffer receiveBuffer_;
     std::string greeting_;        // its time stamp is APOP's secret's salt
     Pop3Capabilities capabilities_;
     bool utf8Asked_ = false;
     ConnectionSecurity security_ = ConnectionSecurity::Automatic;
     bool tlsActive_ = false;
-    MultiLineResponse response_;  // LIST or TOP being collected
     int messageCount_ = 0;        // as STAT gave it
     int currentMessage_ = 1;      // POP3 message number, 1-based
     MessageRecorder recorder_;

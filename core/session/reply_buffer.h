@@ -42,6 +42,8 @@ public:
         searched_ -= n;
     }
     void reset() { lineStart_ = searched_ = 0; }
+    // The bytes from `at` on were replaced: the search starts there again.
+    void searchFrom(std::size_t at) { searched_ = std::min(searched_, at); }
 
 private:
     std::size_t lineStart_ = 0;

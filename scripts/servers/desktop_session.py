@@ -142,10 +142,12 @@ class Session:
 
     def start_dunst(self):
         # Its context menu (dunstctl context) goes to a "menu program" that
-        # keeps the entries in DIR/dunst-menu.txt and chooses none.
+        # keeps the entries in DIR/dunst-menu.txt and chooses none. The file
+        # appears whole, so that a reader who sees it sees every entry.
         menu = os.path.join(self.dir, "dunst-menu.sh")
+        entries = os.path.join(self.dir, "dunst-menu.txt")
         with open(menu, "w") as f:
-            f.write("#!/bin/sh\ncat > '%s'\n" % os.path.join(self.dir, "dunst-menu.txt"))
+            f.write("#!/bin/sh\ncat > '%s.part' && mv '%s.part' '%s'\n" % (entries, entries, entries))
         os.chmod(menu, 0o700)
         config = os.path.join(self.dir, "dunstrc")
         with open(config, "w") as f:

@@ -3,7 +3,6 @@
 #include <charconv>
 #include <climits>
 
-#include "core/text/header_text.h"
 #include "webmail/web/html_cells.h"
 #include "webmail/web/web_session.h"
 #include "webmail/web/web_text.h"

@@ -1,9 +1,7 @@
 #include "webmail/web/web_session.h"
 
-#include <climits>
 
 #include "core/ports/translator.h"
-#include "core/session/message_filters.h"
 #include "core/text/text_match.h"
 
 namespace prv {

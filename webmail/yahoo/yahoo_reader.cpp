@@ -2,7 +2,6 @@
 
 #include <climits>
 
-#include "core/text/header_text.h"
 #include "core/text/text_match.h"
 #include "webmail/web/html_cells.h"
 #include "webmail/web/web_session.h"

@@ -144,7 +144,7 @@ TEST(HeaderCache, FileFormReadsBackAndRefusesAnythingElse) {
     const std::string noFields = "\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-\t-";
     for (const std::string& bad :
          {std::string("something else\n"), good.substr(0, good.size() - 1),
-          good + "X\n",
+          good + "X\n", good + "\n",
           heading + "U\tu\t0" + noFields + "\n",                       // no mailbox
           heading + "M\tb\nU\tu\t0\t+\\q" + noFields.substr(2) + "\n",  // no such escape
           heading + "M\tb\nU\tu\t0" + noFields.substr(2) + "\n",          // a field short

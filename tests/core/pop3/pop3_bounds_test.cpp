@@ -77,6 +77,27 @@ TEST(MultiLineResponseTest, ATerminatorJustPastTheLimitEndsTheCutReply) {
     EXPECT_FALSE(fits.cut());
 }
 
+// A packet far beyond the limit that ends inside a line leaves no more than
+// the limit held; the line still counts once it ends, and a "." at its end
+// is not taken for the terminator.
+TEST(MultiLineResponseTest, AnUnfinishedLineBeyondTheLimitIsNotHeld) {
+    MultiLineResponse response(100);
+    response.bound(2, MultiLineResponse::kUnbounded);
+    EXPECT_FALSE(response.append("+OK\r\n1 2\r\n" + std::string(1000, '.')));
+    EXPECT_LE(response.size(), 100u + 2);
+    EXPECT_FALSE(response.append("\r\n"));
+    EXPECT_FALSE(response.tooLong());
+    EXPECT_TRUE(response.append(".\r\n"));
+    EXPECT_TRUE(response.cut());
+    EXPECT_EQ(response.text(), "+OK\r\n1 2\r\n.\r\n");
+
+    MultiLineResponse listing(100);
+    listing.bound(2, MultiLineResponse::kUnbounded);
+    EXPECT_FALSE(listing.append("+OK\r\n1 2\r\n" + std::string(1000, 'x')));
+    EXPECT_FALSE(listing.append("\r\n3 4\r\n"));
+    EXPECT_TRUE(listing.tooLong());
+}
+
 constexpr const char* kLogIn = "S: +OK\nC: CAPA\nS: -ERR\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n";
 
 TEST(Pop3Bounds, AnOverlongErrorLineIsShownCut) {

@@ -177,6 +177,31 @@ TEST(Pop3Extensions, TheCacheFollowsTheUidlNotTheMessageNumber) {
     EXPECT_EQ(c.left, (std::vector<std::string>{"Subject: A\r\n"}));
 }
 
+// One command at a time: a message the cache holds and the lists reject is
+// deleted before the next message's TOP goes out, each command waiting for
+// the reply before it, as without the cache.
+TEST(Pop3Extensions, WithoutPipeliningEachDeleGoesBeforeTheNextTop) {
+    HeaderCache cache;
+    const std::vector<test::FakeMessage> three{fakeMessage("a", "ann@example.org", "A"),
+                                               fakeMessage("b", "bob@example.org", "B"),
+                                               fakeMessage("c", "cy@example.org", "C")};
+    check(kUidl, &cache, 0, {three[0], three[2]});  // "a" and "c" go into the cache
+
+    Pop3Harness h;
+    rejectSpam(h);
+    h.f.model.rejectFromList = {"ann@example.org", "cy@example.org"};
+    h.session.useHeaderCache(&cache);
+    FakePop3Server server;
+    server.capabilities = kUidl;
+    server.messages = three;
+    server.serve(h);
+    EXPECT_EQ(server.received, (std::vector<std::string>{"CAPA", "USER bob", "PASS secret", "STAT", "LIST", "UIDL",
+                                                         "DELE 1", "TOP 2 2", "DELE 3", "QUIT"}));
+    EXPECT_EQ(server.writes, std::vector<std::size_t>(server.received.size(), 1));
+    ASSERT_EQ(server.messages.size(), 1u);
+    EXPECT_EQ(server.messages[0].uidl, "b");
+}
+
 TEST(Pop3Extensions, Utf8IsAskedForBeforeTheLogInWhenOffered) {
     for (const char* reply : {"+OK", "-ERR not now"}) {
         Pop3Harness h;

@@ -470,7 +470,7 @@ TEST_F(ProtocolLogged, AbortWhileTheOrderlyCloseHangsClosesAtOnce) {
 TEST(Pop3Session, AbortAfterTheCheckFinishedDoesNothing) {
     Pop3Harness h;
     h.start();
-    h.session.setStep(Pop3Step::CheckFinished);
+    h.session.checkFinished();
     h.session.abort({SessionEndReason::TimedOut, "TimeOut in server response."});
     h.session.receive("+OK\r\n");
     EXPECT_EQ(h.lines().size(), 1u);
