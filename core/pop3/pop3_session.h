@@ -122,6 +122,8 @@ private:
     void afterCapabilities();
     void onStlsReply(std::string_view response);
     void logIn();
+    // STAT, and LIST and UIDL when headers are wanted: the transaction's start.
+    void appendTransactionStart(std::vector<Pop3Command>& commands);
     void onUtf8Reply(std::string_view response);
     void onUserReply(std::string_view response);
     void onPassReply(std::string_view response);
@@ -181,12 +183,16 @@ private:
     ReplyLimits limits_;
     HeaderCache* cache_ = nullptr;
     std::string cacheKey_;
-    // Commands of TOP in flight at most, in bytes: far less than a server's
-    // socket takes without reading, and enough to keep a slow link busy.
-    static constexpr std::size_t kTopWindowBytes = 16 * 1024;
+    // Commands of TOP in flight at most, in bytes, topped up at half: the
+    // replies are read as they come, so the server never waits for us, and
+    // this keeps a link of tens of milliseconds busy with a few writes
+    // (some 20,000 TOP commands, megabytes of replies).
+    static constexpr std::size_t kTopWindowBytes = 256 * 1024;
     Pop3CommandWindow window_;
     int nextTop_ = 1;                 // the next message whose TOP may go out
     std::vector<Pop3Command> deleBatch_;  // to go with QUIT, when sent ahead
+    bool transactionAsked_ = false;   // STAT and the rest went with the log-in
+    bool quitAsked_ = false;          // QUIT went with the last TOP
     std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;
