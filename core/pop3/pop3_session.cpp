@@ -516,7 +516,7 @@ void Pop3Session::fillTopWindow() {
         commands.push_back(command(std::move(line), Pop3Step::TopSent, topReplyBound(nextTop_)));
     }
     // With the last TOP goes QUIT, when no message can be deleted.
-    if (nextTop_ > messageCount_ && window_.sendsAhead() && !recorder_.mayDelete()) {
+    if (!quitAsked_ && nextTop_ > messageCount_ && window_.sendsAhead() && !recorder_.mayDelete()) {
         commands.push_back(command("QUIT", Pop3Step::QuitSent));
         quitAsked_ = true;
     }

@@ -37,6 +37,7 @@ struct Checked {
     std::vector<Line> lines;
     std::vector<std::string> commands;
     std::vector<std::string> left;  // subjects on the server afterwards
+    std::vector<std::string> afterClose;  // sent once the server had closed
     FakePop3Server server;
 };
 
@@ -52,6 +53,7 @@ Checked check(const char* capabilities, HeaderCache* cache = nullptr, std::size_
     c.server.serve(h, packetSize);
     c.lines = h.lines();
     c.commands = c.server.received;
+    c.afterClose = h.channel.takeSent();
     for (const auto& m : c.server.messages) c.left.push_back(m.header.substr(m.header.rfind("Subject: ")));
     return c;
 }
@@ -101,6 +103,8 @@ TEST(Pop3Extensions, PipelinedCommandsGoTogetherAndTheDeletesInOneBatchWithQuit)
     quitting.push_back("QUIT");
     EXPECT_EQ(keeping.commands, quitting);
     EXPECT_EQ(keeping.server.writes, (std::vector<std::size_t>{1, 5, 6}));
+    EXPECT_TRUE(keeping.afterClose.empty()) << "QUIT goes once";
+    EXPECT_TRUE(rejecting.afterClose.empty());
     EXPECT_EQ(keeping.lines, check(kNoCapa, nullptr, 0, fiveMessages(), false).lines);
 }
 
