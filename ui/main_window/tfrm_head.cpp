@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QHideEvent>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -406,6 +407,11 @@ void TfrmHead::setSizable(bool sizable) {
     if (sizable && !was && s.iHeadWidth > 0 && s.iHeadHeight > 0) resize(s.iHeadWidth, s.iHeadHeight);
 }
 
+void TfrmHead::hideEvent(QHideEvent* e) {
+    if (!e->spontaneous()) shownFramePos_ = frameGeometry().topLeft();
+    QWidget::hideEvent(e);
+}
+
 void TfrmHead::applyBorder() {
     const bool sizable = sizable_ || !docked_;
     const bool visible = isVisible();
@@ -414,7 +420,8 @@ void TfrmHead::applyBorder() {
     // its frame where the frame was (the new native window would otherwise
     // put the client there, the frame's height lower or higher each time).
     if (windowFlags() != flags) {
-        const QPoint framePos = frameGeometry().topLeft();
+        if (visible) shownFramePos_ = frameGeometry().topLeft();
+        const QPoint framePos = shownFramePos_.value_or(frameGeometry().topLeft());
         setWindowFlags(flags);
         placeFrame(*this, framePos);
     }

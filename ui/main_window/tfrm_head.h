@@ -3,6 +3,7 @@
 // icon with its menu, the 300 ms tick, and the window states (hidden,
 // minimised, acknowledged, suspended). It shows what the check cycle tells
 // it and answers the headers view and the notifications.
+#include <optional>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -142,6 +143,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
     void buildControls();
@@ -183,6 +185,9 @@ private:
     bool hideOnNextTick_ = false;
     bool sizable_ = false;
     bool docked_ = true;
+    // Where the frame last stood on the screen: a window made anew by new
+    // flags while hidden knows no frame of its own.
+    std::optional<QPoint> shownFramePos_;
     bool toldOfMissingTray_ = false;
     QMenuBar* menuBar_ = nullptr;  // only while undocked
 
