@@ -8,9 +8,10 @@
 // One conversation for every server: the commands go through a window of
 // one command for a server that does not pipeline, which gets RFC 1939's
 // conversation, each DELE right after its message's TOP. A server that lists
-// PIPELINING (RFC 2449) gets them ahead of the replies once logged in: STAT,
-// LIST and UIDL together, TOP in windows of bounded size, and the DELE
-// commands in one write with QUIT, since their replies matter only there.
+// PIPELINING (RFC 2449) gets them ahead of the replies: the log-in with STAT,
+// LIST and UIDL, TOP in windows of bounded size, and the DELE commands in
+// one write with QUIT, since their replies matter only there, or QUIT with
+// the last TOP when nothing can be deleted.
 // The replies are handled one at a time and in order either way. A server
 // that lists UIDL is asked for it after LIST, and TOP goes only to messages
 // whose headers the cache does not hold.
