@@ -90,6 +90,8 @@ void Pop3Session::begin(int mailbox, ConnectionSecurity security) {
     nextTop_ = 1;
     deleBatch_.clear();
     deleAnswered_ = 0;
+    transactionAsked_ = false;
+    quitAsked_ = false;
     const bool valid = mailbox >= 0 && static_cast<std::size_t>(mailbox) < env_.model.mailboxes.size();
     cacheKey_ = valid ? HeaderCache::mailboxKey(record()) : std::string();
     recorder_.begin(env_, mailbox);
@@ -292,15 +294,31 @@ void Pop3Session::logIn() {
         return;
     }
     const MailboxRecord& mb = record();
+    // A server that pipelines gets the password and the first commands of
+    // the transaction with the user name, in one write (RFC 2449 section
+    // 6.6); a refusal still ends the session at its reply.
+    const bool ahead = capabilities_.pipelining;
+    if (ahead) window_.allowAhead();
+    std::vector<Pop3Command> commands;
     if (mb.cKind == kind::Apop) {
         const std::string digest = apopDigest(greeting_, mb.sPass.view());
-        if (!send({command("APOP " + mb.sUser.str() + " " + digest, Pop3Step::PassSent)})) {
-            failAfterQuit("Couldn't verify password.", std::nullopt);
-        }
-        return;
+        commands.push_back(command("APOP " + mb.sUser.str() + " " + digest, Pop3Step::PassSent));
+    } else {
+        commands.push_back(command("USER " + mb.sUser.str(), Pop3Step::UserSent));
+        if (ahead) commands.push_back(command("PASS " + mb.sPass.str(), Pop3Step::PassSent));
     }
-    if (!send({command("USER " + mb.sUser.str(), Pop3Step::UserSent)})) {
-        failAfterQuit("Couldn't verify user.", std::nullopt);
+    if (ahead) appendTransactionStart(commands);
+    if (!send(std::move(commands))) {
+        failAfterQuit(mb.cKind == kind::Apop ? "Couldn't verify password." : "Couldn't verify user.", std::nullopt);
+    }
+}
+
+void Pop3Session::appendTransactionStart(std::vector<Pop3Command>& commands) {
+    transactionAsked_ = true;
+    commands.push_back(command("STAT", Pop3Step::StatSent));
+    if (env_.model.settings.bGetHeaders) {
+        commands.push_back(command("LIST", Pop3Step::ListSent));
+        if (capabilities_.uidl) commands.push_back(command("UIDL", Pop3Step::UidlSent));
     }
 }
 
@@ -315,6 +333,7 @@ void Pop3Session::onUserReply(std::string_view response) {
         failAfterQuit("Couldn't verify user.", response);
         return;
     }
+    if (transactionAsked_) return;  // PASS went with USER
     if (!send({command("PASS " + record().sPass.str(), Pop3Step::PassSent)})) {
         failAfterQuit("Couldn't verify password.", std::nullopt);
     }
@@ -327,12 +346,9 @@ void Pop3Session::onPassReply(std::string_view response) {
         failAfterQuit("Couldn't verify password.", response);
         return;
     }
-    if (capabilities_.pipelining) window_.allowAhead();
-    std::vector<Pop3Command> commands{command("STAT", Pop3Step::StatSent)};
-    if (env_.model.settings.bGetHeaders) {
-        commands.push_back(command("LIST", Pop3Step::ListSent));
-        if (capabilities_.uidl) commands.push_back(command("UIDL", Pop3Step::UidlSent));
-    }
+    if (transactionAsked_) return;  // it went with the log-in
+    std::vector<Pop3Command> commands;
+    appendTransactionStart(commands);
     send(std::move(commands));
 }
 
@@ -522,6 +538,11 @@ void Pop3Session::fillTopWindow() {
         bytes += line.size() + 2;
         commands.push_back(command(std::move(line), Pop3Step::TopSent, topReplyBound(nextTop_)));
     }
+    // With the last TOP goes QUIT, when no message can be deleted.
+    if (!quitAsked_ && nextTop_ > messageCount_ && window_.sendsAhead() && !recorder_.mayDelete()) {
+        commands.push_back(command("QUIT", Pop3Step::QuitSent));
+        quitAsked_ = true;
+    }
     send(std::move(commands));
 }
 
@@ -555,6 +576,7 @@ std::string Pop3Session::topCommand(int n) const {
 }
 
 void Pop3Session::sendQuit() {
+    if (quitAsked_) return;
     std::vector<Pop3Command> commands = std::move(deleBatch_);
     deleBatch_.clear();
     commands.push_back(command("QUIT", Pop3Step::QuitSent));
@@ -596,7 +618,7 @@ void Pop3Session::deletionsNotConfirmed() {
 }
 
 void Pop3Session::failAfterQuit(std::string_view message, std::optional<std::string_view> response) {
-    channel_.sendLine("QUIT");
+    if (!quitAsked_) channel_.sendLine("QUIT");
     fail(message, response);
 }
 

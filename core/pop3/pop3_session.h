@@ -8,9 +8,10 @@
 // One conversation for every server: the commands go through a window of
 // one command for a server that does not pipeline, which gets RFC 1939's
 // conversation, each DELE right after its message's TOP. A server that lists
-// PIPELINING (RFC 2449) gets them ahead of the replies once logged in: STAT,
-// LIST and UIDL together, TOP in windows of bounded size, and the DELE
-// commands in one write with QUIT, since their replies matter only there.
+// PIPELINING (RFC 2449) gets them ahead of the replies: the log-in with STAT,
+// LIST and UIDL, TOP in windows of bounded size, and the DELE commands in
+// one write with QUIT, since their replies matter only there, or QUIT with
+// the last TOP when nothing can be deleted.
 // The replies are handled one at a time and in order either way. A server
 // that lists UIDL is asked for it after LIST, and TOP goes only to messages
 // whose headers the cache does not hold.
@@ -133,6 +134,8 @@ private:
     void afterCapabilities();
     void onStlsReply(std::string_view response);
     void logIn();
+    // STAT, and LIST and UIDL when headers are wanted: the transaction's start.
+    void appendTransactionStart(std::vector<Pop3Command>& commands);
     void onUtf8Reply(std::string_view response);
     void onUserReply(std::string_view response);
     void onPassReply(std::string_view response);
@@ -193,12 +196,16 @@ private:
     const ProgramOptions* options_;
     HeaderCache* cache_ = nullptr;
     std::string cacheKey_;
-    // Commands of TOP in flight at most, in bytes: far less than a server's
-    // socket takes without reading, and enough to keep a slow link busy.
-    static constexpr std::size_t kTopWindowBytes = 16 * 1024;
+    // Commands of TOP in flight at most, in bytes, topped up at half: the
+    // replies are read as they come, so the server never waits for us, and
+    // this keeps a link of tens of milliseconds busy with a few writes
+    // (some 20,000 TOP commands, megabytes of replies).
+    static constexpr std::size_t kTopWindowBytes = 256 * 1024;
     Pop3CommandWindow window_;
     int nextTop_ = 1;                 // the next message whose TOP may go out
     std::vector<Pop3Command> deleBatch_;  // to go with QUIT, when sent ahead
+    bool transactionAsked_ = false;   // STAT and the rest went with the log-in
+    bool quitAsked_ = false;          // QUIT went with the last TOP
     std::size_t deleAnswered_ = 0;    // pending_ entries whose DELE was answered
     int mailbox_ = -1;
     Pop3Step step_ = Pop3Step::CheckFinished;

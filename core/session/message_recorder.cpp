@@ -91,6 +91,10 @@ bool MessageRecorder::takeMark(int n, const std::string& key, const std::string&
     return false;
 }
 
+bool MessageRecorder::mayDelete() const {
+    return (rules_.rejects && env_->model.settings.bEmailRejection) || (rules_.marks && !marks_.empty());
+}
+
 MessageVerdict MessageRecorder::record(const MessageFacts& m) {
     const SettingsModel& model = env_->model;
     const SettingsRecord& s = model.settings;

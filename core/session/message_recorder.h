@@ -66,6 +66,9 @@ public:
     // want it gone, Stop once stop() was asked for.
     MessageVerdict record(const MessageFacts& message);
     void stop() { stopping_ = true; }
+    // False when no verdict of this session can be Delete: the reject lists
+    // are off for it and the previous check left no marks of the user's.
+    bool mayDelete() const;
     int recorded() const { return recorded_; }
 
     // The mailbox's count as the server gave it: the record's counts, the

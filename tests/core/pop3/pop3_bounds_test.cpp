@@ -122,10 +122,11 @@ std::string logInWith(std::string_view capabilities) {
         at = end == std::string_view::npos ? capabilities.size() : end + 1;
     }
     const bool pipelined = capabilities.find("PIPELINING") != std::string_view::npos;
-    t += "S: .\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n";
     const bool uidl = capabilities.find("UIDL") != std::string_view::npos;
-    if (pipelined) t += std::string("C: LIST\n") + (uidl ? "C: UIDL\n" : "");
-    return t;
+    if (!pipelined) return t + "S: .\nC: USER bob\nS: +OK\nC: PASS secret\nS: +OK\nC: STAT\n";
+    // The log-in and the transaction's first commands go in one write.
+    return t + "S: .\nC: USER bob\nC: PASS secret\nC: STAT\nC: LIST\n" + (uidl ? "C: UIDL\n" : "") +
+           "S: +OK\nS: +OK\n";
 }
 
 // An endless listing or header is not read to its end: once LIST or UIDL
@@ -172,7 +173,14 @@ TEST(Pop3Bounds, AnEndlessReplyEndsTheSessionAtItsBound) {
         std::string stream = c.start;
         std::size_t read = 0;
         std::vector<std::string> sent;
-        while (std::find(sent.begin(), sent.end(), "QUIT") == sent.end() && read < 4 * kMaxMultiLineReply) {
+        // QUIT may have gone with the last TOP already: the session's end is its error line.
+        const auto ended = [&h] {
+            const std::vector<Line> lines = h.lines();
+            return std::any_of(lines.begin(), lines.end(), [](const Line& l) {
+                return l.text == "Error: The server's reply is too long.";
+            });
+        };
+        while (!ended() && read < 4 * kMaxMultiLineReply) {
             while (stream.size() < kPacket) stream += c.endless;
             h.session.receive(std::string_view(stream).substr(0, kPacket));
             stream.erase(0, kPacket);

@@ -48,12 +48,12 @@ TEST(Pop3Session, AsksForTheCapabilitiesOnceAndKeepsThemForTheSession) {
             S: PIPELINING
             S: .
             C: USER bob
-            S: +OK
             C: PASS secret
-            S: +OK
             C: STAT
             C: LIST
             C: UIDL
+            S: +OK
+            S: +OK
             S: +OK 0 0
             C: QUIT
             S: +OK 0 messages

@@ -37,13 +37,15 @@ struct Checked {
     std::vector<Line> lines;
     std::vector<std::string> commands;
     std::vector<std::string> left;  // subjects on the server afterwards
+    std::vector<std::string> afterClose;  // sent once the server had closed
     FakePop3Server server;
 };
 
 Checked check(const char* capabilities, HeaderCache* cache = nullptr, std::size_t packetSize = 0,
-              std::vector<test::FakeMessage> messages = fiveMessages()) {
+              std::vector<test::FakeMessage> messages = fiveMessages(), bool reject = true) {
     Pop3Harness h;
     rejectSpam(h);
+    h.f.model.settings.bEmailRejection = reject;
     h.session.useHeaderCache(cache);
     Checked c;
     c.server.capabilities = capabilities;
@@ -51,6 +53,7 @@ Checked check(const char* capabilities, HeaderCache* cache = nullptr, std::size_
     c.server.serve(h, packetSize);
     c.lines = h.lines();
     c.commands = c.server.received;
+    c.afterClose = h.channel.takeSent();
     for (const auto& m : c.server.messages) c.left.push_back(m.header.substr(m.header.rfind("Subject: ")));
     return c;
 }
@@ -83,20 +86,66 @@ TEST(Pop3Extensions, LinesAndDeletionsAreTheSameWhateverTheServerOffers) {
     }
 }
 
+// The log-in goes with the transaction's first commands; the deletions go
+// in one batch with QUIT, or QUIT with the last TOP when nothing can be
+// deleted.
 TEST(Pop3Extensions, PipelinedCommandsGoTogetherAndTheDeletesInOneBatchWithQuit) {
-    const Checked c = check(kBoth);
-    EXPECT_EQ(c.commands, (std::vector<std::string>{"CAPA", "USER bob", "PASS secret", "STAT", "LIST",
-                                                   "UIDL", "TOP 1 2", "TOP 2 2", "TOP 3 2", "TOP 4 2",
-                                                   "TOP 5 2", "DELE 2", "DELE 4", "QUIT"}));
-    EXPECT_EQ(c.server.writes, (std::vector<std::size_t>{1, 1, 1, 3, 5, 3}));
+    const std::vector<std::string> start{"CAPA", "USER bob", "PASS secret", "STAT", "LIST", "UIDL",
+                                         "TOP 1 2", "TOP 2 2", "TOP 3 2", "TOP 4 2", "TOP 5 2"};
+    const Checked rejecting = check(kBoth);
+    std::vector<std::string> deleting = start;
+    deleting.insert(deleting.end(), {"DELE 2", "DELE 4", "QUIT"});
+    EXPECT_EQ(rejecting.commands, deleting);
+    EXPECT_EQ(rejecting.server.writes, (std::vector<std::size_t>{1, 5, 5, 3}));
+
+    const Checked keeping = check(kBoth, nullptr, 0, fiveMessages(), false);
+    std::vector<std::string> quitting = start;
+    quitting.push_back("QUIT");
+    EXPECT_EQ(keeping.commands, quitting);
+    EXPECT_EQ(keeping.server.writes, (std::vector<std::size_t>{1, 5, 6}));
+    EXPECT_TRUE(keeping.afterClose.empty()) << "QUIT goes once";
+    EXPECT_TRUE(rejecting.afterClose.empty());
+    EXPECT_EQ(keeping.lines, check(kNoCapa, nullptr, 0, fiveMessages(), false).lines);
+}
+
+// A refused log-in ends the session at its reply, though the password and
+// the transaction's first commands went with the user name.
+TEST(Pop3Extensions, APipelinedLogInThatIsRefusedEndsTheSession) {
+    Pop3Harness h;
+    h.start();
+    ASSERT_TRUE(h.replay(R"(
+        S: +OK ready
+        C: CAPA
+        S: +OK
+        S: USER
+        S: PIPELINING
+        S: .
+        C: USER bob
+        C: PASS secret
+        C: STAT
+        C: LIST
+        S: -ERR no such user
+        C: QUIT
+        S: -ERR not logged in
+        S: -ERR not logged in
+        S: -ERR not logged in
+    )",
+                         Feeding::Whole));
+    const auto lines = h.lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const Line& l) {
+        return l.text.find("Couldn't verify user.") != std::string::npos;
+    }));
+    EXPECT_EQ(h.f.tally.failures.size(), 1u);
+    EXPECT_TRUE(h.channel.takeSent().empty()) << "nothing after QUIT";
 }
 
 TEST(Pop3Extensions, TopWindowsAreBoundedByTheCommandBytesInFlight) {
+    constexpr int kMessages = 25000;  // more TOP commands than one window holds
     std::vector<test::FakeMessage> many;
-    for (int i = 1; i <= 4000; ++i) many.push_back(fakeMessage("id" + std::to_string(i), "a@b.example", "S"));
+    for (int i = 1; i <= kMessages; ++i) many.push_back(fakeMessage("id" + std::to_string(i), "a@b.example", "S"));
     const Checked c = check(kPipelining, nullptr, 0, many);
-    EXPECT_EQ(c.server.commandsLike("TOP ").size(), 4000u);
-    EXPECT_EQ(c.server.commandsLike("TOP ").back(), "TOP 4000 2");
+    EXPECT_EQ(c.server.commandsLike("TOP ").size(), static_cast<std::size_t>(kMessages));
+    EXPECT_EQ(c.server.commandsLike("TOP ").back(), "TOP 25000 2");
     std::size_t bytes = 0;
     std::size_t i = 0;
     for (std::size_t w : c.server.writes) {
@@ -104,8 +153,9 @@ TEST(Pop3Extensions, TopWindowsAreBoundedByTheCommandBytesInFlight) {
         for (std::size_t k = 0; k < w; ++k) written += c.commands[i++].size() + 2;
         bytes = std::max(bytes, written);
     }
-    EXPECT_LE(bytes, 16u * 1024u);
-    EXPECT_LT(c.server.writes.size(), 20u) << "a few windows, not a write per message";
+    EXPECT_LE(bytes, 256u * 1024u);
+    EXPECT_GT(c.server.writes.size(), 4u) << "topped up, not all at once";
+    EXPECT_LT(c.server.writes.size(), 10u) << "a few windows, not a write per message";
 }
 
 TEST(Pop3Extensions, AFailureInMidWindowEndsTheSessionAndDeletesNothing) {

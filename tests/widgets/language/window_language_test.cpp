@@ -1,3 +1,4 @@
+#include <algorithm>
 #include "widgets/language/window_language.h"
 #include "widgets/language/help_topic.h"
 
@@ -259,15 +260,21 @@ TEST(WindowLanguage, ShowHelpOpensTheHelpFileAtTheContext) {
     ASSERT_TRUE(test::waitUntil([&] { return opener.opened().size() == 2; })) << opener.opened().join(' ').toStdString();
 
     // The opener would drop a fragment: each topic is a page of its own that
-    // leads on to the help file at the topic.
+    // leads on to the help file at the topic. The two openers run side by
+    // side, so either may have written first.
     const QStringList pages = opener.opened();
-    for (int i : {0, 1}) {
-        SCOPED_TRACE(pages[i].toStdString());
-        QFile page(pages[i]);
-        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    QByteArrayList leadsTo;
+    for (const QString& name : pages) {
+        QFile page(name);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << name.toStdString();
+        leadsTo.push_back(page.readAll());
+    }
+    for (const char* context : {"context-3", "context-12"}) {
         QUrl topic = QUrl::fromLocalFile(QString::fromStdString(dir.file("prv32swe.html")));
-        topic.setFragment(i == 0 ? QStringLiteral("context-3") : QStringLiteral("context-12"));
-        EXPECT_TRUE(page.readAll().contains("url=" + topic.toEncoded())) << topic.toEncoded().toStdString();
+        topic.setFragment(QString::fromLatin1(context));
+        const QByteArray target = "url=" + topic.toEncoded();
+        EXPECT_EQ(std::count_if(leadsTo.begin(), leadsTo.end(), [&](const QByteArray& text) { return text.contains(target); }), 1)
+            << target.toStdString();
     }
     EXPECT_NE(pages[0], pages[1]);
 }
